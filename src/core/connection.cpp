@@ -1,0 +1,56 @@
+#include "core/connection.h"
+
+#include "link/commands.h"
+#include "link/wake_codec.h"
+
+namespace harlix {
+
+namespace {
+
+// Asks the open bridge who it is; nullopt for silence, a bad frame, another
+// reply code or a reply too short to be an identity.
+std::optional<Identity> RequestIdentity(WakeCodec &codec)
+{
+    if (!codec.SendFrame(cmd::Identify, 0))
+        return std::nullopt;
+    if (!codec.ReceiveFrame(timeout::Identify) || codec.RxCommand != cmd::Identify)
+        return std::nullopt;
+    return DecodeIdentity(codec.RxData.data(), codec.RxCount);
+}
+
+} // namespace
+
+std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view)
+{
+    UsbPort &port = codec.Port();
+    if (view)
+        view->ShowSearching();
+    state.Connected = false;
+    port.CloseDevice();
+
+    for (std::uint32_t index = 0; index < port.DeviceCount; ++index) {
+        if (port.OpenDevice(static_cast<int>(index)) != FT_OK)
+            continue;
+        port.ConfigureLine();
+        const std::optional<Identity> identity = RequestIdentity(codec);
+        if (!identity) {
+            port.CloseDevice();
+            continue;
+        }
+        if (!identity->HasRequiredFirmware()) {
+            state.WrongVersion = identity->firmware;
+            port.CloseDevice();
+            continue;
+        }
+        state.WrongVersion.clear();
+        state.LinkCredit = 0;
+        state.Connected = true;
+        state.DeviceMode = identity->mode;
+        if (view)
+            view->ShowAccepted(*identity);
+        return identity;
+    }
+    return std::nullopt;
+}
+
+} // namespace harlix

@@ -1,0 +1,23 @@
+#pragma once
+// The state of the link to the controller, shared by the connection and the
+// poll cycle. One instance, owned by the program entry.
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace harlix {
+
+struct LinkState {
+    bool Connected = false;
+    // Failed exchanges the poll cycle still tolerates before the link is lost.
+    std::int32_t LinkCredit = 0;
+    // The controller's power-and-mode byte; 0xFF until first read.
+    int DeviceMode = 0xFF;
+    // Firmware of the last controller refused for its version.
+    QByteArray WrongVersion;
+
+    // Guard mode number in bits 1..3 of DeviceMode.
+    int ModeBits() const { return (DeviceMode & 0x0E) >> 1; }
+};
+
+} // namespace harlix

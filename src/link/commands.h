@@ -1,0 +1,110 @@
+#pragma once
+// Every command code exchanged with the controller, with its data count,
+// expected reply and receive time-out. Senders and reply handlers name codes
+// from here; no other file spells a command number.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace harlix {
+
+namespace cmd {
+constexpr std::uint8_t Identify = 0x11;
+constexpr std::uint8_t ResetPassword = 0x12;      // also the "factory password set" reply
+constexpr std::uint8_t ChangePassword = 0x13;
+constexpr std::uint8_t PasswordChanged = 0x14;    // reply only
+constexpr std::uint8_t PasswordNotChanged = 0x15; // reply only
+constexpr std::uint8_t Login = 0x1B;
+constexpr std::uint8_t PasswordRequired = 0x1E;   // reply only: the link is locked
+constexpr std::uint8_t Clock = 0x20;
+constexpr std::uint8_t Range0To127 = 0x21;
+constexpr std::uint8_t Range128To255 = 0x22;
+constexpr std::uint8_t SysInfo = 0x23;
+constexpr std::uint8_t JournalCount = 0x24;
+constexpr std::uint8_t JournalStream = 0x25;
+constexpr std::uint8_t ProxEditorEnter = 0x26;
+constexpr std::uint8_t ProxStopRegistration1 = 0x27;
+constexpr std::uint8_t ProxStopRegistration2 = 0x28;
+constexpr std::uint8_t ProxEditorLeave = 0x29;
+constexpr std::uint8_t ProxState = 0x2A;
+constexpr std::uint8_t ProxClear1 = 0x2B;
+constexpr std::uint8_t ProxClear2 = 0x2C;
+constexpr std::uint8_t ProxStartRegistration1 = 0x2D;
+constexpr std::uint8_t ProxStartRegistration2 = 0x2E;
+constexpr std::uint8_t Status = 0x31;
+constexpr std::uint8_t BatteryTimerRead = 0x34;
+constexpr std::uint8_t BatteryTimerWrite = 0x35;
+constexpr std::uint8_t ClearJournal = 0x44;
+constexpr std::uint8_t FanOn = 0x51;
+constexpr std::uint8_t FanOff = 0x52;
+constexpr std::uint8_t SwitchToTest = 0x61;
+constexpr std::uint8_t SwitchDoorToGuardDevice = 0x62;  // from mode 5
+constexpr std::uint8_t SwitchTestToGuardDevice = 0x64;  // from mode 2
+constexpr std::uint8_t SwitchToGuardRack = 0x65;
+constexpr std::uint8_t KeypadState = 0x6A;
+constexpr std::uint8_t KeypadSetCode = 0x6B;
+constexpr std::uint8_t KeypadSetOptions = 0x6C;
+constexpr std::uint8_t KeypadAck = 0x6D;                // reply only
+constexpr std::uint8_t KeypadEditorEnter = 0x6E;
+constexpr std::uint8_t KeypadEditorLeave = 0x6F;
+constexpr std::uint8_t Activate = 0x70;
+constexpr std::uint8_t SetProduction = 0x71;
+constexpr std::uint8_t SetService = 0x72;
+constexpr std::uint8_t ActivationClear = 0x73;
+constexpr std::uint8_t SetClock = 0x75;
+} // namespace cmd
+
+// Receive time-outs of the link, in milliseconds.
+namespace timeout {
+constexpr std::uint32_t Poll = 200;          // poll cycle, editors, keep-alives
+constexpr std::uint32_t Identify = 300;      // identity; journal download's discard
+constexpr std::uint32_t BatteryTimer = 400;  // battery timer; discard before reset
+constexpr std::uint32_t JournalBlock = 800;  // each frame of the journal stream
+} // namespace timeout
+
+enum class Exchange {
+    RequestReply,          // send, receive once
+    DiscardRequestReply,   // swallow a stray frame, send, receive
+    DiscardRequest,        // swallow a stray frame, send; the poll cycle takes the reply
+    RequestStream,         // send once, receive frame after frame
+    ReplyOnly,             // never sent by this program, only received
+};
+
+enum class Sender {
+    PollCycle,         // through PendingCommand
+    Connection,
+    LoginDialog,
+    JournalDownload,
+    SysInfoDialog,
+    BatteryTimerDialog,
+    KeypadEditor,
+    ProxEditor,
+    Controller,        // replies that are never requests
+};
+
+struct CommandInfo {
+    std::uint8_t code;
+    const char *name;
+    int dataCount;                // request data bytes; -1 for replies only
+    std::optional<std::uint8_t> reply;  // expected reply code when it is fixed
+    std::uint32_t timeoutMs;      // receive time-out of the reply (0: none)
+    Exchange exchange;
+    Sender sender;
+};
+
+// The whole index; a code may appear more than once when two senders use it
+// with different patterns (0x31 by the poll cycle and the system dialog).
+std::span<const CommandInfo> CommandIndex();
+// First entry for `code` sent by `sender`, or nullptr.
+const CommandInfo *FindCommand(std::uint8_t code, Sender sender);
+// First entry for `code`, whoever sends it, or nullptr.
+const CommandInfo *FindCommand(std::uint8_t code);
+
+// The poll cycle's send table: a pending code it sends as it is (every other
+// code, 0 included, becomes the status request), and whether PendingCount
+// data bytes go with it (0x13, 0x1B, 0x24, 0x75).
+bool IsPollCommand(std::uint8_t code);
+bool CarriesPendingData(std::uint8_t code);
+
+} // namespace harlix

@@ -1,0 +1,169 @@
+#include "link/d2xx_driver.h"
+
+#include <QStringList>
+
+namespace harlix {
+
+// Our own declarations of the library's entry points, written from its public
+// programming interface. ULONG arguments are passed as unsigned long: that is
+// 32 bits on Windows and wide enough on Linux, whichever width the library's
+// own ULONG has there; DWORD pointers point at 32-bit values on both.
+#if defined(_WIN32)
+#define HARLIX_FT_API __stdcall
+#else
+#define HARLIX_FT_API
+#endif
+
+namespace {
+using FT_HANDLE = void *;
+using FT_STATUS = unsigned long;
+using ListDevicesFn = FT_STATUS(HARLIX_FT_API *)(void *arg1, void *arg2, std::uint32_t flags);
+using OpenFn = FT_STATUS(HARLIX_FT_API *)(int deviceNumber, FT_HANDLE *handle);
+using CloseFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle);
+using ReadFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, void *buffer, std::uint32_t toRead, std::uint32_t *returned);
+using WriteFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, void *buffer, std::uint32_t toWrite, std::uint32_t *written);
+using SetBaudRateFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned long baud);
+using SetDataCharacteristicsFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned char wordLength, unsigned char stopBits, unsigned char parity);
+using SetFlowControlFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned short flow, unsigned char xon, unsigned char xoff);
+using SetTimeoutsFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned long readMs, unsigned long writeMs);
+
+FT_HANDLE ToNative(FtHandle handle) { return reinterpret_cast<FT_HANDLE>(handle); }
+FtStatus FromNative(FT_STATUS status) { return static_cast<FtStatus>(status); }
+
+QStringList LibraryNames()
+{
+#if defined(_WIN32)
+    return {QStringLiteral("ftd2xx")};
+#elif defined(__APPLE__)
+    return {QStringLiteral("libftd2xx.dylib"), QStringLiteral("libftd2xx")};
+#else
+    return {QStringLiteral("libftd2xx.so"), QStringLiteral("ftd2xx")};
+#endif
+}
+} // namespace
+
+struct D2xxDriver::Api {
+    ListDevicesFn listDevices = nullptr;
+    OpenFn open = nullptr;
+    CloseFn close = nullptr;
+    ReadFn read = nullptr;
+    WriteFn write = nullptr;
+    SetBaudRateFn setBaudRate = nullptr;
+    SetDataCharacteristicsFn setDataCharacteristics = nullptr;
+    SetFlowControlFn setFlowControl = nullptr;
+    SetTimeoutsFn setTimeouts = nullptr;
+};
+
+D2xxDriver::D2xxDriver()
+{
+    for (const QString &name : LibraryNames()) {
+        library_.setFileName(name);
+        if (Bind(library_))
+            return;
+    }
+}
+
+D2xxDriver::D2xxDriver(const QString &libraryPath)
+{
+    library_.setFileName(libraryPath);
+    Bind(library_);
+}
+
+D2xxDriver::~D2xxDriver() = default;
+
+bool D2xxDriver::Bind(QLibrary &library)
+{
+    if (!library.load()) {
+        loadError_ = library.errorString();
+        return false;
+    }
+    auto api = std::make_unique<Api>();
+    bool ok = true;
+    auto resolve = [&](auto &fn, const char *symbol) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(symbol));
+        if (!fn) {
+            ok = false;
+            loadError_ = QStringLiteral("%1 lacks %2").arg(library.fileName(), QLatin1String(symbol));
+        }
+    };
+    resolve(api->listDevices, "FT_ListDevices");
+    resolve(api->open, "FT_Open");
+    resolve(api->close, "FT_Close");
+    resolve(api->read, "FT_Read");
+    resolve(api->write, "FT_Write");
+    resolve(api->setBaudRate, "FT_SetBaudRate");
+    resolve(api->setDataCharacteristics, "FT_SetDataCharacteristics");
+    resolve(api->setFlowControl, "FT_SetFlowControl");
+    resolve(api->setTimeouts, "FT_SetTimeouts");
+    if (!ok) {
+        library.unload();
+        return false;
+    }
+    api_ = std::move(api);
+    return true;
+}
+
+FtStatus D2xxDriver::CountDevices(std::uint32_t &count)
+{
+    if (!api_)
+        return FT_OTHER_ERROR;
+    // FT_LIST_NUMBER_ONLY writes a DWORD into the first argument.
+    return FromNative(api_->listDevices(&count, nullptr, FT_LIST_NUMBER_ONLY));
+}
+
+FtStatus D2xxDriver::ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int /*size*/)
+{
+    if (!api_)
+        return FT_OTHER_ERROR;
+    // With FT_LIST_BY_INDEX the library takes the index itself in the first
+    // argument, cast to a pointer-sized value.
+    return FromNative(api_->listDevices(reinterpret_cast<void *>(static_cast<std::uintptr_t>(index)), buffer, what));
+}
+
+FtStatus D2xxDriver::Open(int index, FtHandle &handle)
+{
+    if (!api_)
+        return FT_OTHER_ERROR;
+    FT_HANDLE native = ToNative(handle);
+    const FtStatus status = FromNative(api_->open(index, &native));
+    handle = reinterpret_cast<FtHandle>(native);
+    return status;
+}
+
+FtStatus D2xxDriver::Close(FtHandle handle)
+{
+    return api_ ? FromNative(api_->close(ToNative(handle))) : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received)
+{
+    return api_ ? FromNative(api_->read(ToNative(handle), buffer, length, &received)) : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::Write(FtHandle handle, const std::uint8_t *buffer, std::uint32_t length, std::uint32_t &written)
+{
+    return api_ ? FromNative(api_->write(ToNative(handle), const_cast<std::uint8_t *>(buffer), length, &written))
+                : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::SetBaudRate(FtHandle handle, std::uint32_t baud)
+{
+    return api_ ? FromNative(api_->setBaudRate(ToNative(handle), baud)) : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity)
+{
+    return api_ ? FromNative(api_->setDataCharacteristics(ToNative(handle), wordLength, stopBits, parity)) : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff)
+{
+    return api_ ? FromNative(api_->setFlowControl(ToNative(handle), flow, xon, xoff)) : FT_OTHER_ERROR;
+}
+
+FtStatus D2xxDriver::SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs)
+{
+    return api_ ? FromNative(api_->setTimeouts(ToNative(handle), readMs, writeMs)) : FT_OTHER_ERROR;
+}
+
+} // namespace harlix

@@ -1,0 +1,201 @@
+#include "link/serial_driver.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <algorithm>
+#include <cstring>
+
+namespace harlix {
+
+namespace {
+
+void CopyText(const QString &text, char *buffer, int size)
+{
+    const QByteArray bytes = text.toLatin1();
+    const int n = std::min<int>(bytes.size(), size);
+    std::memcpy(buffer, bytes.constData(), n);
+    if (n < size)
+        buffer[n] = '\0';
+}
+
+bool PortFailed(const QSerialPort &port)
+{
+    const auto error = port.error();
+    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+}
+
+} // namespace
+
+SerialDriver::SerialDriver() = default;
+
+SerialDriver::SerialDriver(const QString &fixedPath) : fixedPath_(fixedPath) {}
+
+SerialDriver::~SerialDriver() = default;
+
+void SerialDriver::Enumerate()
+{
+    bridges_.clear();
+    if (!fixedPath_.isEmpty()) {
+        bridges_.append({fixedPath_, QFileInfo(fixedPath_).fileName(), QStringLiteral("Serial device ") + fixedPath_});
+        return;
+    }
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != FtdiVendorId)
+            continue;
+        bridges_.append({info.systemLocation(), info.serialNumber(), info.description()});
+    }
+    std::sort(bridges_.begin(), bridges_.end(), [](const Bridge &a, const Bridge &b) { return a.path < b.path; });
+}
+
+FtStatus SerialDriver::CountDevices(std::uint32_t &count)
+{
+    Enumerate();
+    count = static_cast<std::uint32_t>(bridges_.size());
+    return FT_OK;
+}
+
+FtStatus SerialDriver::ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size)
+{
+    if (index >= static_cast<std::uint32_t>(bridges_.size()))
+        return FT_DEVICE_NOT_FOUND;
+    const Bridge &bridge = bridges_[static_cast<int>(index)];
+    if (what & FT_OPEN_BY_SERIAL_NUMBER)
+        CopyText(bridge.serialNumber, buffer, size);
+    else if (what & FT_OPEN_BY_DESCRIPTION)
+        CopyText(bridge.description, buffer, size);
+    else
+        return FT_INVALID_PARAMETER;
+    return FT_OK;
+}
+
+QSerialPort *SerialDriver::PortFor(FtHandle handle) const
+{
+    if (!port_ || handle == 0 || handle != openHandle_ || !port_->isOpen())
+        return nullptr;
+    return port_.get();
+}
+
+FtStatus SerialDriver::Open(int index, FtHandle &handle)
+{
+    if (bridges_.isEmpty())
+        Enumerate();
+    if (index < 0 || index >= bridges_.size())
+        return FT_DEVICE_NOT_FOUND;
+    if (port_ && port_->isOpen())
+        return FT_DEVICE_NOT_OPENED;   // one bridge at a time, as the program uses them
+    port_ = std::make_unique<QSerialPort>(bridges_[index].path);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        port_.reset();
+        return FT_DEVICE_NOT_OPENED;
+    }
+    openHandle_ = nextHandle_++;
+    handle = openHandle_;
+    return FT_OK;
+}
+
+FtStatus SerialDriver::Close(FtHandle handle)
+{
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    port->close();
+    port_.reset();
+    openHandle_ = 0;
+    return FT_OK;
+}
+
+FtStatus SerialDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received)
+{
+    received = 0;
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    QDeadlineTimer deadline(readTimeoutMs_);
+    while (received < length) {
+        if (port->bytesAvailable() == 0) {
+            if (deadline.hasExpired())
+                break;
+            port->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            if (PortFailed(*port))
+                return FT_IO_ERROR;
+            continue;
+        }
+        const qint64 n = port->read(reinterpret_cast<char *>(buffer) + received, length - received);
+        if (n < 0)
+            return FT_IO_ERROR;
+        received += static_cast<std::uint32_t>(n);
+    }
+    return FT_OK;
+}
+
+FtStatus SerialDriver::Write(FtHandle handle, const std::uint8_t *buffer, std::uint32_t length, std::uint32_t &written)
+{
+    written = 0;
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    if (port->write(reinterpret_cast<const char *>(buffer), length) != static_cast<qint64>(length))
+        return FT_IO_ERROR;
+    QDeadlineTimer deadline(writeTimeoutMs_);
+    while (port->bytesToWrite() > 0 && !deadline.hasExpired()) {
+        port->waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        if (PortFailed(*port))
+            return FT_IO_ERROR;
+    }
+    written = length - static_cast<std::uint32_t>(port->bytesToWrite());
+    return FT_OK;
+}
+
+FtStatus SerialDriver::SetBaudRate(FtHandle handle, std::uint32_t baud)
+{
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    return port->setBaudRate(static_cast<qint32>(baud)) ? FT_OK : FT_INVALID_BAUD_RATE;
+}
+
+FtStatus SerialDriver::SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity)
+{
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    if (wordLength != 7 && wordLength != 8)
+        return FT_INVALID_PARAMETER;
+    static constexpr QSerialPort::Parity Parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                                        QSerialPort::EvenParity, QSerialPort::MarkParity,
+                                                        QSerialPort::SpaceParity};
+    if (parity > 4 || (stopBits != 0 && stopBits != 2))
+        return FT_INVALID_PARAMETER;
+    const bool ok = port->setDataBits(wordLength == 8 ? QSerialPort::Data8 : QSerialPort::Data7)
+                    && port->setStopBits(stopBits == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop)
+                    && port->setParity(Parities[parity]);
+    return ok ? FT_OK : FT_IO_ERROR;
+}
+
+FtStatus SerialDriver::SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t, std::uint8_t)
+{
+    QSerialPort *port = PortFor(handle);
+    if (!port)
+        return FT_INVALID_HANDLE;
+    // D2XX: 0x0000 none, 0x0100 RTS/CTS, 0x0200 DTR/DSR, 0x0400 XON/XOFF.
+    QSerialPort::FlowControl mode = QSerialPort::NoFlowControl;
+    if (flow == 0x0100)
+        mode = QSerialPort::HardwareControl;
+    else if (flow == 0x0400)
+        mode = QSerialPort::SoftwareControl;
+    else if (flow != 0)
+        return FT_INVALID_PARAMETER;
+    return port->setFlowControl(mode) ? FT_OK : FT_IO_ERROR;
+}
+
+FtStatus SerialDriver::SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs)
+{
+    if (!PortFor(handle))
+        return FT_INVALID_HANDLE;
+    readTimeoutMs_ = readMs;
+    writeTimeoutMs_ = writeMs;
+    return FT_OK;
+}
+
+} // namespace harlix

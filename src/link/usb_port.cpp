@@ -1,0 +1,159 @@
+#include "link/usb_port.h"
+
+#include <array>
+#include <cstring>
+
+namespace harlix {
+
+namespace {
+
+// Suffixes appended to the failed operation's name, indexed by status.
+// 8 and 9 carry no dash and 17 a blank before the dots: that is how
+// engineers have always seen them.
+constexpr std::array<const char *, 18> StatusSuffixes = {
+    "",
+    " - Invalid handle...",
+    " - Device not found...",
+    " - Device not opened...",
+    " - General IO error...",
+    " - Insufficient resources...",
+    " - Invalid parameter...",
+    " - Invalid baud rate...",
+    " Device not opened for erase...",
+    " Device not opened for write...",
+    " - Failed to write...",
+    " - EEPROM read failed...",
+    " - EEPROM write failed...",
+    " - EEPROM erase failed...",
+    " - EEPROM not present...",
+    " - EEPROM not programmed...",
+    " - Invalid arguments...",
+    " - Other error ...",
+};
+
+} // namespace
+
+UsbPort::UsbPort(UsbDriver &driver) : driver_(driver) {}
+
+QString UsbPort::StatusMessage(const QString &operation, FtStatus status)
+{
+    if (status < StatusSuffixes.size())
+        return operation + QLatin1String(StatusSuffixes[status]);
+    // A library newer than this table may return codes it does not list; an
+    // empty message box would tell the engineer nothing.
+    return operation + QStringLiteral(" - Unknown status %1...").arg(status);
+}
+
+void UsbPort::ReportStatus(const QString &operation, FtStatus status)
+{
+    if (!ReportErrors || status == FT_OK)
+        return;
+    if (reporter_)
+        reporter_(StatusMessage(operation, status));
+}
+
+FtStatus UsbPort::GetDeviceCount()
+{
+    std::uint32_t count = 0;
+    const FtStatus status = driver_.CountDevices(count);
+    if (status == FT_OK)
+        DeviceCount = count;
+    ReportStatus(QStringLiteral("GetFTDeviceCount"), status);
+    return status;
+}
+
+FtStatus UsbPort::ListText(std::uint32_t index, std::uint32_t what, int size, const char *operation)
+{
+    std::array<char, DescriptionBufferSize> buffer{};
+    const FtStatus status = driver_.ListByIndex(index, FT_LIST_BY_INDEX | what, buffer.data(), size);
+    if (status == FT_OK) {
+        const auto *end = static_cast<const char *>(std::memchr(buffer.data(), 0, size));
+        DeviceString = QString::fromLatin1(buffer.data(), end ? end - buffer.data() : size);
+    }
+    ReportStatus(QLatin1String(operation), status);
+    return status;
+}
+
+FtStatus UsbPort::GetDeviceSerialNo(std::uint32_t index)
+{
+    return ListText(index, FT_OPEN_BY_SERIAL_NUMBER, SerialNumberBufferSize, "GetFTDeviceSerialNo");
+}
+
+FtStatus UsbPort::GetDeviceDescription(std::uint32_t index)
+{
+    return ListText(index, FT_OPEN_BY_DESCRIPTION, DescriptionBufferSize, "GetFTDeviceDescription");
+}
+
+FtStatus UsbPort::OpenDevice(int index)
+{
+    const FtStatus status = driver_.Open(static_cast<std::uint8_t>(index), DeviceHandle);
+    ReportStatus(QStringLiteral("FT_Open"), status);
+    return status;
+}
+
+FtStatus UsbPort::CloseDevice()
+{
+    const FtStatus status = driver_.Close(DeviceHandle);
+    ReportStatus(QStringLiteral("FT_Close"), status);
+    return status;
+}
+
+bool UsbPort::ReadByte(std::uint8_t &byte)
+{
+    std::uint8_t received = 0;
+    std::uint32_t count = 0;
+    const FtStatus status = driver_.Read(DeviceHandle, &received, 1, count);
+    ReportStatus(QStringLiteral("FT_Read"), status);
+    if (status != FT_OK || count != 1)
+        return false;
+    byte = received;
+    return true;
+}
+
+bool UsbPort::WriteBuffer(std::uint32_t count, const std::uint8_t *buffer)
+{
+    std::uint32_t written = 0;
+    const FtStatus status = driver_.Write(DeviceHandle, buffer, count, written);
+    ReportStatus(QStringLiteral("FT_Write"), status);
+    return status == FT_OK && written == count;
+}
+
+FtStatus UsbPort::SetBaudRate()
+{
+    const FtStatus status = driver_.SetBaudRate(DeviceHandle, Line.BaudRate);
+    ReportStatus(QStringLiteral("FT_SetBaudRate"), status);
+    return status;
+}
+
+FtStatus UsbPort::SetDataCharacteristics()
+{
+    const FtStatus status = driver_.SetDataCharacteristics(DeviceHandle, Line.WordLength, Line.StopBits, Line.Parity);
+    ReportStatus(QStringLiteral("FT_SetDataCharacteristics"), status);
+    return status;
+}
+
+FtStatus UsbPort::SetFlowControl()
+{
+    const FtStatus status = driver_.SetFlowControl(DeviceHandle, Line.FlowControl, Line.XonChar, Line.XoffChar);
+    ReportStatus(QStringLiteral("FT_SetFlowControl"), status);
+    return status;
+}
+
+bool UsbPort::SetTimeouts(std::uint32_t readTimeoutMs)
+{
+    return driver_.SetTimeouts(DeviceHandle, readTimeoutMs, WriteTimeoutMs) == FT_OK;
+}
+
+void UsbPort::ConfigureLine()
+{
+    Line.BaudRate = 115200;
+    Line.WordLength = 8;
+    Line.StopBits = 0;
+    Line.Parity = 0;
+    Line.FlowControl = 0;
+    SetBaudRate();
+    SetDataCharacteristics();
+    SetFlowControl();
+}
+
+} // namespace harlix

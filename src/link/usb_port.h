@@ -1,0 +1,65 @@
+#pragma once
+// UsbPort: the program's one FTDI bridge. Operations, results and waits are
+// those of the D2XX layer; the calls themselves go to a UsbDriver.
+
+#include "link/usb_driver.h"
+
+#include <QString>
+#include <functional>
+
+namespace harlix {
+
+struct LineSettings {
+    std::uint32_t BaudRate = 0;
+    std::uint8_t WordLength = 0;
+    std::uint8_t StopBits = 0;
+    std::uint8_t Parity = 0;
+    std::uint16_t FlowControl = 0;
+    std::uint8_t XonChar = 0x11;
+    std::uint8_t XoffChar = 0x13;
+};
+
+class UsbPort {
+public:
+    using ErrorReporter = std::function<void(const QString &message)>;
+
+    explicit UsbPort(UsbDriver &driver);
+
+    // Where failure messages go while ReportErrors is true (a message box in
+    // the program); without one they are dropped.
+    void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+    UsbDriver &Driver() { return driver_; }
+
+    FtStatus GetDeviceCount();
+    FtStatus GetDeviceSerialNo(std::uint32_t index);
+    FtStatus GetDeviceDescription(std::uint32_t index);
+    FtStatus OpenDevice(int index);
+    FtStatus CloseDevice();
+    bool ReadByte(std::uint8_t &byte);
+    bool WriteBuffer(std::uint32_t count, const std::uint8_t *buffer);
+    FtStatus SetBaudRate();
+    FtStatus SetDataCharacteristics();
+    FtStatus SetFlowControl();
+    bool SetTimeouts(std::uint32_t readTimeoutMs);
+    void ConfigureLine();
+    void ReportStatus(const QString &operation, FtStatus status);
+
+    // The text ReportStatus shows for a failed operation.
+    static QString StatusMessage(const QString &operation, FtStatus status);
+
+    FtHandle DeviceHandle = 0;
+    std::uint32_t DeviceCount = 0;
+    QString DeviceString;
+    LineSettings Line;
+    bool ReportErrors = true;
+
+    static constexpr std::uint32_t WriteTimeoutMs = 200;
+
+private:
+    FtStatus ListText(std::uint32_t index, std::uint32_t what, int size, const char *operation);
+
+    UsbDriver &driver_;
+    ErrorReporter reporter_;
+};
+
+} // namespace harlix

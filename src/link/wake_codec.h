@@ -1,0 +1,58 @@
+#pragma once
+// WAKE framing on the controller link: FEND, command, count, data, CRC-8,
+// with byte stuffing after the leading FEND and no address byte.
+
+#include "link/usb_port.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace harlix {
+
+namespace wake {
+
+constexpr std::uint8_t FEND = 0xC0;
+constexpr std::uint8_t FESC = 0xDB;
+constexpr std::uint8_t TFEND = 0xDC;
+constexpr std::uint8_t TFESC = 0xDD;
+constexpr std::uint8_t CrcInit = 0xFF;
+constexpr int HuntLimit = 512;
+constexpr int BufferSize = 513;
+constexpr int MaxDataCount = 255;
+constexpr int MaxFrameSize = 1 + 2 * (2 + MaxDataCount + 1);   // every byte stuffed
+
+// CRC-8, polynomial 0x31, MSB first, no reflection, no final XOR.
+std::uint8_t Crc8Update(std::uint8_t crc, std::uint8_t byte);
+std::uint8_t Crc8(const std::uint8_t *data, std::size_t length, std::uint8_t crc = CrcInit);
+
+// One complete frame as it goes on the wire (stuffed, CRC appended).
+std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *data, std::uint8_t count);
+
+} // namespace wake
+
+class WakeCodec {
+public:
+    explicit WakeCodec(UsbPort &port) : port_(port) {}
+
+    // Sends command (bit 7 dropped) with the first `count` bytes of TxData.
+    bool SendFrame(std::uint8_t command, std::uint8_t count);
+    // Reads one frame with `timeoutMs` for every byte; true only for a whole
+    // frame with a good CRC, which then stands in RxCommand/RxCount/RxData.
+    bool ReceiveFrame(std::uint32_t timeoutMs);
+
+    UsbPort &Port() { return port_; }
+
+    std::array<std::uint8_t, wake::BufferSize> TxData{};
+    std::uint8_t RxCommand = 0;
+    std::uint8_t RxCount = 0;
+    std::array<std::uint8_t, wake::BufferSize> RxData{};
+
+private:
+    bool HuntFrameStart();
+    bool ReadUnstuffed(std::uint8_t &byte);
+
+    UsbPort &port_;
+};
+
+} // namespace harlix

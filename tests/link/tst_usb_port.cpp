@@ -1,0 +1,154 @@
+// UsbPort over a scripted driver: results, waits, device texts and the
+// failure messages engineers see while reporting is on.
+
+#include "link/commands.h"
+#include "link/usb_port.h"
+#include "support/scripted_driver.h"
+
+#include <QtTest>
+
+using namespace harlix;
+using harlix::test::ScriptedDriver;
+
+class UsbPortTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statusMessages_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<uint>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2") << "FT_Open" << 2u << "FT_Open - Device not found...";
+        QTest::newRow("1") << "FT_Read" << 1u << "FT_Read - Invalid handle...";
+        QTest::newRow("8 has no dash") << "FT_Open" << 8u << "FT_Open Device not opened for erase...";
+        QTest::newRow("9 has no dash") << "FT_Write" << 9u << "FT_Write Device not opened for write...";
+        QTest::newRow("17 blank before dots") << "FT_Close" << 17u << "FT_Close - Other error ...";
+        QTest::newRow("16") << "GetFTDeviceCount" << 16u << "GetFTDeviceCount - Invalid arguments...";
+        QTest::newRow("above 17 names the status") << "FT_Open" << 18u << "FT_Open - Unknown status 18...";
+    }
+    void statusMessages()
+    {
+        QFETCH(QString, operation);
+        QFETCH(uint, status);
+        QFETCH(QString, message);
+        QCOMPARE(UsbPort::StatusMessage(operation, status), message);
+    }
+
+    void reportingShowsFailuresOnlyWhileSwitchedOn()
+    {
+        ScriptedDriver driver;
+        UsbPort port(driver);
+        QStringList shown;
+        port.SetErrorReporter([&](const QString &m) { shown << m; });
+        QCOMPARE(port.OpenDevice(0), FtStatus(FT_DEVICE_NOT_FOUND));
+        QCOMPARE(shown, QStringList{"FT_Open - Device not found..."});
+        port.ReportErrors = false;
+        QCOMPARE(port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));   // never opened
+        QCOMPARE(shown.size(), 1);
+    }
+
+    void countWithNoBridgeIsZero()
+    {
+        ScriptedDriver driver;
+        UsbPort port(driver);
+        QCOMPARE(port.GetDeviceCount(), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceCount, 0u);
+    }
+
+    void deviceTexts_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("15 characters") << QByteArray("ABCDEFGHIJKLMNO") << "ABCDEFGHIJKLMNO";
+        QTest::newRow("16 characters, no NUL") << QByteArray("ABCDEFGHIJKLMNOP") << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("short") << QByteArray("FT12") << "FT12";
+    }
+    void deviceTexts()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(QString, expected);
+        ScriptedDriver driver;
+        driver.AddBridge().serialNumber = serial;
+        UsbPort port(driver);
+        QCOMPARE(port.GetDeviceSerialNo(0), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceString, expected);
+        QCOMPARE(port.GetDeviceDescription(0), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceString, QString("Scripted bridge"));
+    }
+
+    void readTimesOutAfterTheLastTimeoutAndKeepsTheByte()
+    {
+        ScriptedDriver driver;
+        driver.AddBridge();
+        UsbPort port(driver);
+        QStringList shown;
+        port.SetErrorReporter([&](const QString &m) { shown << m; });
+        port.OpenDevice(0);
+        QVERIFY(port.SetTimeouts(300));
+        std::uint8_t byte = 0x5A;
+        QVERIFY(!port.ReadByte(byte));
+        QCOMPARE(byte, 0x5A);
+        QCOMPARE(driver.clock.NowMs(), 300);
+        QVERIFY(shown.isEmpty());
+    }
+
+    void unpluggedDeviceFailsEveryTransfer()
+    {
+        ScriptedDriver driver;
+        auto &bridge = driver.AddBridge();
+        UsbPort port(driver);
+        port.ReportErrors = false;
+        port.OpenDevice(0);
+        bridge.unplugged = true;
+        std::uint8_t byte = 0;
+        const std::uint8_t out[2] = {1, 2};
+        QVERIFY(!port.ReadByte(byte));
+        QVERIFY(!port.WriteBuffer(2, out));
+        QVERIFY(!port.SetTimeouts(200));
+        QCOMPARE(driver.clock.NowMs(), 0);
+    }
+
+    void configureLineSets115200Baud8N1WithoutFlowControl()
+    {
+        ScriptedDriver driver;
+        driver.AddBridge();
+        UsbPort port(driver);
+        port.OpenDevice(0);
+        port.ConfigureLine();
+        QCOMPARE(driver.baud, 115200u);
+        QCOMPARE(driver.wordLength, 8);
+        QCOMPARE(driver.stopBits, 0);
+        QCOMPARE(driver.parity, 0);
+        QCOMPARE(driver.flow, 0);
+    }
+
+    void pollSendTableFollowsTheCommandIndex_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("withData");
+        QTest::newRow("0 means status") << 0 << false << false;
+        QTest::newRow("status is never pending") << 0x31 << false << false;
+        QTest::newRow("change password") << 0x13 << true << true;
+        QTest::newRow("login") << 0x1B << true << true;
+        QTest::newRow("journal count") << 0x24 << true << true;
+        QTest::newRow("set clock") << 0x75 << true << true;
+        QTest::newRow("clock") << 0x20 << true << false;
+        QTest::newRow("fan on") << 0x51 << true << false;
+        QTest::newRow("hidden 0x73") << 0x73 << true << false;
+        QTest::newRow("stream is not a poll command") << 0x25 << false << false;
+        QTest::newRow("identify is never polled") << 0x11 << false << false;
+        QTest::newRow("keypad state belongs to the editor") << 0x6A << false << false;
+    }
+    void pollSendTableFollowsTheCommandIndex()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, sent);
+        QFETCH(bool, withData);
+        QCOMPARE(IsPollCommand(static_cast<std::uint8_t>(code)), sent);
+        QCOMPARE(CarriesPendingData(static_cast<std::uint8_t>(code)), withData);
+    }
+};
+
+QTEST_GUILESS_MAIN(UsbPortTest)
+#include "tst_usb_port.moc"
