@@ -1,0 +1,82 @@
+#include "journal/ini_file.h"
+
+#include "journal/text_decoding.h"
+
+#include <QFile>
+#include <QStringView>
+
+namespace harlix {
+namespace {
+
+QString NameKey(QStringView name) { return name.trimmed().toString().toCaseFolded(); }
+
+// The Windows profile reader drops one pair of quotes around a whole value.
+QStringView Unquoted(QStringView value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+bool IniFile::Load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxFileBytes);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *this = FromBytes(bytes);
+    return true;
+}
+
+IniFile IniFile::FromBytes(const QByteArray &bytes)
+{
+    return FromText(DecodeWindowsText(bytes));
+}
+
+IniFile IniFile::FromText(const QString &text)
+{
+    IniFile ini;
+    Section *current = nullptr;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        line = line.trimmed(); // also drops the CR of CRLF line ends
+        if (line.isEmpty() || line.front() == u';')
+            continue;
+        if (line.front() == u'[') {
+            const qsizetype close = line.indexOf(u']');
+            current = close > 0 ? &ini.sections_[NameKey(line.mid(1, close - 1))] : nullptr;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!current || equals <= 0)
+            continue;
+        const QString key = NameKey(line.left(equals));
+        if (!key.isEmpty() && !current->contains(key))
+            current->insert(key, Unquoted(line.mid(equals + 1).trimmed()).toString());
+    }
+    return ini;
+}
+
+QString IniFile::Value(const QString &section, const QString &key) const
+{
+    const auto s = sections_.constFind(NameKey(section));
+    if (s == sections_.constEnd())
+        return {};
+    return s->value(NameKey(key));
+}
+
+} // namespace harlix
