@@ -37,7 +37,7 @@ constexpr std::array Index = {
 
     // Sent by the main window outside the poll cycle's send step.
     CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, E::RequestReply, S::Connection},
-    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::BatteryTimer, E::DiscardRequest, S::LoginDialog},
+    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::ResetDiscard, E::DiscardRequest, S::LoginDialog},
     CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, E::RequestStream, S::JournalDownload},
 
     // Sent by the dialogs while the poll cycle stands still.

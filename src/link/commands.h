@@ -58,8 +58,10 @@ constexpr std::uint8_t SetClock = 0x75;
 // Receive time-outs of the link, in milliseconds.
 namespace timeout {
 constexpr std::uint32_t Poll = 200;          // poll cycle, editors, keep-alives
-constexpr std::uint32_t Identify = 300;      // identity; journal download's discard
-constexpr std::uint32_t BatteryTimer = 400;  // battery timer; discard before reset
+constexpr std::uint32_t Identify = 300;      // identity
+constexpr std::uint32_t JournalDiscard = 300; // swallowing a stray frame before 0x25
+constexpr std::uint32_t BatteryTimer = 400;  // battery timer exchanges
+constexpr std::uint32_t ResetDiscard = 400;  // swallowing a stray frame before 0x12
 constexpr std::uint32_t JournalBlock = 800;  // each frame of the journal stream
 } // namespace timeout
 
