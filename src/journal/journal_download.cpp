@@ -1,0 +1,68 @@
+#include "journal/journal_download.h"
+
+#include "link/commands.h"
+#include "link/wake_codec.h"
+
+#include <cstring>
+
+namespace harlix {
+
+namespace {
+const QString StartedCaption = QStringLiteral("--------");
+const QString OutOfOrderCaption = QStringLiteral("XXXXXXXX");
+const QString LostCaption = QStringLiteral("LOST");
+} // namespace
+
+JournalDownload::JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics)
+    : codec_(codec), diagnostics_(diagnostics)
+{
+}
+
+int JournalDownload::CountFromReply() const
+{
+    if (codec_.RxCount < 2)
+        return 0;
+    return codec_.RxData[0] * 256 + codec_.RxData[1];
+}
+
+bool JournalDownload::ReceiveBlock(int expected)
+{
+    if (!codec_.ReceiveFrame(timeout::JournalBlock))
+        return false;
+    // Anything but a whole block would put stale bytes into the journal.
+    if (codec_.RxCommand != cmd::JournalStream || codec_.RxCount < BlockDataSize)
+        return false;
+    const int index = codec_.RxData[0] * 256 + codec_.RxData[1];
+    if (index != expected && diagnostics_)
+        diagnostics_->SetOrderCaption(OutOfOrderCaption);
+    std::memcpy(buffer_[expected].data(), codec_.RxData.data() + 2, RecordsPerBlock * 8);
+    return true;
+}
+
+std::optional<std::vector<RawJournalRecord>> JournalDownload::Run(int count)
+{
+    if (!CountIsReadable(count))
+        return std::nullopt;
+    if (diagnostics_) {
+        diagnostics_->SetOrderCaption(StartedCaption);
+        diagnostics_->SetLostCaption(StartedCaption);
+    }
+    codec_.ReceiveFrame(timeout::JournalDiscard);   // drops a frame still on the line
+    codec_.SendFrame(cmd::JournalStream, 0);
+
+    int lostInARow = 0;
+    for (int expected = 0; expected < count;) {
+        if (ReceiveBlock(expected)) {
+            expected += RecordsPerBlock;
+            lostInARow = 0;
+            continue;
+        }
+        if (diagnostics_)
+            diagnostics_->SetLostCaption(LostCaption);
+        if (++lostInARow >= MaxConsecutiveLostBlocks)
+            return std::nullopt;
+    }
+    return std::vector<RawJournalRecord>(buffer_.begin(), buffer_.begin() + count);
+}
+
+} // namespace harlix

@@ -1,0 +1,53 @@
+#pragma once
+// Reads the controller's whole journal: after a count reply, one 0x25
+// request and the stream of 25-record blocks that answers it.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace harlix {
+
+class WakeCodec;
+
+using RawJournalRecord = std::array<std::uint8_t, 8>;
+
+// The diagnostic captions of the download (the hidden buttons Button22 and
+// Button23 of the main window).
+class DownloadDiagnostics {
+public:
+    virtual ~DownloadDiagnostics() = default;
+    virtual void SetLostCaption(const QString &caption) = 0;    // Button22
+    virtual void SetOrderCaption(const QString &caption) = 0;   // Button23
+};
+
+class JournalDownload {
+public:
+    static constexpr int MaxRecords = 500;
+    static constexpr int RecordsPerBlock = 25;
+    static constexpr int BlockDataSize = 2 + RecordsPerBlock * 8;
+    // Consecutive blocks that may fail to come before the read is given up.
+    static constexpr int MaxConsecutiveLostBlocks = 3;
+
+    JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics = nullptr);
+
+    // Record count of a count reply now in the codec's buffers; 0 for a
+    // reply too short to carry one.
+    int CountFromReply() const;
+    static bool CountIsReadable(int count) { return count >= 1 && count <= MaxRecords; }
+
+    // Streams `count` records. Returns them in journal order, or nothing
+    // when the stream broke off: the caller's journal then stays as it was.
+    std::optional<std::vector<RawJournalRecord>> Run(int count);
+
+private:
+    bool ReceiveBlock(int expected);
+
+    WakeCodec &codec_;
+    DownloadDiagnostics *diagnostics_;
+    std::array<RawJournalRecord, MaxRecords + RecordsPerBlock> buffer_{};
+};
+
+} // namespace harlix

@@ -1,0 +1,86 @@
+#include "journal/journal_export.h"
+
+#include "journal/event_dictionary.h"
+#include "journal/journal_store.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace harlix {
+namespace {
+
+constexpr auto kIsoTime = "yyyy-MM-ddTHH:mm:ss";
+
+QByteArray CsvRow(const QStringList &fields)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString &field : fields)
+        quoted << CsvField(field);
+    return quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+ExportResult Failed(const QString &message) { return {false, 0, message}; }
+
+} // namespace
+
+QString CsvField(const QString &value)
+{
+    static const QString kSpecial = QStringLiteral(",\"\r\n");
+    const bool needsQuotes = std::any_of(value.cbegin(), value.cend(), [](QChar c) { return kSpecial.contains(c); });
+    if (!needsQuotes)
+        return value;
+    QString escaped = value;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary)
+{
+    QByteArray csv = CsvRow({QStringLiteral("Event time"), QStringLiteral("Event description"), QStringLiteral("ID1"),
+                             QStringLiteral("ID2")});
+    for (const JournalEntry &entry : entries) {
+        csv += CsvRow({entry.time.toString(QLatin1String(kIsoTime)), dictionary.EventText(entry.code1, entry.code2),
+                       QString::number(entry.code1), QString::number(entry.code2)});
+    }
+    return csv;
+}
+
+ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
+{
+    if (SameFile(csvPath, storePath) || SameFile(csvPath, dictionaryPath))
+        return Failed(QStringLiteral("Файл выгрузки %1 совпадает с файлом журнала или словаря").arg(csvPath));
+
+    EventDictionary dictionary;
+    QString error;
+    if (!QFileInfo(dictionaryPath).isFile())
+        return Failed(QStringLiteral("Файл расшифровки кодов событий не найден: %1").arg(dictionaryPath));
+    if (!dictionary.Load(dictionaryPath, &error))
+        return Failed(QStringLiteral("Файл расшифровки кодов событий не читается: %1").arg(error));
+
+    JournalStore store;
+    const StoreResult opened = store.OpenReadOnly(storePath);
+    if (!opened.ok)
+        return Failed(opened.message);
+    const QList<JournalEntry> entries = store.Entries(JournalOrder::ByTime);
+    store.Close();
+
+    QSaveFile out(csvPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return Failed(QStringLiteral("Невозможно создать файл %1: %2").arg(csvPath, out.errorString()));
+    out.write(JournalCsv(entries, dictionary));
+    if (!out.commit())
+        return Failed(QStringLiteral("Невозможно записать файл %1: %2").arg(csvPath, out.errorString()));
+    const auto rows = static_cast<int>(entries.size());
+    return {true, rows, QStringLiteral("Журнал выгружен в %1: записей %2").arg(csvPath).arg(rows)};
+}
+
+} // namespace harlix

@@ -1,0 +1,27 @@
+#pragma once
+// The journal as a CSV file (RFC 4180, UTF-8, CRLF) for service reports:
+// the four grid columns, the time in ISO 8601, the texts from the dictionary.
+// The store is only read; it is never created or changed by an export.
+
+#include "journal/journal_record.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace harlix {
+
+class EventDictionary;
+
+struct ExportResult {
+    bool ok = false;
+    int rows = 0;
+    QString message; // what was written, or what went wrong, for a person
+};
+
+ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath);
+
+// The CSV text itself: header row, then one row per entry, in the given order.
+QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary);
+QString CsvField(const QString &value);
+
+} // namespace harlix

@@ -1,0 +1,48 @@
+#include "journal/journal_record.h"
+
+#include <algorithm>
+
+namespace harlix {
+
+JournalRecord JournalRecord::FromBytes(std::span<const std::uint8_t, kSize> b)
+{
+    return {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
+}
+
+QDateTime FallbackEventTime() { return QDateTime(QDate(2014, 2, 12), QTime(10, 10, 10), Qt::UTC); }
+
+QDateTime RecordTime(const JournalRecord &r)
+{
+    // Each byte is taken as two decimal digits, so 100 or more is never a
+    // valid field, even where the calendar alone would accept the value.
+    constexpr int kTwoDigits = 100;
+    for (const int field : {r.day, r.month, r.year, r.hour, r.minute, r.second}) {
+        if (field >= kTwoDigits)
+            return FallbackEventTime();
+    }
+    const QDate date(2000 + r.year, r.month, r.day);
+    const QTime time(r.hour, r.minute, r.second);
+    if (!date.isValid() || !time.isValid())
+        return FallbackEventTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+JournalEntry ToJournalEntry(const JournalRecord &record)
+{
+    return {RecordTime(record), record.code1, record.code2};
+}
+
+QList<JournalEntry> JournalEntriesFromBytes(std::span<const std::uint8_t> buffer, int count)
+{
+    QList<JournalEntry> entries;
+    const auto available = static_cast<int>(buffer.size() / JournalRecord::kSize);
+    count = std::clamp(count, 0, available);
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const auto bytes = buffer.subspan(static_cast<std::size_t>(i) * JournalRecord::kSize).first<JournalRecord::kSize>();
+        entries.append(ToJournalEntry(JournalRecord::FromBytes(bytes)));
+    }
+    return entries;
+}
+
+} // namespace harlix
