@@ -1,0 +1,72 @@
+#include "core/device_not_found_dialog.h"
+
+#include "core/identity.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace harlix {
+
+namespace {
+
+QFont TahomaBold(int pixelSize)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QPushButton *AddButton(QDialog &dialog, const char *name, const QString &caption, QPoint at)
+{
+    auto *button = new QPushButton(caption, &dialog);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(QRect(at, QSize(75, 25)));
+    return button;
+}
+
+} // namespace
+
+QString WrongVersionText(const QByteArray &version)
+{
+    if (version.isEmpty())
+        return {};
+    return QStringLiteral("Found WRONG version ") + QString::fromLatin1(version)
+        + QStringLiteral(". Need version ") + QString::fromLatin1(RequiredFirmware);
+}
+
+Form5::Form5(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      label2_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Error"));
+    setFixedSize(431, 140);
+
+    auto *label1 = new QLabel(QStringLiteral("DEVICE NOT FOUND"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setFont(TahomaBold(16));
+    label1->move(134, 16);
+    label1->adjustSize();
+
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setGeometry(8, 48, 415, 18);
+    label2_->setAlignment(Qt::AlignCenter);
+    label2_->setTextFormat(Qt::PlainText);   // the version comes from the controller
+    label2_->setFont(TahomaBold(15));
+    QPalette red = label2_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    label2_->setPalette(red);
+
+    connect(AddButton(*this, "Button1", QStringLiteral("Cancel"), {50, 88}), &QPushButton::clicked,
+            this, &QDialog::reject);
+    connect(AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88}), &QPushButton::clicked,
+            this, &QDialog::accept);
+}
+
+void Form5::SetVersionText(const QString &text)
+{
+    label2_->setText(text);
+}
+
+} // namespace harlix

@@ -1,0 +1,29 @@
+#pragma once
+// Form5, "DEVICE NOT FOUND": offered while no controller answers. Rescan
+// accepts (try again), Cancel or the close box rejects (end the program).
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+namespace harlix {
+
+// "Found WRONG version <version>. Need version 008.50"; empty when no
+// controller was refused for its firmware.
+QString WrongVersionText(const QByteArray &version);
+
+class Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form5(QWidget *parent = nullptr);
+
+    // The red line under the title (Label2).
+    void SetVersionText(const QString &text);
+
+private:
+    QLabel *label2_;
+};
+
+} // namespace harlix

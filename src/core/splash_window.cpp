@@ -1,0 +1,203 @@
+#include "core/splash_window.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <array>
+
+namespace harlix {
+
+namespace {
+
+enum class Action : std::uint8_t {
+    Rise,    // alpha up by `step` until `value`, then `next`
+    Hold,    // count ticks up to `value`, then `next`
+    Flash,   // alpha := `value`, counter := 0, `next` (and maybe show the main window)
+    Choose,  // `next` when the main window is opaque, else `otherwise`
+    Fall,    // alpha down by `step` while above `value`, then `next` (and maybe slow down)
+    Stop,    // stop the timer
+};
+
+struct SplashRow {
+    Action action = Action::Stop;
+    int value = 0;
+    int step = 0;
+    std::uint8_t next = 0;
+    std::uint8_t otherwise = 0;
+    bool showsMainWindow = false;
+    bool slowsTimer = false;
+};
+
+constexpr std::array<SplashRow, 22> SplashTable{{
+    /* 0 */ {.action = Action::Rise, .value = 255, .step = 5, .next = 1},
+    /* 1 */ {.action = Action::Hold, .value = 50, .next = 2},
+    /* 2 */ {.action = Action::Flash, .value = 0, .next = 3},
+    /* 3 */ {.action = Action::Hold, .value = 1, .next = 4},
+    /* 4 */ {.action = Action::Flash, .value = 255, .next = 5, .showsMainWindow = true},
+    /* 5 */ {.action = Action::Hold, .value = 80, .next = 6},
+    /* 6 */ {.action = Action::Flash, .value = 0, .next = 7},
+    /* 7 */ {.action = Action::Hold, .value = 1, .next = 8},
+    /* 8 */ {.action = Action::Flash, .value = 255, .next = 9},
+    /* 9 */ {.action = Action::Hold, .value = 5, .next = 10},
+    /* 10 */ {.action = Action::Flash, .value = 0, .next = 11},
+    /* 11 */ {.action = Action::Hold, .value = 1, .next = 12},
+    /* 12 */ {.action = Action::Flash, .value = 255, .next = 13},
+    /* 13 */ {.action = Action::Hold, .value = 80, .next = 14},
+    /* 14 */ {.action = Action::Choose, .next = 18, .otherwise = 19},
+    /* 15..17 never reached */ {}, {}, {},
+    /* 18 */ {.action = Action::Fall, .value = 60, .step = 1, .next = 20, .slowsTimer = true},
+    /* 19 */ {.action = Action::Fall, .value = 0, .step = 5, .next = 21},
+    /* 20 */ {.action = Action::Fall, .value = 2, .step = 1, .next = 21},
+    /* 21 */ {.action = Action::Stop},
+}};
+
+constexpr int ClientWidth = 327;
+constexpr int ClientHeight = 304;
+const QRect ImageArea(8, 8, 305, 289);
+
+// The window's colour key: pure black shows what lies beneath.
+QPixmap ColourKeyed(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0x00FFFFFFu) == 0)
+                line[x] = 0;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QPixmap SplashLogo()
+{
+    const QPixmap logo = ColourKeyed(QImage(QStringLiteral(":/harlix/logo.png")));
+    return logo.scaled(ImageArea.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+SplashEffects SplashStep(SplashModel &m, int timerInterval, const std::function<bool()> &mainWindowOpaque)
+{
+    SplashEffects effects;
+    const SplashRow &row = SplashTable.at(m.SplashState < SplashTable.size() ? m.SplashState : 21);
+    switch (row.action) {
+    case Action::Rise:
+        if (m.alpha >= row.value)
+            m.SplashState = row.next;
+        else
+            m.alpha += row.step;
+        break;
+    case Action::Hold:
+        if (m.SplashCounter < row.value)
+            ++m.SplashCounter;
+        else
+            m.SplashState = row.next;
+        break;
+    case Action::Flash:
+        m.alpha = row.value;
+        m.SplashCounter = 0;
+        m.SplashState = row.next;
+        effects.showMainWindow = row.showsMainWindow;
+        break;
+    case Action::Choose:
+        m.SplashState = mainWindowOpaque && mainWindowOpaque() ? row.next : row.otherwise;
+        break;
+    case Action::Fall:
+        if (m.alpha > row.value) {
+            m.alpha -= row.step;
+        } else {
+            m.SplashState = row.next;
+            // The last steps run slowly, unless closing has asked for speed.
+            if (row.slowsTimer)
+                effects.restartInterval = timerInterval == 1 ? 1 : SplashTailIntervalMs;
+        }
+        break;
+    case Action::Stop:
+        effects.stopTimer = true;
+        break;
+    }
+    return effects;
+}
+
+Form9::Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      showMainWindow_(std::move(showMainWindow)),
+      mainWindowOpaque_(std::move(mainWindowOpaque)),
+      image1_(new QLabel(this)),
+      timer1_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Form9"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(ClientWidth, ClientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(ImageArea);
+    image1_->setAlignment(Qt::AlignCenter);
+    image1_->setAttribute(Qt::WA_TranslucentBackground);
+    image1_->setPixmap(SplashLogo());
+
+    ApplyAlpha();
+
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(SplashIntervalMs);
+    connect(timer1_, &QTimer::timeout, this, &Form9::SplashTick);
+    timer1_->start();
+}
+
+bool Form9::Running() const
+{
+    return timer1_->isActive();
+}
+
+void Form9::SplashTick()
+{
+    const SplashEffects effects = SplashStep(model_, timer1_->interval(), mainWindowOpaque_);
+    ApplyAlpha();
+    if (effects.restartInterval)
+        timer1_->start(*effects.restartInterval);
+    if (effects.stopTimer) {
+        timer1_->stop();
+        emit SplashFinished();
+    }
+    // Last: the start-up it triggers may run nested event loops, and the
+    // state has already moved past the showing.
+    if (effects.showMainWindow && showMainWindow_)
+        showMainWindow_();
+}
+
+void Form9::EndSplash()
+{
+    model_.SplashState = 21;
+    const bool wasRunning = timer1_->isActive();
+    timer1_->stop();
+    if (wasRunning)
+        emit SplashFinished();
+}
+
+void Form9::ApplyAlpha()
+{
+    setWindowOpacity(model_.alpha / 255.0);
+}
+
+void RunStartLoop(Form9 &splash)
+{
+    QEventLoop loop;
+    QObject::connect(&splash, &Form9::SplashFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&splash, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<Form9> alive(&splash);
+    if (splash.Running())
+        loop.exec();
+    if (alive)
+        alive->close();
+}
+
+} // namespace harlix

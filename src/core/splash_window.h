@@ -1,0 +1,74 @@
+#pragma once
+// The splash Form9: the logo fading in, flashing, showing the main window on
+// the way, then dimming (controller found) or fading out (none), driven by
+// its 15 ms Timer1. The state machine is a plain step over SplashModel, so
+// it runs tick by tick without a window or real time.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QTimer;
+
+namespace harlix {
+
+struct SplashModel {
+    std::uint8_t SplashState = 0;
+    std::uint8_t SplashCounter = 0;
+    int alpha = 0;   // the splash window's alpha, 0..255
+};
+
+// What a tick asks of the window and its timer.
+struct SplashEffects {
+    bool showMainWindow = false;         // after the state has moved on
+    bool stopTimer = false;              // the splash is over
+    std::optional<int> restartInterval;  // restart the timer at this interval
+};
+
+inline constexpr int SplashIntervalMs = 15;
+inline constexpr int SplashTailIntervalMs = 350;
+
+// One tick. `timerInterval` is the timer's current interval;
+// `mainWindowOpaque` is asked when the splash chooses how to end.
+SplashEffects SplashStep(SplashModel &model, int timerInterval, const std::function<bool()> &mainWindowOpaque);
+
+class Form9 : public QWidget {
+    Q_OBJECT
+public:
+    using ShowMainWindow = std::function<void()>;
+    using MainWindowOpaque = std::function<bool()>;
+
+    // The timer runs from construction. `showMainWindow` may run nested
+    // event loops (message boxes); ticks arriving meanwhile go on with the
+    // splash and never show the main window twice.
+    Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent = nullptr);
+
+    void SplashTick();
+    // Ends the splash at once (e.g. when the program ends during start-up).
+    void EndSplash();
+
+    QTimer &SplashTimer() { return *timer1_; }
+    const SplashModel &Model() const { return model_; }
+    bool Running() const;
+
+signals:
+    // The splash timer has stopped for good.
+    void SplashFinished();
+
+private:
+    void ApplyAlpha();
+
+    ShowMainWindow showMainWindow_;
+    MainWindowOpaque mainWindowOpaque_;
+    SplashModel model_;
+    QLabel *image1_;
+    QTimer *timer1_;
+};
+
+// The start loop: processes events until the splash has finished, then
+// closes the splash window. Waits for events instead of spinning.
+void RunStartLoop(Form9 &splash);
+
+} // namespace harlix

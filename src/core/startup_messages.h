@@ -1,0 +1,41 @@
+#pragma once
+// The fatal start-up messages. Each is two lines joined by LF CR, the line
+// break the program's Russian messages use (shown through DisplayText).
+
+#include <QString>
+
+namespace harlix::startup_message {
+
+inline const QString LineBreak = QStringLiteral("\n\r");
+
+inline QString TwoLines(const QString &first, const QString &second)
+{
+    return first + LineBreak + second;
+}
+
+inline QString ProgramWillEnd()
+{
+    return QStringLiteral("Программа будет завершена!");
+}
+
+// kvlogo.lst is missing next to the program.
+inline QString DictionaryMissing()
+{
+    return TwoLines(QStringLiteral("Файл расшифровки кодов событий не найден"), ProgramWillEnd());
+}
+
+// kv_data.kvf can be neither opened nor created.
+inline QString JournalFileUnusable()
+{
+    return TwoLines(QStringLiteral("Невозможно создать файл базы данных, проверьте права доступа "
+                                   "в текущей папке, свободное место на диске..."),
+                    ProgramWillEnd());
+}
+
+// No USB bridge is attached.
+inline QString NoUsbDevice()
+{
+    return TwoLines(QStringLiteral("Не обнаружено подключенных устройств"), ProgramWillEnd());
+}
+
+} // namespace harlix::startup_message
