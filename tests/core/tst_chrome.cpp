@@ -1,0 +1,149 @@
+// The shared window chrome: the device-not-found window Form5 and the dim
+// backdrop Form8 laid over the main window.
+
+#include "core/backdrop_window.h"
+#include "core/device_not_found_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace harlix;
+
+class ChromeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void deviceNotFoundWindowHasItsFixedLayout()
+    {
+        Form5 form;
+        QCOMPARE(form.windowTitle(), QString("Error"));
+        QCOMPARE(form.size(), QSize(431, 140));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+
+        const auto *label1 = form.findChild<QLabel *>("Label1");
+        QVERIFY(label1);
+        QCOMPARE(label1->text(), QString("DEVICE NOT FOUND"));
+        QCOMPARE(label1->pos(), QPoint(134, 16));
+        QVERIFY(label1->font().bold());
+        QCOMPARE(label1->font().pixelSize(), 16);
+
+        const auto *label2 = form.findChild<QLabel *>("Label2");
+        QVERIFY(label2);
+        QCOMPARE(label2->geometry(), QRect(8, 48, 415, 18));
+        QVERIFY(label2->text().isEmpty());
+        QCOMPARE(label2->alignment(), Qt::AlignCenter);
+        QVERIFY(label2->font().bold());
+        QCOMPARE(label2->font().pixelSize(), 15);
+        QCOMPARE(label2->palette().color(QPalette::WindowText), QColor(0xFF, 0x00, 0x00));
+
+        const auto *cancel = form.findChild<QPushButton *>("Button1");
+        const auto *rescan = form.findChild<QPushButton *>("Button2");
+        QVERIFY(cancel && rescan);
+        QCOMPARE(cancel->text(), QString("Cancel"));
+        QCOMPARE(cancel->pos(), QPoint(50, 88));
+        QCOMPARE(rescan->text(), QString("Rescan"));
+        QCOMPARE(rescan->pos(), QPoint(306, 88));
+    }
+
+    void deviceNotFoundWindowAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Cancel") << "Button1" << int(QDialog::Rejected);
+        QTest::newRow("Rescan") << "Button2" << int(QDialog::Accepted);
+        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+    }
+
+    void deviceNotFoundWindowAnswers()
+    {
+        QFETCH(QString, action);
+        Form5 form;
+        QTimer::singleShot(0, &form, [&] {
+            if (action == "close")
+                form.close();
+            else if (action == "escape")
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                form.findChild<QPushButton *>(action)->click();
+        });
+        QTEST(form.exec(), "result");
+    }
+
+    void wrongVersionTextNamesBothVersions_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("older firmware") << QByteArray("008.40")
+                                        << "Found WRONG version 008.40. Need version 008.50";
+        QTest::newRow("none refused") << QByteArray() << QString();
+        QTest::newRow("markup from the wire")
+            << QByteArray("<b>9</b>") << "Found WRONG version <b>9</b>. Need version 008.50";
+    }
+
+    void wrongVersionTextNamesBothVersions()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, text);
+        QCOMPARE(WrongVersionText(version), text);
+
+        // Shown as it came: a controller's bytes are never read as markup.
+        Form5 form;
+        form.SetVersionText(WrongVersionText(version));
+        const auto *label2 = form.findChild<QLabel *>("Label2");
+        QCOMPARE(label2->text(), text);
+        QCOMPARE(label2->textFormat(), Qt::PlainText);
+    }
+
+    void backdropCoversTheMainWindowAndTakesNoInput()
+    {
+        QWidget mainWindow;
+        mainWindow.setGeometry(40, 30, 400, 300);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+        Form8 backdrop(&mainWindow);
+        QVERIFY(!backdrop.isVisible());
+        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
+        QCOMPARE(qRound(backdrop.windowOpacity() * 255), 50);
+        QCOMPARE(backdrop.palette().color(QPalette::Window), QColor(Qt::black));
+
+        // The main window moves and grows before the next dialog.
+        mainWindow.setGeometry(120, 90, 640, 480);
+        backdrop.ShowBackdrop(mainWindow);
+        QVERIFY(backdrop.isVisible());
+        QVERIFY(backdrop.isWindow());
+        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
+
+        // No clicks, no keys, no focus.
+        QVERIFY(!backdrop.isEnabled());
+        QVERIFY(backdrop.windowFlags().testFlag(Qt::WindowTransparentForInput));
+        QVERIFY(backdrop.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QCOMPARE(backdrop.focusPolicy(), Qt::NoFocus);
+        QVERIFY(QApplication::activeWindow() != &backdrop);
+
+        backdrop.HideBackdrop(mainWindow);
+        QVERIFY(!backdrop.isVisible());
+        QVERIFY(mainWindow.isVisible());
+    }
+
+    void backdropMadeBeforeTheMainWindowFollowsItWhenShown()
+    {
+        QWidget mainWindow;
+        Form8 backdrop;
+        mainWindow.setGeometry(10, 20, 300, 200);
+        mainWindow.show();
+
+        backdrop.ShowBackdrop(mainWindow);
+        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
+        QCOMPARE(backdrop.parentWidget(), &mainWindow);
+        QVERIFY(backdrop.isWindow());
+        QVERIFY(!backdrop.isEnabled());
+        backdrop.HideBackdrop(mainWindow);
+    }
+};
+
+QTEST_MAIN(ChromeTest)
+#include "tst_chrome.moc"
