@@ -1,0 +1,470 @@
+#include "sim/controller_model.h"
+
+#include "link/commands.h"
+#include "sim/card_readers.h"
+#include "sim/events.h"
+#include "sim/keypad.h"
+#include "sim/password_lock.h"
+#include "sim/records.h"
+
+#include <algorithm>
+
+namespace harlix::sim {
+
+namespace {
+
+Frame Reply(std::uint8_t command, Bytes data = {})
+{
+    return Frame{command, std::move(data)};
+}
+
+std::vector<Frame> One(std::uint8_t command, Bytes data = {})
+{
+    return {Reply(command, std::move(data))};
+}
+
+// How the mode buttons move the controller: from which mode each switch is
+// honoured and where it leads.
+struct ModeSwitch {
+    std::uint8_t command;
+    std::uint8_t from;
+    std::uint8_t to;
+};
+
+constexpr ModeSwitch ModeSwitches[] = {
+    {cmd::SwitchToTest, mode::VtlGuard, mode::Test},
+    {cmd::SwitchTestToGuardDevice, mode::Test, mode::VtlGuard},
+    {cmd::SwitchDoorToGuardDevice, mode::DoorGuard, mode::VtlGuard},
+    {cmd::SwitchToGuardRack, mode::VtlGuard, mode::DoorGuard},
+};
+
+template <typename F>
+void ForEachModule(ControllerState &state, F f)
+{
+    for (ModuleState &m : state.modules)
+        f(m);
+    for (auto &slot : state.devices)
+        if (slot)
+            for (ModuleState &m : slot->modules)
+                f(m);
+}
+
+int ReaderOf(std::uint8_t command, std::uint8_t first)
+{
+    return command == first ? 0 : 1;
+}
+
+} // namespace
+
+ControllerModel::ControllerModel(ControllerState state) : state_(std::move(state)) {}
+
+const std::vector<ControllerModel::Route> &ControllerModel::Routes()
+{
+    using M = ControllerModel;
+    static const std::vector<Route> routes = {
+        {cmd::Identify, &M::Identify},
+        {cmd::ResetPassword, &M::ResetPassword},
+        {cmd::ChangePassword, &M::ChangePassword},
+        {cmd::Login, &M::Login},
+        {cmd::Clock, &M::Clock},
+        {cmd::Range0To127, &M::Acknowledge},
+        {cmd::Range128To255, &M::Acknowledge},
+        {cmd::SysInfo, &M::SystemInfo},
+        {cmd::JournalCount, &M::JournalCount},
+        {cmd::JournalStream, &M::JournalStream},
+        {cmd::ProxEditorEnter, &M::ProxEnter},
+        {cmd::ProxStopRegistration1, &M::ProxRegistration},
+        {cmd::ProxStopRegistration2, &M::ProxRegistration},
+        {cmd::ProxEditorLeave, &M::ProxLeave},
+        {cmd::ProxState, &M::ProxStateReply},
+        {cmd::ProxClear1, &M::ProxClear},
+        {cmd::ProxClear2, &M::ProxClear},
+        {cmd::ProxStartRegistration1, &M::ProxRegistration},
+        {cmd::ProxStartRegistration2, &M::ProxRegistration},
+        {cmd::Status, &M::Status},
+        {cmd::BatteryTimerRead, &M::BatteryTimerRead},
+        {cmd::BatteryTimerWrite, &M::BatteryTimerWrite},
+        {cmd::ClearJournal, &M::ClearJournal},
+        {cmd::FanOn, &M::Fan},
+        {cmd::FanOff, &M::Fan},
+        {cmd::SwitchToTest, &M::SwitchMode},
+        {cmd::SwitchDoorToGuardDevice, &M::SwitchMode},
+        {cmd::SwitchTestToGuardDevice, &M::SwitchMode},
+        {cmd::SwitchToGuardRack, &M::SwitchMode},
+        {cmd::KeypadState, &M::KeypadStateReply},
+        {cmd::KeypadSetCode, &M::KeypadSetCode},
+        {cmd::KeypadSetOptions, &M::KeypadSetOptions},
+        {cmd::KeypadEditorEnter, &M::KeypadEnter},
+        {cmd::KeypadEditorLeave, &M::KeypadLeave},
+        {cmd::Activate, &M::Activate},
+        {cmd::SetProduction, &M::SetProductionDate},
+        {cmd::SetService, &M::SetServiceDate},
+        {cmd::ActivationClear, &M::ClearActivation},
+        {cmd::SetClock, &M::SetClock},
+    };
+    return routes;
+}
+
+std::vector<Frame> ControllerModel::Handle(const Frame &request)
+{
+    Remember(request);
+    const auto &routes = Routes();
+    const auto route = std::find_if(routes.begin(), routes.end(),
+                                    [&](const Route &r) { return r.command == request.command; });
+    if (route == routes.end())
+        return {};   // a code this controller does not know: it stays silent
+    if (state_.password.locked && !AnsweredWhileLocked(request.command))
+        return One(cmd::PasswordRequired);
+    return (this->*route->handler)(request);
+}
+
+void ControllerModel::Remember(const Frame &request)
+{
+    requests_.push_back(request);
+    if (requests_.size() > RequestHistory)
+        requests_.pop_front();
+}
+
+void ControllerModel::AdvanceTime(std::int64_t ms)
+{
+    if (ms <= 0)
+        return;
+    msCarry_ += ms;
+    const auto seconds = static_cast<std::uint32_t>(msCarry_ / 1000);
+    msCarry_ %= 1000;
+    if (seconds == 0)
+        return;
+    ClockState &clock = state_.clock;
+    clock.dateTime = clock.dateTime.addSecs(seconds);
+    clock.workTime += seconds;
+    clock.modeTime += seconds;
+    clock.powerTime += seconds;
+    if (state_.OnBattery()) {
+        batterySeconds_ += seconds;
+        const std::uint32_t minutes = batterySeconds_ / 60;
+        batterySeconds_ %= 60;
+        const std::uint32_t total = state_.batteryHours * 60u + state_.batteryMinutes + minutes;
+        state_.batteryHours = static_cast<std::uint8_t>(std::min<std::uint32_t>(total / 60, 255));
+        state_.batteryMinutes = static_cast<std::uint8_t>(total % 60);
+    }
+}
+
+void ControllerModel::Log(std::uint8_t code1, std::uint8_t code2)
+{
+    const QDate date = state_.clock.dateTime.date();
+    const QTime time = state_.clock.dateTime.time();
+    JournalRecord record;
+    record.day = static_cast<std::uint8_t>(date.day());
+    record.month = static_cast<std::uint8_t>(date.month());
+    record.year = static_cast<std::uint8_t>(date.year() - 2000);
+    record.hour = static_cast<std::uint8_t>(time.hour());
+    record.minute = static_cast<std::uint8_t>(time.minute());
+    record.second = static_cast<std::uint8_t>(time.second());
+    record.code1 = code1;
+    record.code2 = code2;
+    auto &records = state_.journal.records;
+    records.push_back(record);
+    while (records.size() > JournalCapacity)
+        records.pop_front();   // a full journal forgets its oldest event
+    state_.journal.unread = true;
+}
+
+void ControllerModel::SetInput(int input, bool on)
+{
+    const auto bit = static_cast<std::uint8_t>(1u << input);
+    if (bool(state_.inBits & bit) == on)
+        return;
+    state_.inBits ^= bit;
+    Log(on ? event::InputOn : event::InputOff, static_cast<std::uint8_t>(input));
+}
+
+void ControllerModel::SetOnBattery(bool onBattery)
+{
+    if (state_.OnBattery() == onBattery)
+        return;
+    state_.powerMode = PowerModeByte(state_.ModeNumber(), onBattery);
+    state_.extraBits = onBattery ? (state_.extraBits | extra_bit::BatteryWork)
+                                 : (state_.extraBits & ~extra_bit::BatteryWork);
+    state_.clock.powerTime = 0;
+}
+
+void ControllerModel::PressKey(char key)
+{
+    sim::PressKey(state_.keypad, key);
+}
+
+void ControllerModel::ReleaseKey()
+{
+    sim::ReleaseKey(state_.keypad);
+}
+
+void ControllerModel::PresentCard(int reader, const CardId &card)
+{
+    if (sim::PresentCard(state_.prox.readers.at(reader), card))
+        Log(event::CardRegistered, static_cast<std::uint8_t>(reader + 1));
+    state_.extraBits |= reader == 0 ? extra_bit::Prox1 : extra_bit::Prox2;
+}
+
+void ControllerModel::RemoveCard(int reader)
+{
+    sim::RemoveCard(state_.prox.readers.at(reader));
+    state_.extraBits &= reader == 0 ? ~extra_bit::Prox1 : ~extra_bit::Prox2;
+}
+
+void ControllerModel::EnterMode(std::uint8_t modeNumber)
+{
+    state_.SetMode(modeNumber);
+    state_.clock.modeTime = 0;
+    Log(event::ModeChanged, modeNumber);
+}
+
+std::vector<Frame> ControllerModel::Identify(const Frame &r)
+{
+    return One(r.command, IdentityRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::Status(const Frame &r)
+{
+    return One(r.command, StatusRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::Clock(const Frame &r)
+{
+    return One(r.command, ClockRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::SystemInfo(const Frame &r)
+{
+    return One(r.command, SystemInfoRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::Acknowledge(const Frame &r)
+{
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::Login(const Frame &r)
+{
+    if (sim::Login(state_.password, r.data)) {
+        Log(event::LoginAccepted);
+        return One(cmd::Login);
+    }
+    Log(event::LoginRefused);
+    return One(cmd::PasswordRequired);
+}
+
+std::vector<Frame> ControllerModel::ResetPassword(const Frame &)
+{
+    ResetToFactory(state_.password);
+    Log(event::PasswordReset);
+    return One(cmd::ResetPassword);
+}
+
+std::vector<Frame> ControllerModel::ChangePassword(const Frame &r)
+{
+    if (!sim::ChangePassword(state_.password, r.data))
+        return One(cmd::PasswordNotChanged);
+    Log(event::PasswordChanged);
+    return One(cmd::PasswordChanged);
+}
+
+std::vector<Frame> ControllerModel::JournalCount(const Frame &r)
+{
+    return One(r.command, JournalCountReply(state_));
+}
+
+std::vector<Frame> ControllerModel::JournalStream(const Frame &r)
+{
+    std::vector<Frame> frames;
+    for (Bytes &block : JournalBlocks(state_))
+        frames.push_back(Reply(r.command, std::move(block)));
+    state_.journal.unread = false;
+    return frames;
+}
+
+std::vector<Frame> ControllerModel::ClearJournal(const Frame &r)
+{
+    state_.journal.records.clear();
+    state_.journal.unread = false;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::Fan(const Frame &r)
+{
+    const bool on = r.command == cmd::FanOn;
+    if (bool(state_.outBits & out_bit::FanOn) != on) {
+        state_.outBits ^= out_bit::FanOn;
+        Log(event::Fan, on ? 1 : 0);
+    }
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::SwitchMode(const Frame &r)
+{
+    for (const ModeSwitch &s : ModeSwitches)
+        if (s.command == r.command && state_.ModeNumber() == s.from)
+            EnterMode(s.to);
+    // From any other mode the switch is acknowledged and changes nothing.
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::SetClock(const Frame &r)
+{
+    if (r.data.size() >= 6) {
+        const QDate date(2000 + r.data[2], r.data[1], r.data[0]);
+        const QTime time(r.data[3], r.data[4], r.data[5]);
+        if (date.isValid() && time.isValid()) {
+            state_.clock.dateTime = QDateTime(date, time, Qt::UTC);
+            msCarry_ = 0;
+            Log(event::ClockSet);
+        }
+    }
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::Activate(const Frame &r)
+{
+    ForEachModule(state_, [](ModuleState &m) {
+        if (!(m.bits & module_bit::HvEnable))
+            return;
+        m.bits &= ~(module_bit::Charged | module_bit::ChargerOn);
+        m.bits |= module_bit::Destroyed | module_bit::DestroyOk;
+        m.chargeRaw = 0;
+    });
+    for (auto &slot : state_.devices)
+        if (slot) {
+            slot->powerMode = PowerModeByte(mode::Activated, slot->powerMode & 1);
+            slot->triggerSource = TriggerUsb;
+        }
+    if (state_.ModeNumber() != mode::Activated)
+        state_.modeBeforeActivation = state_.ModeNumber();
+    state_.triggerSource = TriggerUsb;
+    ++state_.systemInfo.totalActivations;
+    EnterMode(mode::Activated);
+    Log(event::Activation, TriggerUsb);
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::ClearActivation(const Frame &r)
+{
+    if (state_.ModeNumber() == mode::Activated) {
+        ForEachModule(state_, [](ModuleState &m) {
+            m.bits &= ~(module_bit::Destroyed | module_bit::DestroyOk);
+            if (m.bits & module_bit::HvEnable)
+                m.bits |= module_bit::ChargerOn;
+        });
+        for (auto &slot : state_.devices)
+            if (slot) {
+                slot->powerMode = PowerModeByte(mode::VtlGuard, slot->powerMode & 1);
+                slot->triggerSource = 0;
+            }
+        state_.triggerSource = 0;
+        EnterMode(state_.modeBeforeActivation);
+    }
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::SetProductionDate(const Frame &r)
+{
+    state_.systemInfo.production = state_.clock.dateTime;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::SetServiceDate(const Frame &r)
+{
+    state_.systemInfo.service = state_.clock.dateTime;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::BatteryTimerRead(const Frame &r)
+{
+    return One(r.command, BatteryTimerReply(state_));
+}
+
+std::vector<Frame> ControllerModel::BatteryTimerWrite(const Frame &r)
+{
+    BatteryTimerState &timer = state_.batteryTimer;
+    // A value above the maximum is refused; the reply tells what stands.
+    if (timer.available && !r.data.empty() && r.data[0] <= timer.maximum && r.data[0] != timer.hours) {
+        timer.hours = r.data[0];
+        Log(event::SettingsChanged, r.command);
+    }
+    return One(r.command, {timer.hours});
+}
+
+std::vector<Frame> ControllerModel::KeypadEnter(const Frame &r)
+{
+    state_.keypad.editing = true;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::KeypadLeave(const Frame &r)
+{
+    KeypadState &k = state_.keypad;
+    k.editing = false;
+    k.currentKey = 0;
+    k.entered.clear();
+    k.wrongCode = k.emptyCode = k.code1Entered = k.code2Entered = 0;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::KeypadStateReply(const Frame &r)
+{
+    return One(r.command, KeypadStateRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::KeypadSetCode(const Frame &r)
+{
+    if (!sim::SetKeypadCode(state_.keypad, r.data))
+        return One(cmd::KeypadAck);   // refused: the editor goes back to its poll
+    Log(event::SettingsChanged, r.command);
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::KeypadSetOptions(const Frame &r)
+{
+    if (!sim::SetKeypadOptions(state_.keypad, r.data))
+        return One(cmd::KeypadAck);
+    Log(event::SettingsChanged, r.command);
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::ProxEnter(const Frame &r)
+{
+    state_.prox.editing = true;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::ProxLeave(const Frame &r)
+{
+    state_.prox.editing = false;
+    for (ProxReaderState &reader : state_.prox.readers)
+        reader.registering = false;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::ProxStateReply(const Frame &r)
+{
+    return One(r.command, ProxStateRecord(state_));
+}
+
+std::vector<Frame> ControllerModel::ProxRegistration(const Frame &r)
+{
+    const bool start = r.command == cmd::ProxStartRegistration1 || r.command == cmd::ProxStartRegistration2;
+    const int reader = start ? ReaderOf(r.command, cmd::ProxStartRegistration1)
+                             : ReaderOf(r.command, cmd::ProxStopRegistration1);
+    state_.prox.readers[reader].registering = start;
+    return One(r.command);
+}
+
+std::vector<Frame> ControllerModel::ProxClear(const Frame &r)
+{
+    const int reader = ReaderOf(r.command, cmd::ProxClear1);
+    ProxReaderState &state = state_.prox.readers[reader];
+    state.cards.clear();
+    state.justRegistered = false;
+    Log(event::CardsCleared, static_cast<std::uint8_t>(reader + 1));
+    return One(r.command);
+}
+
+} // namespace harlix::sim

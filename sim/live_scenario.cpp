@@ -1,0 +1,140 @@
+#include "sim/live_scenario.h"
+
+#include <algorithm>
+
+namespace harlix::sim {
+
+namespace {
+
+constexpr int ChargeStep = 3;                 // raw units per step while charging
+constexpr std::uint8_t ChargedFrom = 164;     // 359 and up: the bar turns lime
+constexpr std::uint8_t RechargeBelow = 230;
+constexpr int LeakEverySteps = 20;
+constexpr int CardCycleSteps = 12;            // a card every 6 s ...
+constexpr int CardHeldSteps = 4;              // ... held for 2 s
+constexpr int KeypadCycleSteps = 24;          // a code typed every 12 s
+constexpr std::int64_t MaxCatchUpSteps = 10000;
+
+void ChargeModule(ModuleState &m, std::int64_t step)
+{
+    if (!(m.bits & module_bit::HvEnable) || (m.bits & module_bit::Destroyed))
+        return;
+    if (m.bits & module_bit::ChargerOn) {
+        m.chargeRaw = static_cast<std::uint8_t>(std::min(255, m.chargeRaw + ChargeStep));
+        if (m.chargeRaw >= ChargedFrom)
+            m.bits |= module_bit::Charged;
+        if (m.chargeRaw == 255)
+            m.bits &= ~module_bit::ChargerOn;
+    } else if (step % LeakEverySteps == 0 && m.chargeRaw > 0) {
+        --m.chargeRaw;
+        if (m.chargeRaw < RechargeBelow)
+            m.bits |= module_bit::ChargerOn;
+    }
+}
+
+} // namespace
+
+int LiveScenario::Random(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+void LiveScenario::AdvanceTo(ControllerModel &model, std::int64_t nowMs)
+{
+    if (!nextStepMs_) {
+        nextStepMs_ = nowMs + StepMs;
+        return;
+    }
+    // A clock that jumped far ahead (a test, a suspended machine) does not
+    // replay hours of wobble.
+    if ((nowMs - *nextStepMs_) / StepMs > MaxCatchUpSteps)
+        nextStepMs_ = nowMs - MaxCatchUpSteps * StepMs;
+    while (*nextStepMs_ <= nowMs) {
+        Step(model);
+        *nextStepMs_ += StepMs;
+    }
+}
+
+void LiveScenario::Step(ControllerModel &model)
+{
+    ++step_;
+    ControllerState &state = model.State();
+    WobbleBattery(state);
+    ChargeModules(state);
+    ToggleDoor(model);
+    PlayCardReaders(model);
+    PlayKeypad(model);
+}
+
+void LiveScenario::WobbleBattery(ControllerState &state)
+{
+    if (!batteryBase_)
+        batteryBase_ = state.batteryRaw;
+    state.batteryRaw = static_cast<std::uint8_t>(std::clamp(*batteryBase_ + Random(-1, 1), 0, 255));
+}
+
+void LiveScenario::ChargeModules(ControllerState &state)
+{
+    for (ModuleState &m : state.modules)
+        ChargeModule(m, step_);
+    for (auto &slot : state.devices)
+        if (slot)
+            for (ModuleState &m : slot->modules)
+                ChargeModule(m, step_);
+}
+
+void LiveScenario::ToggleDoor(ControllerModel &model)
+{
+    if (nextDoorStep_ == 0)
+        nextDoorStep_ = step_ + Random(20, 40);
+    if (step_ < nextDoorStep_)
+        return;
+    const bool open = model.State().inBits & (1u << DoorInput);
+    model.SetInput(DoorInput, !open);
+    nextDoorStep_ = step_ + Random(30, 50);
+}
+
+void LiveScenario::PlayCardReaders(ControllerModel &model)
+{
+    if (!model.State().prox.editing)
+        return;
+    const std::int64_t phase = step_ % CardCycleSteps;
+    if (phase == CardHeldSteps) {
+        model.RemoveCard(cardReader_);
+        cardReader_ = 1 - cardReader_;
+        return;
+    }
+    if (phase != 0)
+        return;
+    // Every other card is one the reader knows already, when it knows any.
+    const auto &known = model.State().prox.readers[cardReader_].cards;
+    CardId card{};
+    if (cardsShown_++ % 2 == 1 && !known.empty()) {
+        card = known[static_cast<std::size_t>(Random(0, static_cast<int>(known.size()) - 1))];
+    } else {
+        for (auto &byte : card)
+            byte = static_cast<std::uint8_t>(Random(0, 255));
+    }
+    model.PresentCard(cardReader_, card);
+}
+
+void LiveScenario::PlayKeypad(ControllerModel &model)
+{
+    const KeypadState &keypad = model.State().keypad;
+    if (!keypad.editing)
+        return;
+    // Each key is held for one step and released for the next; the code
+    // ends with '#'. Every other round a wrong code is typed.
+    const std::int64_t round = step_ / KeypadCycleSteps;
+    const QByteArray code = (round % 2 == 0 ? keypad.code1 : QByteArray("9090")) + '#';
+    const std::int64_t phase = step_ % KeypadCycleSteps;
+    const std::int64_t key = phase / 2;
+    if (key >= code.size())
+        return;
+    if (phase % 2 == 0)
+        model.PressKey(code[static_cast<int>(key)]);
+    else
+        model.ReleaseKey();
+}
+
+} // namespace harlix::sim

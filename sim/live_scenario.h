@@ -1,0 +1,45 @@
+#pragma once
+// The demo's liveliness: every half second of controller time the battery
+// voltage wobbles, charging modules fill up (and slowly leak), the door
+// input changes now and then (each change is journaled), and while an editor
+// is open a card is held at a reader or a code is typed on the keypad.
+// Driven by the clock given to AdvanceTo and a seeded generator, so the same
+// seed and the same clock give the same story.
+
+#include "sim/controller_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+namespace harlix::sim {
+
+class LiveScenario {
+public:
+    static constexpr std::int64_t StepMs = 500;
+    static constexpr int DoorInput = 2;
+
+    explicit LiveScenario(std::uint32_t seed = 1) : random_(seed) {}
+
+    // Runs every step due up to `nowMs`; the first call only starts the count.
+    void AdvanceTo(ControllerModel &model, std::int64_t nowMs);
+
+private:
+    void Step(ControllerModel &model);
+    void WobbleBattery(ControllerState &state);
+    void ChargeModules(ControllerState &state);
+    void ToggleDoor(ControllerModel &model);
+    void PlayCardReaders(ControllerModel &model);
+    void PlayKeypad(ControllerModel &model);
+    int Random(int low, int high);
+
+    std::mt19937 random_;
+    std::optional<std::int64_t> nextStepMs_;
+    std::int64_t step_ = 0;
+    std::optional<std::uint8_t> batteryBase_;
+    std::int64_t nextDoorStep_ = 0;
+    int cardReader_ = 0;
+    int cardsShown_ = 0;
+};
+
+} // namespace harlix::sim

@@ -1,0 +1,290 @@
+#include "sim/scenario.h"
+
+#include "sim/events.h"
+#include "sim/password_lock.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <array>
+
+namespace harlix::sim {
+
+namespace {
+
+// Bus addresses in the order of the main window's module columns 0..8.
+constexpr std::array<std::uint8_t, MaxModules> ColumnAddresses{23, 30, 22, 29, 21, 28, 20, 27, 19};
+
+struct FaultName {
+    const char *name;
+    FaultKind kind;
+};
+
+constexpr FaultName FaultNames[] = {
+    {"silence", FaultKind::Silence},     {"bad-crc", FaultKind::BadCrc},
+    {"noise", FaultKind::Noise},         {"cut-off", FaultKind::CutOff},
+    {"bad-escape", FaultKind::BadEscape}, {"wrong-command", FaultKind::WrongCommand},
+};
+
+// A module as found in the field: type 22 units among ordinary ones, one
+// still charging so the demo shows a bar filling up.
+ModuleState MakeModule(int index)
+{
+    ModuleState m;
+    m.busAddress = ColumnAddresses[index % MaxModules];
+    m.type = index % 3 == 2 ? 22 : 12;
+    m.timeout = static_cast<std::uint8_t>(30 + 15 * (index % 3));
+    m.bits = module_bit::HvEnable;
+    if (index == 0) {
+        m.bits |= module_bit::ChargerOn;
+        m.chargeRaw = 0;
+    } else {
+        m.bits |= module_bit::Charged;
+        m.chargeRaw = static_cast<std::uint8_t>(255 - 7 * index);
+    }
+    return m;
+}
+
+DeviceBlockState MakeFurtherDevice(int slot)
+{
+    DeviceBlockState d;
+    d.batteryRaw = static_cast<std::uint8_t>(208 + slot);
+    d.deviceBits = device_bit::Log | device_bit::Clock;
+    d.extraBits = 0x08;   // its first lamp lit
+    d.inBits = static_cast<std::uint8_t>(0x01 << slot);
+    for (int i = 0; i < 2; ++i) {
+        ModuleState m = MakeModule(i + 1);
+        m.busAddress = ColumnAddresses[i];
+        d.modules.push_back(m);
+    }
+    return d;
+}
+
+// Guard-mode rules as a fresh controller carries them.
+void FillModeRules(SystemInfoState &info)
+{
+    for (int m = 0; m < ModeRuleBlocks; ++m) {
+        ModeRule &rule = info.modeRules[m];
+        const bool guarding = m >= 4;
+        rule.destroyFromModule = guarding ? 0x01FF : 0;
+        rule.destroySensorsA = guarding ? 0x0F : 0;
+        rule.destroySensorsB = guarding ? 0x30 : 0;
+        rule.outTrigger = guarding ? 0x11 : 0x01;
+        rule.switches[0] = {static_cast<std::uint16_t>(0x001 << m), static_cast<std::uint8_t>(m == 2 ? 4 : 2)};
+        rule.switches[1] = {static_cast<std::uint16_t>(0x040 << (m % 4)), static_cast<std::uint8_t>(m == 4 ? 5 : 4)};
+        rule.switches[2] = {0, 0};
+    }
+}
+
+// Past events, one every 37 minutes up to the controller's clock.
+void FillJournal(ControllerState &state, int count)
+{
+    static constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> Story{{
+        {event::PowerUp, 0}, {event::ModeChanged, 4}, {event::InputOn, 2}, {event::InputOff, 2},
+        {event::ModeChanged, 2}, {event::LoginAccepted, 0}, {event::Fan, 1}, {event::Fan, 0},
+    }};
+    const QDateTime now = state.clock.dateTime;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime when = now.addSecs(-37 * 60 * static_cast<qint64>(count - i));
+        JournalRecord r;
+        r.day = static_cast<std::uint8_t>(when.date().day());
+        r.month = static_cast<std::uint8_t>(when.date().month());
+        r.year = static_cast<std::uint8_t>(when.date().year() - 2000);
+        r.hour = static_cast<std::uint8_t>(when.time().hour());
+        r.minute = static_cast<std::uint8_t>(when.time().minute());
+        r.second = static_cast<std::uint8_t>(when.time().second());
+        r.code1 = Story[i % Story.size()].first;
+        r.code2 = Story[i % Story.size()].second;
+        state.journal.records.push_back(r);
+    }
+    state.journal.unread = count > 0;
+}
+
+bool ReadInt(const QCommandLineParser &parser, const char *name, int low, int high, int &out, QString &error)
+{
+    const QLatin1String option(name);
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < low || value > high) {
+        error = QStringLiteral("--%1 takes a number from %2 to %3").arg(option).arg(low).arg(high);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ReadScenario(const QCommandLineParser &parser, Scenario &s, QString &error)
+{
+    s.locked = parser.isSet(QStringLiteral("locked"));
+    s.onBattery = parser.isSet(QStringLiteral("battery"));
+    s.paced = parser.isSet(QStringLiteral("pace"));
+    if (parser.isSet(QStringLiteral("password")))
+        s.password = parser.value(QStringLiteral("password")).toLatin1();
+    if (parser.isSet(QStringLiteral("factory-password")))
+        s.factoryPassword = parser.value(QStringLiteral("factory-password")).toLatin1();
+    for (const QByteArray *password : {&s.password, &s.factoryPassword})
+        if (password->size() > PasswordFieldSize) {
+            error = QStringLiteral("a password has at most %1 characters").arg(PasswordFieldSize);
+            return false;
+        }
+    if (parser.isSet(QStringLiteral("firmware")))
+        s.firmware = parser.value(QStringLiteral("firmware")).toLatin1();
+    if (!ReadInt(parser, "journal", 0, JournalCapacity, s.journalRecords, error)
+        || !ReadInt(parser, "devices", 0, FurtherDeviceSlots, s.furtherDevices, error)
+        || !ReadInt(parser, "modules", 0, MaxModules, s.modules, error)
+        || !ReadInt(parser, "mode", 0, 127, s.mode, error))
+        return false;
+    if (parser.isSet(QStringLiteral("live"))) {
+        const QString live = parser.value(QStringLiteral("live"));
+        if (live != QLatin1String("on") && live != QLatin1String("off")) {
+            error = QStringLiteral("--live takes on or off");
+            return false;
+        }
+        s.live = live == QLatin1String("on");
+    }
+    if (parser.isSet(QStringLiteral("seed"))) {
+        bool ok = false;
+        s.seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
+        if (!ok) {
+            error = QStringLiteral("--seed takes a whole number");
+            return false;
+        }
+    }
+    if (parser.isSet(QStringLiteral("clock"))) {
+        QDateTime clock = QDateTime::fromString(parser.value(QStringLiteral("clock")), Qt::ISODate);
+        if (!clock.isValid() || clock.date().year() < 2000 || clock.date().year() > 2099) {
+            error = QStringLiteral("--clock takes a date and time such as 2024-05-14T09:30:00");
+            return false;
+        }
+        clock.setTimeSpec(Qt::UTC);
+        s.clock = clock;
+    }
+    for (const QString &text : parser.values(QStringLiteral("fault"))) {
+        const auto fault = ParseFault(text);
+        if (!fault) {
+            error = QStringLiteral("unknown fault \"%1\"").arg(text);
+            return false;
+        }
+        s.faults.push_back(*fault);
+    }
+    return true;
+}
+
+} // namespace
+
+ControllerState BuildState(const Scenario &s)
+{
+    ControllerState state;
+    state.identity.firmware = s.firmware;
+    state.powerMode = PowerModeByte(static_cast<std::uint8_t>(s.mode), s.onBattery);
+    if (s.onBattery)
+        state.extraBits |= extra_bit::BatteryWork;
+    if (s.clock) {
+        state.clock.dateTime = *s.clock;
+    } else {
+        // The controller's calendar shows the engineer's local time.
+        const QDateTime local = QDateTime::currentDateTime();
+        state.clock.dateTime = QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(),
+                                                             local.time().second()), Qt::UTC);
+    }
+    state.clock.workTime = 3 * 86400 + 5 * 3600 + 17 * 60;
+    state.clock.modeTime = 2 * 3600 + 41;
+    state.clock.powerTime = 5 * 3600 + 3;
+    for (int i = 0; i < s.modules; ++i)
+        state.modules.push_back(MakeModule(i));
+    for (int slot = 0; slot < s.furtherDevices; ++slot)
+        state.devices[slot] = MakeFurtherDevice(slot);
+    FillJournal(state, s.journalRecords);
+    FillModeRules(state.systemInfo);
+    state.systemInfo.totalActivations = 3;
+    state.password.factory = MakePasswordField(s.factoryPassword);
+    state.password.current = MakePasswordField(s.password.isEmpty() ? s.factoryPassword : s.password);
+    state.password.locked = s.locked;
+    state.prox.readers[0].cards = {CardId{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+    return state;
+}
+
+std::unique_ptr<SimulatedController> MakeController(const Scenario &scenario, Clock &clock)
+{
+    auto controller = std::make_unique<SimulatedController>(clock, BuildState(scenario), scenario.seed);
+    controller->SetLive(scenario.live);
+    for (const Fault &fault : scenario.faults)
+        controller->InjectFault(fault);
+    return controller;
+}
+
+std::optional<Fault> ParseFault(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    for (const FaultName &known : FaultNames) {
+        if (parts[0] != QLatin1String(known.name))
+            continue;
+        Fault fault;
+        fault.kind = known.kind;
+        fault.times = Fault::Forever;
+        if (parts.size() == 2) {
+            bool ok = false;
+            fault.times = parts[1].toInt(&ok);
+            if (!ok || fault.times < 1)
+                return std::nullopt;
+        }
+        return fault;
+    }
+    return std::nullopt;
+}
+
+void AddScenarioOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({
+        {QStringLiteral("locked"), QStringLiteral("The controller starts with its USB link locked by the access password.")},
+        {QStringLiteral("password"), QStringLiteral("The controller's USB access password (default: the factory password)."),
+         QStringLiteral("text")},
+        {QStringLiteral("factory-password"), QStringLiteral("The password a factory reset restores (default 000000)."),
+         QStringLiteral("text")},
+        {QStringLiteral("firmware"), QStringLiteral("Firmware version the controller reports (default 008.50)."),
+         QStringLiteral("version")},
+        {QStringLiteral("journal"), QStringLiteral("Records in the controller's journal, 0 to 500 (default 40)."),
+         QStringLiteral("count")},
+        {QStringLiteral("devices"), QStringLiteral("Further devices chained to the controller, 0 to 3 (default 1)."),
+         QStringLiteral("count")},
+        {QStringLiteral("modules"), QStringLiteral("Destruction modules of the controller, 0 to 9 (default 3)."),
+         QStringLiteral("count")},
+        {QStringLiteral("mode"), QStringLiteral("Guard mode: 1 start, 2 test, 4 vtl guard, 5 door guard, 6 room protect, "
+                                                "7 activated (default 2)."),
+         QStringLiteral("number")},
+        {QStringLiteral("battery"), QStringLiteral("The controller runs on its battery instead of external power.")},
+        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: silence, bad-crc, noise, cut-off, bad-escape or "
+                                                 "wrong-command; with :N only the next N frames, else every frame. "
+                                                 "Given more than once, the faults follow one another."),
+         QStringLiteral("kind[:N]")},
+        {QStringLiteral("live"), QStringLiteral("Let battery, charge, door input, cards and keys move (default on)."),
+         QStringLiteral("on|off")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the live values and the noise bytes (default 1)."),
+         QStringLiteral("number")},
+        {QStringLiteral("clock"), QStringLiteral("The controller's clock at start, such as 2024-05-14T09:30:00 "
+                                                 "(default: this computer's local time)."),
+         QStringLiteral("date-time")},
+        {QStringLiteral("pace"), QStringLiteral("Send replies at the pace of the real line, 115200 baud 8N1 "
+                                                "(about 87 microseconds a byte).")},
+    });
+}
+
+Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error)
+{
+    Scenario scenario;
+    QString problem;
+    if (!ReadScenario(parser, scenario, problem)) {
+        if (error)
+            *error = problem;
+        return Scenario{};
+    }
+    if (error)
+        error->clear();
+    return scenario;
+}
+
+} // namespace harlix::sim

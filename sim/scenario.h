@@ -1,0 +1,59 @@
+#pragma once
+// What the virtual controller looks like when it starts: the same command
+// line options for `harlix --simulate` and `harlix-sim`, so
+// `harlix --simulate --locked` and `harlix-sim --locked` mean the same.
+//
+//   QCommandLineParser parser;
+//   AddScenarioOptions(parser);
+//   parser.process(app);
+//   QString error;
+//   const Scenario scenario = ScenarioFromParser(parser, &error);
+//   if (!error.isEmpty()) { /* tell the user, exit 2 */ }
+
+#include "sim/controller_state.h"
+#include "sim/faults.h"
+#include "sim/simulated_controller.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCommandLineParser;
+
+namespace harlix::sim {
+
+struct Scenario {
+    bool locked = false;
+    QByteArray password;                    // empty: the factory password
+    QByteArray factoryPassword = "000000";
+    QByteArray firmware = "008.50";
+    int journalRecords = 40;
+    int furtherDevices = 1;                 // 0..3
+    int modules = 3;                        // 0..9
+    int mode = 2;                           // guard mode number
+    bool onBattery = false;
+    bool live = true;                       // demo liveliness
+    bool paced = false;                     // 115200 baud 8N1 timing
+    std::uint32_t seed = 1;
+    std::optional<QDateTime> clock;         // none: the computer's local time
+    std::vector<Fault> faults;
+};
+
+// A plausible installation as the scenario describes it.
+ControllerState BuildState(const Scenario &scenario);
+// Its controller on `clock`, with the scenario's liveliness, faults and seed.
+std::unique_ptr<SimulatedController> MakeController(const Scenario &scenario, Clock &clock);
+
+void AddScenarioOptions(QCommandLineParser &parser);
+// On a bad value, *error (when given) names it and the defaults come back.
+Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error);
+
+// "silence", "bad-crc:3", ...: a fault kind with an optional count of frames.
+std::optional<Fault> ParseFault(const QString &text);
+
+} // namespace harlix::sim

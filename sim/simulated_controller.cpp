@@ -1,0 +1,35 @@
+#include "sim/simulated_controller.h"
+
+namespace harlix::sim {
+
+SimulatedController::SimulatedController(Clock &clock, ControllerState state, std::uint32_t seed)
+    : clock_(clock), model_(std::move(state)), scenario_(seed), faults_(seed), lastMs_(clock.NowMs())
+{
+}
+
+void SimulatedController::Sync()
+{
+    const std::int64_t now = clock_.NowMs();
+    model_.AdvanceTime(now - lastMs_);
+    lastMs_ = now;
+    if (live_)
+        scenario_.AdvanceTo(model_, now);
+}
+
+std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes, std::size_t count)
+{
+    Sync();
+    std::vector<std::uint8_t> wire;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto request = parser_.Push(bytes[i]);
+        if (!request)
+            continue;
+        for (const Frame &reply : model_.Handle(*request)) {
+            const auto out = faults_.Transmit(reply);
+            wire.insert(wire.end(), out.begin(), out.end());
+        }
+    }
+    return wire;
+}
+
+} // namespace harlix::sim
