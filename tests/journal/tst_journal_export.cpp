@@ -1,0 +1,135 @@
+// The journal export: exact CSV bytes (header, ISO times, RFC 4180 quoting,
+// CRLF, UTF-8), rows in time order, and a clear failure for every file that
+// is missing or unusable, with the journal file never created or changed.
+
+#include "journal/event_dictionary.h"
+#include "journal/journal_export.h"
+#include "journal/journal_store.h"
+#include "journal_fixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+const QByteArray kDictionary = "[EVNT]\r\nNAME=\"Ev \"\r\nH01=door, input ##\r\nH02=Дверь \"открыта\"\r\n";
+
+} // namespace
+
+class JournalExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        store = folder->filePath("kv_data.kvf");
+        dictionary = folder->filePath("kvlogo.lst");
+        csv = folder->filePath("journal.csv");
+        QVERIFY(WriteFile(dictionary, kDictionary));
+    }
+
+    void fieldsAreQuotedOnlyWhenTheyMustBe_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Door opened" << "Door opened";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("comma") << "a,b" << "\"a,b\"";
+        QTest::newRow("quote doubled") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+        QTest::newRow("Cyrillic unquoted") << "Ошибка" << "Ошибка";
+    }
+    void fieldsAreQuotedOnlyWhenTheyMustBe()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        QCOMPARE(CsvField(field), expected);
+    }
+
+    void exportWritesTheGridColumnsInTimeOrder()
+    {
+        {
+            JournalStore journal;
+            QVERIFY(journal.Open(store).ok());
+            QVERIFY(journal.Refill({{QDateTime(QDate(2024, 6, 15), QTime(13, 42, 7), Qt::UTC), 1, 5},
+                                    {FallbackEventTime(), 2, 0}})
+                        .ok);
+        }
+        const QByteArray before = ReadFile(store);
+        const ExportResult result = ExportJournalCsv(store, dictionary, csv);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.rows, 2);
+        QVERIFY(result.message.contains(csv));
+        const QByteArray expected = "Event time,Event description,ID1,ID2\r\n"
+                                    "2014-02-12T10:10:10,\"Ev Дверь \"\"открыта\"\"\",2,0\r\n"
+                                    "2024-06-15T13:42:07,\"Ev door, input 5\",1,5\r\n";
+        QCOMPARE(ReadFile(csv), expected);
+        QCOMPARE(ReadFile(store), before);
+    }
+
+    void emptyJournalExportsTheHeaderAlone()
+    {
+        JournalStore journal;
+        QVERIFY(journal.Open(store).ok());
+        journal.Close();
+        const ExportResult result = ExportJournalCsv(store, dictionary, csv);
+        QVERIFY(result.ok);
+        QCOMPARE(ReadFile(csv), QByteArray("Event time,Event description,ID1,ID2\r\n"));
+    }
+
+    void everyUnusableFileFailsWithAMessageAndNoChange_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("named"); // which path the message names
+        QTest::newRow("no journal file") << "no store" << "store";
+        QTest::newRow("journal file is not a database") << "text store" << "store";
+        QTest::newRow("no dictionary") << "no dictionary" << "dictionary";
+        QTest::newRow("output folder missing") << "no folder" << "csv";
+        QTest::newRow("output is the journal file") << "csv is store" << "csv";
+    }
+    void everyUnusableFileFailsWithAMessageAndNoChange()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, named);
+        if (problem != "no store" && problem != "text store")
+            MakeStore();
+        if (problem == "text store")
+            QVERIFY(WriteFile(store, "not a database"));
+        if (problem == "no dictionary")
+            QVERIFY(QFile::remove(dictionary));
+        if (problem == "no folder")
+            csv = folder->filePath("missing/journal.csv");
+        if (problem == "csv is store")
+            csv = store;
+        const QByteArray storeBefore = ReadFile(store);
+        const bool storeExisted = QFileInfo::exists(store);
+
+        const ExportResult result = ExportJournalCsv(store, dictionary, csv);
+        QVERIFY(!result.ok);
+        const QString path = named == "store" ? store : named == "dictionary" ? dictionary : csv;
+        QVERIFY2(result.message.contains(path), qPrintable(result.message));
+        QCOMPARE(QFileInfo::exists(store), storeExisted);
+        QCOMPARE(ReadFile(store), storeBefore);
+        QVERIFY(!QFileInfo::exists(store + ".damaged"));
+        if (csv != store)
+            QVERIFY(!QFileInfo::exists(csv));
+    }
+
+private:
+    void MakeStore()
+    {
+        JournalStore journal;
+        QVERIFY(journal.Open(store).ok());
+        QVERIFY(journal.Refill(Entries(3)).ok);
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QString store, dictionary, csv;
+};
+
+QTEST_GUILESS_MAIN(JournalExportTest)
+#include "tst_journal_export.moc"
