@@ -2,12 +2,16 @@
 
 #include "core/identity.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 namespace harlix {
 
 namespace {
+
+constexpr int Label2PixelSize = 15;
+constexpr int MinimumPixelSize = 9;
 
 QFont TahomaBold(int pixelSize)
 {
@@ -36,7 +40,8 @@ QString WrongVersionText(const QByteArray &version)
 }
 
 Form5::Form5(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
       label2_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form5"));
@@ -53,7 +58,7 @@ Form5::Form5(QWidget *parent)
     label2_->setGeometry(8, 48, 415, 18);
     label2_->setAlignment(Qt::AlignCenter);
     label2_->setTextFormat(Qt::PlainText);   // the version comes from the controller
-    label2_->setFont(TahomaBold(15));
+    label2_->setFont(TahomaBold(Label2PixelSize));
     QPalette red = label2_->palette();
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     label2_->setPalette(red);
@@ -66,6 +71,13 @@ Form5::Form5(QWidget *parent)
 
 void Form5::SetVersionText(const QString &text)
 {
+    // Where Tahoma is missing a wider face stands in; the line keeps its
+    // fixed box, so the font gives way rather than the text being cut off.
+    QFont font = TahomaBold(Label2PixelSize);
+    while (font.pixelSize() > MinimumPixelSize
+           && QFontMetrics(font).horizontalAdvance(text) > label2_->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label2_->setFont(font);
     label2_->setText(text);
 }
 

@@ -95,6 +95,9 @@ private slots:
         const auto *label2 = form.findChild<QLabel *>("Label2");
         QCOMPARE(label2->text(), text);
         QCOMPARE(label2->textFormat(), Qt::PlainText);
+        // Whatever face stands in for Tahoma, the whole line fits its box.
+        QVERIFY(QFontMetrics(label2->font()).horizontalAdvance(text) <= label2->width());
+        QVERIFY(label2->font().bold());
     }
 
     void backdropCoversTheMainWindowAndTakesNoInput()
