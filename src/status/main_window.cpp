@@ -3,12 +3,14 @@
 #include "journal/journal_model.h"
 #include "status/button_visibility.h"
 #include "status/clock_record.h"
+#include "status/indicator_style.h"
 #include "status/module_display.h"
 #include "status/status_record.h"
 #include "status/status_texts.h"
 #include "status/window_layout.h"
 
 #include <QAbstractItemModel>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGroupBox>
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTableView>
 #include <QTimer>
 
@@ -73,7 +74,7 @@ QString Volts(double volts) { return QLocale::system().toString(volts, 'f', 2); 
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
-    , gaugeStyle_(QStyleFactory::create(QStringLiteral("Fusion")))
+    , style_(std::make_unique<IndicatorStyle>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vantrel dev tools"));
@@ -82,6 +83,8 @@ Form1::Form1(QWidget *parent)
     setWindowOpacity(0.0);   // identification makes it opaque
 
     controls_ = BuildFixedControls(this);
+    for (QGroupBox *group : findChildren<QGroupBox *>())
+        group->setStyle(style_.get());
     for (const char *name : DisplayGroups) {
         // Disabling would grey out the colours the indicators exist to show,
         // so the groups are kept out of reach of mouse and keyboard instead.
@@ -130,12 +133,11 @@ Form1::Form1(QWidget *parent)
 
 Form1::~Form1()
 {
-    // The gauges use the style owned here; hand them back to the
+    // Group boxes and gauges use the style owned here; hand them back to the
     // application's style before it goes.
-    for (auto &group : indicators_.ModuleGauges)
-        for (QProgressBar *gauge : group)
-            if (gauge)
-                gauge->setStyle(nullptr);
+    for (QWidget *widget : findChildren<QWidget *>())
+        if (widget->style() == style_.get())
+            widget->setStyle(nullptr);
 }
 
 QWidget *Form1::control(const QString &name) const { return controls_.value(name); }
@@ -163,7 +165,7 @@ void Form1::BuildIndicators(const EventDictionary &dictionary)
     parents.outPorts = control(QStringLiteral("GroupBox3"));
     for (int d = 0; d < DeviceGroups; ++d)
         parents.groups[d] = control(QLatin1String(DeviceGroupNames[d]));
-    parents.gaugeStyle = gaugeStyle_.get();
+    parents.gaugeStyle = style_.get();
     harlix::BuildIndicators(indicators_, parents, dictionary);
     for (int slot = 0; slot < StatusRecord::SlotCount; ++slot)
         Paneldis(slot)->raise();
@@ -343,6 +345,11 @@ void Form1::AttachJournalModel(QAbstractItemModel *model)
     for (int column = 0; column < JournalModel::ColumnCount; ++column)
         if (JournalModel::kColumnWidths[column] > 0)
             header->resizeSection(column, JournalModel::kColumnWidths[column]);
+    // The time column has no width of its own: wide enough for the longest
+    // date and time of the system's format.
+    const QString longestTime = FormatEventTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+    const int timeWidth = grid_->fontMetrics().horizontalAdvance(longestTime) + 12;
+    header->resizeSection(JournalModel::TimeColumn, std::max(timeWidth, header->defaultSectionSize()));
     header->setStretchLastSection(false);
 }
 

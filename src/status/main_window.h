@@ -87,7 +87,7 @@ private:
     QTimer *timer1_ = nullptr;
     QTimer *timer2_ = nullptr;
     QTimer *timer3_ = nullptr;
-    std::unique_ptr<QStyle> gaugeStyle_;
+    std::unique_ptr<QStyle> style_;   // group boxes and gauges
     Indicators indicators_;
     EventDictionary dictionary_;
     bool placed_ = false;

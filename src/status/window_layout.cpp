@@ -156,12 +156,12 @@ QWidget *Create(const ControlRow &row, QWidget *parent)
 
 QFont WindowFont(int pixelSize, bool bold)
 {
-    // Tahoma is rare outside Windows; a narrow sans keeps the captions
-    // inside the boxes laid out for it.
+    // Tahoma is rare outside Windows; a sans of about its width keeps the
+    // captions inside the boxes laid out for it.
     static const bool substituted = [] {
         QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans Condensed"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
         return true;
     }();
     Q_UNUSED(substituted);
