@@ -31,7 +31,7 @@ Form8::Form8(QWidget *mainWindow) : QWidget(mainWindow, BackdropFlags)
 void Form8::FollowMainWindow(QWidget &mainWindow)
 {
     // Owned by the main window, the backdrop stays above it in the stacking
-    // order and leaves the task bar alone.
+    // order and gets no button of its own in the window list.
     if (parentWidget() != &mainWindow)
         setParent(&mainWindow, BackdropFlags);
     setGeometry(mainWindow.frameGeometry());
