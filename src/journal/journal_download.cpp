@@ -35,11 +35,12 @@ bool JournalDownload::ReceiveBlock(int expected)
     const int index = codec_.RxData[0] * 256 + codec_.RxData[1];
     if (index != expected && diagnostics_)
         diagnostics_->SetOrderCaption(OutOfOrderCaption);
-    std::memcpy(buffer_[expected].data(), codec_.RxData.data() + 2, RecordsPerBlock * 8);
+    std::memcpy(buffer_.data() + expected * JournalRecord::kSize, codec_.RxData.data() + 2,
+                RecordsPerBlock * JournalRecord::kSize);
     return true;
 }
 
-std::optional<std::vector<RawJournalRecord>> JournalDownload::Run(int count)
+std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
 {
     if (!CountIsReadable(count))
         return std::nullopt;
@@ -62,7 +63,7 @@ std::optional<std::vector<RawJournalRecord>> JournalDownload::Run(int count)
         if (++lostInARow >= MaxConsecutiveLostBlocks)
             return std::nullopt;
     }
-    return std::vector<RawJournalRecord>(buffer_.begin(), buffer_.begin() + count);
+    return JournalEntriesFromBytes(buffer_, count);
 }
 
 } // namespace harlix

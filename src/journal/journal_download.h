@@ -2,17 +2,16 @@
 // Reads the controller's whole journal: after a count reply, one 0x25
 // request and the stream of 25-record blocks that answers it.
 
+#include "journal/journal_record.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace harlix {
 
 class WakeCodec;
-
-using RawJournalRecord = std::array<std::uint8_t, 8>;
 
 // The diagnostic captions of the download (the hidden buttons Button22 and
 // Button23 of the main window).
@@ -27,7 +26,7 @@ class JournalDownload {
 public:
     static constexpr int MaxRecords = 500;
     static constexpr int RecordsPerBlock = 25;
-    static constexpr int BlockDataSize = 2 + RecordsPerBlock * 8;
+    static constexpr int BlockDataSize = 2 + RecordsPerBlock * JournalRecord::kSize;
     // Consecutive blocks that may fail to come before the read is given up.
     static constexpr int MaxConsecutiveLostBlocks = 3;
 
@@ -40,14 +39,15 @@ public:
 
     // Streams `count` records. Returns them in journal order, or nothing
     // when the stream broke off: the caller's journal then stays as it was.
-    std::optional<std::vector<RawJournalRecord>> Run(int count);
+    std::optional<QList<JournalEntry>> Run(int count);
 
 private:
     bool ReceiveBlock(int expected);
 
     WakeCodec &codec_;
     DownloadDiagnostics *diagnostics_;
-    std::array<RawJournalRecord, MaxRecords + RecordsPerBlock> buffer_{};
+    // Block k fills records 25k..25k+24; 500 is a whole number of blocks.
+    std::array<std::uint8_t, MaxRecords * JournalRecord::kSize> buffer_{};
 };
 
 } // namespace harlix

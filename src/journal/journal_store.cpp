@@ -39,10 +39,15 @@ QString NextConnectionName()
 
 QString TimeText(const QDateTime &time) { return time.isValid() ? time.toString(QLatin1String(kTimeFormat)) : QString(); }
 
-QDateTime TimeFromText(const QString &text)
+// Read by hand: the format is fixed, and a format-string parse costs more
+// than the rest of loading a journal together.
+QDateTime TimeFromText(QStringView text)
 {
-    const QDateTime parsed = QDateTime::fromString(text, QLatin1String(kTimeFormat));
-    return QDateTime(parsed.date(), parsed.time(), Qt::UTC);
+    const auto number = [text](qsizetype at, qsizetype digits) { return text.mid(at, digits).toInt(); };
+    if (text.size() != 19)
+        return {};
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)), QTime(number(11, 2), number(14, 2), number(17, 2)),
+                     Qt::UTC);
 }
 
 StoreResult Failure(const QString &message) { return {false, message}; }
@@ -70,14 +75,19 @@ bool JournalStore::Connect(const QString &path, bool readOnly, QString *error)
 {
     Disconnect();
     connection_ = NextConnectionName();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path);
-    // A short wait rides out another program's commit instead of calling
-    // the file damaged.
-    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
-                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open()) {
-        *error = db.lastError().text();
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setDatabaseName(path);
+        // A short wait rides out another program's commit instead of
+        // calling the file damaged.
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        opened = db.open();
+        if (!opened)
+            *error = db.lastError().text();
+    }
+    if (!opened) {
         Disconnect();
         return false;
     }
@@ -164,22 +174,30 @@ StoreResult JournalStore::CreateEmpty(const QString &path)
     if (!created.ok) {
         Disconnect();
         QFile::remove(path); // only ever a file made just now
-        return created;
     }
     return created;
 }
 
 StoreOpenResult JournalStore::Open(const QString &path)
 {
+    // One reset for the whole reopening, so a grid reloads once.
+    const bool wasOpen = IsOpen();
+    Disconnect();
+    const StoreOpenResult result = OpenOrCreate(path);
+    if (result.ok() || wasOpen)
+        emit Reset();
+    return result;
+}
+
+StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
+{
     using Status = StoreOpenResult::Status;
-    Close();
 
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         const StoreResult created = CreateEmpty(path);
         if (!created.ok)
             return {Status::Failed, QStringLiteral("Невозможно создать файл журнала %1: %2").arg(path, created.message), {}};
-        emit Reset();
         return {Status::CreatedNew, QStringLiteral("Создан новый файл журнала %1").arg(path), {}};
     }
 
@@ -187,10 +205,8 @@ StoreOpenResult JournalStore::Open(const QString &path)
     if (Connect(path, false, &problem)) {
         bool busy = false;
         const StoreResult check = CheckSchema(&busy);
-        if (check.ok) {
-            emit Reset();
+        if (check.ok)
             return {Status::Opened, {}, {}};
-        }
         problem = check.message;
         Disconnect();
         if (busy)
@@ -215,7 +231,6 @@ StoreOpenResult JournalStore::Open(const QString &path)
                     .arg(path, aside, created.message),
                 aside};
     }
-    emit Reset();
     return {Status::MovedAsideAndCreated,
             QStringLiteral("Файл журнала %1 не читается (%2); он сохранён как %3, создан новый пустой журнал")
                 .arg(path, problem, aside),

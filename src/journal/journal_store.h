@@ -67,6 +67,7 @@ signals:
     void Reset();
 
 private:
+    StoreOpenResult OpenOrCreate(const QString &path);
     bool Connect(const QString &path, bool readOnly, QString *error);
     void Disconnect();
     StoreResult CheckSchema(bool *busy) const;

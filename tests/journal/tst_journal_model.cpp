@@ -129,6 +129,9 @@ private slots:
         QCOMPARE(grid.model.rowCount(), 0);
         QVERIFY(grid.store.Open(grid.folder.filePath("kv_data.kvf")).ok());
         QCOMPARE(grid.model.rowCount(), 5);
+        QSignalSpy resets(&grid.model, &QAbstractItemModel::modelReset);
+        QVERIFY(grid.store.Open(grid.folder.filePath("kv_data.kvf")).ok());
+        QCOMPARE(resets.count(), 1); // reopening an open store redraws once
         QCOMPARE(grid.model.Entry(0), Entries(5).first()); // file order until the next refill
     }
 };
