@@ -1,0 +1,26 @@
+#pragma once
+// harlix's command line. Without options the program behaves as its users
+// know it; every option is opt-in.
+
+#include "sim/scenario.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace harlix {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, ExportJournal, Error };
+
+    Action action = Action::Run;
+    bool simulate = false;
+    QString port;              // --port: that serial device as the only bridge
+    QString exportFile;        // --export-journal
+    sim::Scenario scenario;    // with --simulate
+    QString text;              // help text, or what is wrong
+};
+
+// `arguments` includes the program name first, as argv does.
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+} // namespace harlix

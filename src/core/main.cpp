@@ -1,0 +1,117 @@
+// harlix: the program entry. Builds the program's few process-wide objects,
+// runs the splash (which shows the main window on its way) and then the main
+// message loop.
+
+#include "core/command_line.h"
+#include "core/program.h"
+#include "core/splash_window.h"
+#include "core/user_prompts.h"
+#include "journal/journal_export.h"
+#include "link/clock.h"
+#include "link/d2xx_driver.h"
+#include "link/serial_driver.h"
+#include "link/usb_port.h"
+#include "link/wake_codec.h"
+#include "sim/simulated_driver.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+using namespace harlix;
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The driver the command line asks for: the virtual controller, one serial
+// device, or the bridges as the vendor library (else the serial driver) sees them.
+std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
+{
+    if (line.simulate) {
+        auto driver = std::make_unique<sim::SimulatedDriver>(clock);
+        driver->AddController(line.scenario);
+        return driver;
+    }
+    if (!line.port.isEmpty())
+        return std::make_unique<SerialDriver>(line.port);
+    auto d2xx = std::make_unique<D2xxDriver>();
+    if (d2xx->IsLoaded())
+        return d2xx;
+    return std::make_unique<SerialDriver>();
+}
+
+int ExportJournal(int argc, char *argv[], const QString &csvPath)
+{
+    QCoreApplication app(argc, argv);
+    const ExportResult result =
+        ExportJournalCsv(JournalStore::DefaultFileName(), ProgramFiles::Standard().dictionaryPath, csvPath);
+    QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
+    return result.ok ? 0 : 1;
+}
+
+int RunProgram(int argc, char *argv[], const CommandLine &line)
+{
+    QApplication app(argc, argv);
+    // The main window hides while no controller answers; the program ends
+    // when that window closes, not when no window happens to be visible.
+    app.setQuitOnLastWindowClosed(false);
+
+    SystemClock clock;
+    const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
+    UsbPort port(*driver);
+    WakeCodec codec(port);
+    LinkState link;
+    PollState poll;
+    WidgetPrompts prompts;
+    port.SetErrorReporter([&prompts](const QString &message) { prompts.ShowError(message); });
+
+    Program program(codec, link, poll, prompts, ProgramFiles::Standard());
+    prompts.SetParent(&program.MainWindow());
+    bool over = false;
+    QObject::connect(&program, &Program::Finished, &app, [&over](int code) {
+        over = true;
+        QCoreApplication::exit(code);
+    });
+
+    Form9 splash([&program] { program.MainWindow().show(); },
+                 [&program] { return program.MainWindow().windowOpacity() >= 1.0; });
+    program.SetSplash(&splash);
+    splash.show();
+    RunStartLoop(splash);
+    if (over)
+        return program.ExitCode();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(qUtf8Printable(line.text), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("harlix %s\n", HARLIX_VERSION);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "harlix: %s\nTry 'harlix --help'.\n", qUtf8Printable(line.text));
+        return 2;
+    case CommandLine::Action::ExportJournal:
+        return ExportJournal(argc, argv, line.exportFile);
+    case CommandLine::Action::Run:
+        break;
+    }
+    return RunProgram(argc, argv, line);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The main window's one-command slot and the poll cycle's counters. One
+// instance, owned by the program entry.
+
+#include <QDateTime>
+#include <cstdint>
+
+namespace harlix {
+
+struct PollState {
+    // Command sent on the next tick; 0 sends the status request. Only a
+    // reply clears or replaces it.
+    std::uint8_t PendingCommand = 0;
+    // Data bytes (already in TxData) that go with 0x13, 0x1B, 0x24 and 0x75.
+    std::uint8_t PendingCount = 0;
+    std::uint8_t StatusReplyCount = 0;
+    // The controller holds journal records not read yet.
+    bool JournalPendingFlag = false;
+    // The controller's clock as last read, advanced once a second.
+    QDateTime DeviceClock;
+
+    void SetPending(std::uint8_t command, std::uint8_t count = 0)
+    {
+        PendingCommand = command;
+        PendingCount = count;
+    }
+    void ClearPending() { PendingCommand = 0; }
+};
+
+} // namespace harlix
