@@ -358,8 +358,8 @@ void Form1::keyPressEvent(QKeyEvent *event)
     // Enter presses the focused button, and "Exit" when no button has focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        QPushButton *target = focused && focused->isVisible() ? focused : button(QStringLiteral("Button3"));
-        if (target->isVisible() && target->isEnabled())
+        QPushButton *target = focused && focused->isVisibleTo(this) ? focused : button(QStringLiteral("Button3"));
+        if (target->isVisibleTo(this) && target->isEnabled())
             target->click();
         event->accept();
         return;

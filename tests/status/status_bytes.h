@@ -28,7 +28,7 @@ struct DeviceBytes {
     std::uint8_t devices = 0;
     std::uint8_t powerMode = 0;
     std::uint8_t source = 0;
-    std::vector<ModuleBytes> modules;
+    std::vector<ModuleBytes> modules{};
 
     QByteArray Main() const;                          // 10 + 5N bytes
     QByteArray Block(std::uint8_t marker) const;      // 11 + 5N bytes

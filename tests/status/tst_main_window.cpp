@@ -1,0 +1,576 @@
+// Form1 as the engineer sees it: controls found by their names, where they
+// stand, what a status, clock or identity reply does to them.
+
+#include "core/identity.h"
+#include "journal/event_dictionary.h"
+#include "status/clock_record.h"
+#include "status/main_window.h"
+#include "status/status_record.h"
+#include "status_bytes.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+StatusRecord Decode(const QByteArray &bytes)
+{
+    return DecodeStatusRecord(reinterpret_cast<const std::uint8_t *>(bytes.constData()), int(bytes.size()));
+}
+
+QRgb TextColour(const QWidget *w, QPalette::ColorRole role = QPalette::WindowText)
+{
+    return w->palette().color(role).rgb() & 0xFFFFFF;
+}
+
+Identity SampleIdentity(std::uint8_t type = 4)
+{
+    Identity identity;
+    identity.type = type;
+    identity.code = "K9AB";
+    identity.firmware = "008.50";
+    identity.version = "V2.1 rel.07";
+    identity.serial = {0x01, 0x2A, 0xFF, 0x3C};
+    return identity;
+}
+
+const QStringList ModeControls = {"Button6", "Button14", "Button4",   "Button17", "Button10", "Button1",
+                                  "Label2",  "Label24",  "ButSwitch", "Button12", "Button13", "Button7"};
+
+// A main window with its indicators built from a small dictionary; call
+// Show(bytes) to feed it a status reply as the poll cycle would.
+struct Window {
+    Form1 form;
+    Window() { form.BuildIndicators(EventDictionary::FromText("[PIN]\nF003=Vibration\n")); }
+    const Indicators &ind() const { return form.indicators(); }
+    template <typename T = QWidget>
+    T *Find(const char *name) const
+    {
+        T *found = form.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qWarning("no control %s", name);
+        return found;
+    }
+    QString Text(const char *name) const { return Find<QLabel>(name)->text(); }
+    bool Shown(const char *name) const { return !Find(name)->isHidden(); }
+    void Show(const QByteArray &bytes, int journalCount = 0) { form.ShowStatus(Decode(bytes), journalCount); }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowHasItsCaptionSizeAndStartsTransparent()
+    {
+        Window w;
+        QCOMPARE(w.form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(w.form.windowTitle(), QStringLiteral("Vantrel dev tools"));
+        QCOMPARE(w.form.size(), QSize(1287, 786));
+        QCOMPARE(w.form.minimumSize(), w.form.maximumSize());
+        QCOMPARE(w.form.windowOpacity(), 0.0);
+        QCOMPARE(w.form.font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.form.font().pixelSize(), 11);
+    }
+
+    void fixedControlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("GroupBox1") << "GroupBox1" << "Form1" << QRect(8, 9, 187, 395);
+        QTest::newRow("GroupBox2") << "GroupBox2" << "Form1" << QRect(8, 409, 187, 193);
+        QTest::newRow("GroupBox3") << "GroupBox3" << "Form1" << QRect(201, 8, 125, 199);
+        QTest::newRow("GroupBox5") << "GroupBox5" << "Form1" << QRect(201, 410, 125, 192);
+        QTest::newRow("GroupBox9") << "GroupBox9" << "Form1" << QRect(332, 8, 81, 395);
+        QTest::newRow("GB_MOD") << "GB_MOD" << "Form1" << QRect(411, 8, 220, 395);
+        QTest::newRow("GB_MOD4") << "GB_MOD4" << "Form1" << QRect(1065, 8, 220, 395);
+        QTest::newRow("GroupBox4") << "GroupBox4" << "Form1" << QRect(332, 409, 203, 193);
+        QTest::newRow("DBGrid1") << "DBGrid1" << "Form1" << QRect(541, 409, 744, 369);
+        QTest::newRow("Label30") << "Label30" << "GroupBox1" << QRect(3, 365, 181, 17);
+        QTest::newRow("Label31") << "Label31" << "GroupBox5" << QRect(3, 122, 119, 14);
+        QTest::newRow("Label5") << "Label5" << "GroupBox4" << QRect(104, 26, 94, 19);
+        QTest::newRow("Label7") << "Label7" << "GroupBox4" << QRect(104, 78, 81, 17);
+        QTest::newRow("Label9") << "Label9" << "GroupBox4" << QRect(104, 155, 81, 22);
+        QTest::newRow("Label25") << "Label25" << "GroupBox4" << QRect(301, 17, 33, 16);
+        QTest::newRow("Label27") << "Label27" << "GroupBox4" << QRect(354, 17, 33, 16);
+    }
+    void fixedControlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, name);
+        Window w;
+        QWidget *control = w.form.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QTEST(control->parentWidget()->objectName(), "parent");
+        QTEST(control->geometry(), "geometry");
+    }
+
+    void buttonsHaveTheirCaptionsAndWidths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("hidden");
+        const std::tuple<const char *, const char *, int, bool> rows[] = {
+            {"Button3", "Exit", 75, false},           {"Button4", "ClearLog", 75, false},
+            {"Button2", "FanOn", 75, false},          {"Button5", "FanOff", 75, false},
+            {"Button7", "Destroy", 75, false},        {"Button10", "Set RTC", 75, false},
+            {"Button6", "New Password", 100, false},  {"BitBtn1", "Get log", 100, false},
+            {"ButSwitch", "Switch to test", 157, false}, {"Button12", "Switch to guard device", 157, false},
+            {"Button13", "Switch to guard rack", 157, false}, {"Button1", "Keypad", 75, true},
+            {"Button14", "ProxyKey", 75, false},      {"Button17", "SysInfo", 75, false},
+            {"Button8", "PowerOn", 75, true},         {"Button9", "PowerOff", 75, true},
+            {"Button11", "Button11", 75, true},       {"Button15", "0..127", 75, true},
+            {"Button16", "128..255", 75, true},       {"Button18", "SetProdact", 75, true},
+            {"Button19", "SetService", 75, true},     {"Button20", "ActClear", 75, true},
+            {"Button21", "CRC", 75, true},            {"Button22", "LOST", 75, true},
+            {"Button23", "", 75, true},
+        };
+        for (const auto &[name, caption, width, hidden] : rows)
+            QTest::newRow(name) << name << caption << width << hidden;
+    }
+    void buttonsHaveTheirCaptionsAndWidths()
+    {
+        QFETCH(QString, name);
+        Window w;
+        QPushButton *button = w.form.findChild<QPushButton *>(name);
+        QVERIFY(button);
+        QCOMPARE(w.form.button(name), button);
+        QTEST(button->text(), "caption");
+        QTEST(button->width(), "width");
+        QCOMPARE(button->height(), 25);
+        QTEST(button->isHidden(), "hidden");
+    }
+
+    void controlsStartInTheirLayoutState()
+    {
+        Window w;
+        for (const char *name : {"Label14", "Label15", "Label16", "Label17", "Label28", "Label29", "Label31", "Label5",
+                                 "Label7", "Label9", "Label19", "Label20", "Label21", "Label26"})
+            QVERIFY2(!w.Shown(name), name);
+        for (const char *name : {"Label13", "Label11", "Label18", "Label1", "Label2", "Label24", "Label3", "Label22",
+                                 "Label23", "Label25", "Label27", "Paneldis2", "Paneldis3", "Paneldis4", "CheckBox37",
+                                 "CheckBox1", "DBGrid1"})
+            QVERIFY2(w.Shown(name), name);
+        QCOMPARE(w.Text("Label13"), QStringLiteral("Not Found!"));
+        QCOMPARE(w.Text("Label18"), QStringLiteral("unknown"));
+        QCOMPARE(w.Text("Label28"), QStringLiteral("unknown"));
+        QCOMPARE(w.Text("Label30"), QStringLiteral("Battery time"));
+        QCOMPARE(w.Text("Paneldis3"), QStringLiteral("Disconnected"));
+        QCOMPARE(w.Find<QGroupBox>("GB_MOD")->title(), QStringLiteral("Main Device №1"));
+        QCOMPARE(w.Find<QGroupBox>("GroupBox9")->title(), QString());
+        QVERIFY(!w.form.CheckBox1()->isChecked());
+        QCOMPARE(w.form.CheckBox1()->text(), QStringLiteral("Auto reload Log"));
+        QCOMPARE(w.form.CheckBox37()->text(), QStringLiteral("Activity"));
+        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
+        QVERIFY(w.form.button("Button3")->isDefault());
+    }
+
+    void fontsArePixelSized_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("Label1") << "Label1" << 17 << true;
+        QTest::newRow("Label5") << "Label5" << 16 << false;
+        QTest::newRow("Label30") << "Label30" << 13 << false;
+        QTest::newRow("Paneldis2") << "Paneldis2" << 19 << true;
+        QTest::newRow("Label13") << "Label13" << 11 << false;
+        QTest::newRow("DeviceValueLabels[2][0]") << "DeviceValueLabels[2][0]" << 13 << true;
+    }
+    void fontsArePixelSized()
+    {
+        QFETCH(QString, name);
+        Window w;
+        QWidget *control = w.form.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+        QTEST(control->font().pixelSize(), "pixels");
+        QTEST(control->font().bold(), "bold");
+    }
+
+    void timersAreCreatedButLeftToThePollCycle()
+    {
+        Window w;
+        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.Timer1());
+        QCOMPARE(w.form.Timer1()->interval(), 200);
+        QCOMPARE(w.form.Timer2()->interval(), 2);
+        QCOMPARE(w.form.Timer3()->interval(), 1000);
+        QVERIFY(!w.form.Timer1()->isActive());
+        QVERIFY(!w.form.Timer2()->isActive());
+    }
+
+    void indicatorsAreBuiltOnceWhereTheGridsPutThem()
+    {
+        Window w;
+        const Indicators first = w.ind();
+        w.form.BuildIndicators(EventDictionary::FromText(""));
+        QCOMPARE(w.ind().InPortBoxes[2][5], first.InPortBoxes[2][5]);
+        QCOMPARE(w.Find("GroupBox1")->findChildren<QCheckBox *>().size(), 44);
+        QCOMPARE(w.Find("GroupBox2")->findChildren<QCheckBox *>().size(), 28);
+        QCOMPARE(w.Find("GroupBox3")->findChildren<QCheckBox *>().size(), 28);
+        for (const char *group : {"GB_MOD", "GB_MOD2", "GB_MOD3", "GB_MOD4"}) {
+            QCOMPARE(w.Find(group)->findChildren<QCheckBox *>().size(), 72);
+            QCOMPARE(w.Find(group)->findChildren<QProgressBar *>().size(), 9);
+            QCOMPARE(w.Find(group)->findChildren<QLabel *>().size(), 36 + 10 + (QByteArray(group) == "GB_MOD" ? 0 : 1));
+        }
+        // The "Disconnected" panels lie over everything built in their groups.
+        QCOMPARE(w.Find("GB_MOD3")->children().last(), w.Find("Paneldis3"));
+
+        const Indicators &ind = w.ind();
+        QCOMPARE(ind.InPortBoxes[1][7]->geometry().topLeft(), QPoint(115, 191));
+        QCOMPARE(ind.InPortBoxes[3][8]->geometry(), QRect(165, 230, 15, 17));
+        QCOMPARE(ind.DeviceBoxes[2][6]->pos(), QPoint(140, 166));
+        QCOMPARE(ind.OutPortBoxes[3][6]->pos(), QPoint(105, 166));
+        QVERIFY(!ind.InPortBoxes[0][10]->isHidden());
+        QVERIFY(ind.InPortBoxes[1][0]->isHidden());
+        QCOMPARE(ind.InPortLabels[9]->geometry(), QRect(10, 255, 70, 14));
+        QCOMPARE(ind.OutPortLabels[6]->text(), QStringLiteral("RESERV6"));
+        QCOMPARE(ind.OutPortLabels[6]->geometry(), QRect(10, 168, 55, 14));
+        QCOMPARE(ind.DeviceLabels[3]->text(), QStringLiteral("RS485"));
+        QCOMPARE(ind.ModuleBoxes[2][8][7]->geometry(), QRect(184, 226, 25, 17));
+        QCOMPARE(ind.ModuleBoxes[2][8][7]->parentWidget(), w.Find("GB_MOD3"));
+        QCOMPARE(ind.ModuleLabels[1][3][2]->pos(), QPoint(84, 48));
+        QProgressBar *gauge = ind.ModuleGauges[3][4];
+        QCOMPARE(gauge->geometry(), QRect(104, 250, 13, 70));
+        QCOMPARE(gauge->orientation(), Qt::Vertical);
+        QVERIFY(!gauge->isTextVisible());
+        QCOMPARE(gauge->maximum(), 420);
+        QCOMPARE(ind.DeviceValueLabels[1][4]->pos(), QPoint(170, 359));
+        QCOMPARE(ind.DeviceTitleLabels[0][3]->text(), QStringLiteral("HDD"));
+        QCOMPARE(ind.DeviceTitleLabels[0][2]->pos(), QPoint(15, 359));
+        QVERIFY(ind.DeviceTitleLabels[2][1]->isHidden());
+    }
+
+    void inPortNamesComeFromTheDictionary()
+    {
+        Window w;
+        QStringList names;
+        for (QLabel *label : w.ind().InPortLabels)
+            names << label->text();
+        QCOMPARE(names, QStringList({"IN0", "IN1", "IN2", "Vibration", "IN4", "IN5", "IN6", "IN7", "PROX1", "PROX2",
+                                     "AKB work"}));
+    }
+
+    void indicatorBoxesCannotBeOperated()
+    {
+        Window w;
+        for (QCheckBox *box : {w.ind().InPortBoxes[0][0], w.ind().ModuleBoxes[1][3][2], w.ind().OutPortBoxes[0][5]}) {
+            const QPoint centre = box->mapTo(&w.form, box->rect().center());
+            QVERIFY(!qobject_cast<QCheckBox *>(w.form.childAt(centre)));
+            QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        }
+        // The check box outside the display groups stays operable.
+        QCheckBox *autoReload = w.form.CheckBox1();
+        QCOMPARE(w.form.childAt(autoReload->geometry().center()), autoReload);
+    }
+
+    void statusShowsTheControllersIndicators()
+    {
+        Window w;
+        DeviceBytes main{.in = 0x81, .extra = 0xC1, .out = 0x84, .battery = 255, .hours = 3, .minutes = 25,
+                         .devices = 0x45, .powerMode = 0x0B, .source = 0x83,
+                         .modules = {{7, 19, 0x81, 255, 12}, {22, 24, 0x08, 10, 1}, {3, 5, 0x02, 91, 9}}};
+        w.Show(Record(main), 42);
+        const Indicators &ind = w.ind();
+        QVERIFY(ind.InPortBoxes[0][0]->isChecked());
+        QVERIFY(!ind.InPortBoxes[0][1]->isChecked());
+        QVERIFY(ind.InPortBoxes[0][7]->isChecked());
+        QVERIFY(ind.InPortBoxes[0][8]->isChecked());     // PROX1
+        QVERIFY(!ind.InPortBoxes[0][9]->isChecked());
+        QVERIFY(ind.InPortBoxes[0][10]->isChecked());    // AKB work
+        QVERIFY(ind.OutPortBoxes[0][6]->isChecked());    // output 6 from ExtraBits bit 7
+        QVERIFY(ind.OutPortBoxes[0][2]->isChecked());
+        QVERIFY(!ind.OutPortBoxes[0][1]->isChecked());
+        QVERIFY(ind.DeviceBoxes[0][0]->isChecked());
+        QVERIFY(ind.DeviceBoxes[0][6]->isChecked());
+        QVERIFY(!ind.DeviceBoxes[0][1]->isChecked());
+
+        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (42)"));
+        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
+        QCOMPARE(w.Text("Label30"), QStringLiteral("Battery time:  3h 25m"));
+        QCOMPARE(ind.DeviceValueLabels[0][4]->text(), QLocale::system().toString(15.04, 'f', 2));
+        QCOMPARE(ind.DeviceValueLabels[0][2]->text(), QStringLiteral("Battery"));
+        QCOMPARE(TextColour(ind.DeviceValueLabels[0][2]), 0xFF0000u);
+        QCOMPARE(w.Text("Label3"), QStringLiteral("Battery"));
+        QCOMPARE(TextColour(w.Find("Label3")), 0xFF0000u);
+        QCOMPARE(ind.DeviceValueLabels[0][0]->text(), QStringLiteral("Door guard    "));
+        QCOMPARE(w.Text("Label1"), QStringLiteral("Door guard    "));
+        QCOMPARE(TextColour(w.Find("Label1")), 0xFF00FFu);
+        QCOMPARE(w.Text("Label2"), QStringLiteral("Vibration"));
+        QCOMPARE(ind.DeviceValueLabels[0][1]->text(), QStringLiteral("Vibration"));
+        QCOMPARE(ind.DeviceValueLabels[0][3]->text(), QStringLiteral("<3>"));
+
+        // Address 19: the last column; address 24: column 0; address 5: column 0 too.
+        const auto &last = ind.ModuleLabels[0][8];
+        QCOMPARE(last[0]->text(), QStringLiteral("7"));
+        QCOMPARE(last[1]->text(), QStringLiteral("0"));
+        QCOMPARE(last[2]->text(), QStringLiteral("12"));
+        QCOMPARE(last[3]->text(), QStringLiteral("559"));
+        QVERIFY(ind.ModuleBoxes[0][8][0]->isChecked());
+        QVERIFY(ind.ModuleBoxes[0][8][7]->isChecked());
+        QVERIFY(!ind.ModuleBoxes[0][8][1]->isChecked());
+        QCOMPARE(ind.ModuleGauges[0][8]->value(), 420);
+        QCOMPARE(TextColour(ind.ModuleGauges[0][8], QPalette::Highlight), 0x00FF00u);
+        // Column 0 was written twice; the later entry stands.
+        QCOMPARE(ind.ModuleLabels[0][0][1]->text(), QStringLiteral("-14"));
+        QCOMPARE(ind.ModuleLabels[0][0][3]->text(), QStringLiteral("199"));
+        QCOMPARE(ind.ModuleGauges[0][0]->value(), 199);
+        QCOMPARE(TextColour(ind.ModuleGauges[0][0], QPalette::Highlight), 0xFF0000u);
+    }
+
+    void journalPendingBitColoursTheLogButton()
+    {
+        Window w;
+        w.Show(Record(DeviceBytes{.out = 0x80}), 7);
+        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
+        w.Show(Record(DeviceBytes{.out = 0x7F}), 8);
+        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), TextColour(&w.form));
+        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (8)"));
+    }
+
+    void controllersSourceTitleAppearsWithALongSourceText()
+    {
+        Window w;
+        QLabel *title = w.ind().DeviceTitleLabels[0][1];
+        w.Show(Record(DeviceBytes{.source = 0}));
+        QVERIFY(title->isHidden());
+        w.Show(Record(DeviceBytes{.source = 1}));
+        QVERIFY(!title->isHidden());
+        w.Show(Record(DeviceBytes{.source = 16}));
+        QVERIFY(!title->isHidden());
+        QCOMPARE(w.Text("Label2"), QString());
+    }
+
+    void furtherDeviceShowsInItsOwnGroupOnly()
+    {
+        Window w;
+        DeviceBytes main{.powerMode = 4};
+        DeviceBytes device{.in = 0x02, .extra = 0x1C, .out = 0x01, .battery = 255, .devices = 0x02, .powerMode = 18,
+                           .source = 7, .modules = {{22, 20, 0x08, 0, 4}}};
+        w.Show(Record(main, {std::nullopt, device, std::nullopt}));
+        const Indicators &ind = w.ind();
+        QVERIFY(ind.InPortBoxes[2][1]->isChecked());
+        QVERIFY(ind.OutPortBoxes[2][0]->isChecked());
+        QVERIFY(ind.DeviceBoxes[2][1]->isChecked());
+        QCOMPARE(ind.DeviceValueLabels[2][4]->text(), QLocale::system().toString(15.32, 'f', 2));
+        QCOMPARE(ind.DeviceValueLabels[2][0]->text(), QStringLiteral("Start        "));
+        QCOMPARE(TextColour(ind.DeviceValueLabels[2][0]), 0x008080u);
+        QCOMPARE(ind.DeviceValueLabels[2][1]->text(), QStringLiteral("PROX2"));
+        QCOMPARE(ind.DeviceValueLabels[2][2]->text(), QStringLiteral("External"));
+        QCOMPARE(TextColour(ind.DeviceValueLabels[2][2]), 0x008000u);
+        QVERIFY(ind.DeviceTitleLabels[2][1]->isHidden());
+        QCOMPARE(ind.ModuleGauges[2][6]->value(), 20);
+        QCOMPARE(TextColour(ind.ModuleGauges[2][6], QPalette::Highlight), 0xFF0000u);
+        QCOMPARE(TextColour(w.Find("Label25"), QPalette::Window), 0xFF0000u);
+        QCOMPARE(TextColour(w.Find("Label26"), QPalette::Window), 0xFFFF00u);
+        QCOMPARE(TextColour(w.Find("Label27"), QPalette::Window), 0x00FF00u);
+        // The Status group follows the controller alone.
+        QCOMPARE(w.Text("Label1"), QStringLiteral("Test          "));
+
+        device.extra = 0;
+        device.powerMode = 14;
+        w.Show(Record(main, {std::nullopt, device, std::nullopt}));
+        QVERIFY(!ind.DeviceTitleLabels[2][1]->isHidden());
+        QCOMPARE(TextColour(w.Find("Label25"), QPalette::Window), 0x800000u);
+        QCOMPARE(TextColour(w.Find("Label26"), QPalette::Window), 0x808000u);
+        QCOMPARE(TextColour(w.Find("Label27"), QPalette::Window), 0x008000u);
+    }
+
+    void panelsAndPortColumnsFollowTheSlots_data()
+    {
+        QTest::addColumn<QList<bool>>("present");
+        QTest::newRow("none") << QList<bool>{false, false, false};
+        QTest::newRow("all") << QList<bool>{true, true, true};
+        QTest::newRow("only device 3") << QList<bool>{false, true, false};
+        QTest::newRow("devices 2 and 4") << QList<bool>{true, false, true};
+    }
+    void panelsAndPortColumnsFollowTheSlots()
+    {
+        QFETCH(QList<bool>, present);
+        Window w;
+        std::array<std::optional<DeviceBytes>, 3> further;
+        w.Show(Record(DeviceBytes{}, {DeviceBytes{}, DeviceBytes{}, DeviceBytes{}}));   // start from the opposite
+        for (int s = 0; s < 3; ++s)
+            if (present[s])
+                further[s] = DeviceBytes{.modules = NineModules(1)};
+        w.Show(Record(DeviceBytes{}, further));
+        const char *panels[] = {"Paneldis2", "Paneldis3", "Paneldis4"};
+        for (int s = 0; s < 3; ++s) {
+            QCOMPARE(w.Shown(panels[s]), !present[s]);
+            for (QCheckBox *box : w.ind().InPortBoxes[s + 1])
+                QCOMPARE(box->isHidden(), !present[s]);
+            for (QCheckBox *box : w.ind().DeviceBoxes[s + 1])
+                QCOMPARE(box->isHidden(), !present[s]);
+            for (QCheckBox *box : w.ind().OutPortBoxes[s + 1])
+                QCOMPARE(box->isHidden(), !present[s]);
+        }
+        QVERIFY(!w.ind().InPortBoxes[0][3]->isHidden());
+    }
+
+    void operatorControlsFollowTheControllersMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QStringList>("visible");
+        const QStringList service = {"Button6", "Button14", "Button4", "Button17", "Button10", "Button12"};
+        QTest::newRow("test") << 2 << false << service;
+        QTest::newRow("test with keypad") << 2 << true << service + QStringList{"Button1"};
+        QTest::newRow("vtl guard") << 4 << true << QStringList{"ButSwitch", "Button13", "Button7"};
+        QTest::newRow("door guard") << 5 << false << QStringList{"Button12", "Button7"};
+        QTest::newRow("room protect") << 6 << false << QStringList{"Button7"};
+        QTest::newRow("activated") << 7 << false << QStringList{"Label2", "Label24", "Button7"};
+        QTest::newRow("unknown 3") << 3 << false << QStringList{"Button7"};
+        QTest::newRow("start") << 1 << true << QStringList{};
+        QTest::newRow("door prot(BD): low bits 1") << 9 << true << QStringList{};
+        QTest::newRow("mode 10: low bits 2") << 10 << false << service;
+        QTest::newRow("mode 0") << 0 << false << QStringList{};
+    }
+    void operatorControlsFollowTheControllersMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, keypad);
+        QFETCH(QStringList, visible);
+        Window w;
+        w.Show(Record(DeviceBytes{.devices = std::uint8_t(keypad ? 0x40 : 0), .powerMode = std::uint8_t(mode << 1)}));
+        for (const QString &name : ModeControls)
+            QVERIFY2(w.form.findChild<QWidget *>(name)->isHidden() != visible.contains(name), qPrintable(name));
+        for (const char *name : {"Button2", "Button5", "Button3", "BitBtn1", "CheckBox1"})
+            QVERIFY2(w.Shown(name), name);
+        for (const char *name : {"Button8", "Button9", "Button11", "Button15", "Button16", "Button18", "Button19", "Button20"})
+            QVERIFY2(!w.Shown(name), name);
+    }
+
+    void cutReplyLeavesUnreceivedIndicatorsAsTheyWere()
+    {
+        Window w;
+        w.Show(FullRecord());
+        const Indicators &ind = w.ind();
+        const QString device3LastCharge = ind.ModuleLabels[2][8][3]->text();
+        const QString device4Battery = ind.DeviceValueLabels[3][4]->text();
+        QVERIFY(!device3LastCharge.isEmpty());
+
+        // Other values, cut in device 3's block after its third module.
+        DeviceBytes main{.battery = 100, .powerMode = 8, .modules = NineModules(3)};
+        DeviceBytes device{.battery = 10, .powerMode = 2, .modules = NineModules(40)};
+        const QByteArray changed = Record(main, {device, device, device});
+        w.Show(changed.left(55 + 56 + 11 + 3 * 5 + 4));
+        const QString tenSteps = QLocale::system().toString(10 * 0.060079, 'f', 2);
+        QCOMPARE(w.Text("Label1"), QStringLiteral("Vtl guard     "));
+        QCOMPARE(ind.DeviceValueLabels[1][4]->text(), tenSteps);
+        QCOMPARE(ind.DeviceValueLabels[2][4]->text(), tenSteps);
+        QCOMPARE(ind.ModuleLabels[2][2][3]->text(), QString::number(ModuleEntry{0, 0, 0, std::uint8_t(60 + 44 + 40), 0}.Charge()));
+        QCOMPARE(ind.ModuleLabels[2][8][3]->text(), device3LastCharge);
+        QCOMPARE(ind.DeviceValueLabels[3][4]->text(), device4Battery);
+        QVERIFY(!w.Shown("Paneldis4"));
+        QVERIFY(!ind.InPortBoxes[3][0]->isHidden());
+
+        // Shorter than the controller's own part: only the journal caption changes.
+        w.form.ShowStatus(Decode(Record(DeviceBytes{.powerMode = 14}).left(9)), 5);
+        QCOMPARE(w.Text("Label1"), QStringLiteral("Vtl guard     "));
+        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (5)"));
+    }
+
+    void identificationFillsTheDeviceIdBoxAndClearsModules()
+    {
+        Window w;
+        w.Show(FullRecord());
+        w.form.ShowAccepted(SampleIdentity());
+        QCOMPARE(w.form.windowOpacity(), 1.0);
+        QCOMPARE(w.Text("Label13"), QStringLiteral("Vantrel 9 found!"));
+        QCOMPARE(w.Text("Label14"), QStringLiteral("K9AB"));
+        QCOMPARE(w.Text("Label16"), QStringLiteral("008.50"));
+        QCOMPARE(w.Text("Label28"), QStringLiteral("V2.1 rel.07"));
+        QCOMPARE(w.Text("Label18"), QStringLiteral("01 2A FF 3C"));
+        for (const char *name : {"Label14", "Label15", "Label16", "Label17", "Label29", "Label28"})
+            QVERIFY2(w.Shown(name), name);
+        for (int d = 0; d < DeviceGroups; ++d) {
+            for (int c = 0; c < 9; ++c) {
+                for (QLabel *label : w.ind().ModuleLabels[d][c])
+                    QVERIFY(label->text().isEmpty());
+                for (QCheckBox *box : w.ind().ModuleBoxes[d][c])
+                    QVERIFY(!box->isChecked());
+                QCOMPARE(w.ind().ModuleGauges[d][c]->value(), 0);
+            }
+        }
+
+        w.form.ShowSearching();
+        QCOMPARE(w.Text("Label13"), QStringLiteral("Not Found!"));
+        QCOMPARE(w.Text("Label14"), QString());
+        QCOMPARE(w.Text("Label16"), QString());
+        QCOMPARE(w.Text("Label18"), QStringLiteral("01 2A FF 3C"));
+
+        w.form.ShowAccepted(SampleIdentity(5));
+        QCOMPARE(w.Text("Label13"), QStringLiteral("Unknown found!"));
+    }
+
+    void clockRowsAppearWithTheFirstClockRecord()
+    {
+        Window w;
+        QVERIFY(!w.form.ClockVisible());
+        const QByteArray bytes = QByteArray::fromHex("00000000" "00000001" "8D0E0000" "05031F0E0709");
+        const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+        w.form.ShowClock(DecodeClockRecord(data, 11));
+        QVERIFY(!w.form.ClockVisible());
+        w.form.ShowClock(DecodeClockRecord(data, 18));
+        QVERIFY(w.form.ClockVisible());
+        for (const char *name : {"Label5", "Label7", "Label9", "Label19", "Label20", "Label21"})
+            QVERIFY2(w.Shown(name), name);
+        QCOMPARE(w.Text("Label5"), QStringLiteral("    0:00.00"));
+        QCOMPARE(w.Text("Label7"), QStringLiteral(" 4660:20.16"));
+        QCOMPARE(w.Text("Label9"), QStringLiteral("    1:02.05"));
+        w.form.ShowDeviceClock(QDateTime());
+        QCOMPARE(w.Text("Label31"), QStringLiteral("Unknown"));
+        const QDateTime clock(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC);
+        w.form.ShowDeviceClock(clock);
+        QCOMPARE(w.Text("Label31"), ClockText(clock));
+    }
+
+    void enterPressesTheFocusedButtonElseExit()
+    {
+        Window w;
+        QSignalSpy exit(w.form.button("Button3"), &QPushButton::clicked);
+        QSignalSpy fanOn(w.form.button("Button2"), &QPushButton::clicked);
+        QTest::keyClick(&w.form, Qt::Key_Return);
+        QCOMPARE(exit.size(), 1);
+        w.form.button("Button2")->setFocus();
+        QTest::keyClick(&w.form, Qt::Key_Enter);
+        QCOMPARE(fanOn.size(), 1);
+        QCOMPARE(exit.size(), 1);
+    }
+
+    void journalGridIsReadOnlyWithItsColumnWidths()
+    {
+        Window w;
+        QStandardItemModel model(3, 4);
+        w.form.AttachJournalModel(&model);
+        QTableView *grid = w.form.DBGrid1();
+        QCOMPARE(w.form.findChild<QTableView *>("DBGrid1"), grid);
+        QCOMPARE(grid->model(), &model);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(1), 515);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(2), 41);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(3), 38);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!grid->verticalHeader()->isHidden());
+        QVERIFY(grid->showGrid());
+        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 12);
+        QVERIFY(grid->horizontalHeader()->font().bold());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
