@@ -47,9 +47,9 @@ constexpr std::array Controls{
     ControlRow{Kind::Label, "Label30", "GroupBox1", "Battery time", 3, 365, 181, 17, 13, false, true, Centre},
 
     // Covers of the further devices' groups while they are not connected.
-    ControlRow{Kind::Panel, "Paneldis2", "GB_MOD2", "Disconnected", 2, 15, 216, 378, 19, true},
-    ControlRow{Kind::Panel, "Paneldis3", "GB_MOD3", "Disconnected", 2, 15, 216, 378, 19, true},
-    ControlRow{Kind::Panel, "Paneldis4", "GB_MOD4", "Disconnected", 2, 15, 216, 378, 19, true},
+    ControlRow{Kind::Panel, "Paneldis2", "GB_MOD2", "Disconnected", 2, 14, 216, 379, 19, true},
+    ControlRow{Kind::Panel, "Paneldis3", "GB_MOD3", "Disconnected", 2, 14, 216, 379, 19, true},
+    ControlRow{Kind::Panel, "Paneldis4", "GB_MOD4", "Disconnected", 2, 14, 216, 379, 19, true},
 
     // "Device ID": identity of the connected controller, its clock, heartbeat.
     ControlRow{Kind::Label, "Label13", "GroupBox5", "Not Found!", 2, 18, 121, 14, 11, false, true, Centre},

@@ -227,6 +227,9 @@ private slots:
         }
         // The "Disconnected" panels lie over everything built in their groups.
         QCOMPARE(w.Find("GB_MOD3")->children().last(), w.Find("Paneldis3"));
+        const QRect panel = w.Find("Paneldis3")->geometry();
+        for (QWidget *child : w.Find("GB_MOD3")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(panel.contains(child->geometry()), qPrintable(child->objectName()));
 
         const Indicators &ind = w.ind();
         QCOMPARE(ind.InPortBoxes[1][7]->geometry().topLeft(), QPoint(115, 191));
