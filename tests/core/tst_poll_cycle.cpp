@@ -1,0 +1,327 @@
+// The poll cycle tick by tick against the in-process virtual controller, with
+// a recording window in place of Form1: what is sent, how replies are
+// dispatched, and how the link is supervised and won back.
+
+#include "core/connection.h"
+#include "core/poll_cycle.h"
+#include "link/commands.h"
+#include "link/wake_codec.h"
+#include "sim/simulated_driver.h"
+#include "status/clock_record.h"
+#include "status/status_record.h"
+
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::sim;
+
+namespace {
+
+// Records what the cycle does to the window; answers Form5 from `rescan`.
+// Set `onAskRescan` to act (plug a controller back in) while Form5 is up.
+class RecordingWindow final : public PollWindow {
+public:
+    void ToggleActivity() override { activity = !activity; }
+    void SetPollTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+    void SetPollInterval(int ms) override { interval = ms; }
+    IdentityView *DeviceIdView() override { return nullptr; }
+    void HideForReconnect() override { visible = false; ++hides; }
+    void ShowAfterReconnect() override { visible = true; ++shows; }
+    bool AskRescan(const QByteArray &wrongVersion) override
+    {
+        rescanAsked << wrongVersion;
+        if (onAskRescan)
+            onAskRescan();
+        return rescan;
+    }
+    void CloseMainWindow() override { closed = true; }
+    void ShowStatus(const StatusRecord &record) override { statuses << record; }
+    void ShowClock(const ClockRecord &) override { ++clocks; clockVisible = true; }
+    bool ClockVisible() const override { return clockVisible; }
+    void ShowDeviceClock(const QDateTime &clock) override { shownClock = clock; }
+    void SetJournalGridVisible(bool visible) override { gridVisible = visible; }
+    bool AutoReloadChecked() const override { return autoReload; }
+
+    bool activity = false, timerEnabled = true, visible = true, closed = false, rescan = true;
+    bool clockVisible = false, gridVisible = false, autoReload = false;
+    int interval = PollCycle::StartInterval, hides = 0, shows = 0, clocks = 0;
+    QList<StatusRecord> statuses;
+    QList<QByteArray> rescanAsked;
+    QDateTime shownClock;
+    std::function<void()> onAskRescan;
+};
+
+class RecordingHooks final : public ReplyHooks {
+public:
+    void JournalCountArrived() override { ++journalCounts; }
+    void PasswordRequired() override { ++passwordRequests; }
+    void PasswordVerdict(std::uint8_t reply) override { verdicts << reply; }
+    void OpenSysInfo() override { ++sysInfos; }
+    void OpenProxEditor() override { ++proxEditors; }
+    void OpenKeypadEditor() override { ++keypadEditors; }
+    int journalCounts = 0, passwordRequests = 0, sysInfos = 0, proxEditors = 0, keypadEditors = 0;
+    QList<int> verdicts;
+};
+
+// A connected cycle on one virtual controller, on a manual clock.
+struct Rig {
+    ManualClock clock;
+    SimulatedDriver driver{clock};
+    SimulatedController &controller = driver.AddController();
+    UsbPort port{driver};
+    WakeCodec codec{port};
+    LinkState link;
+    PollState poll;
+    RecordingWindow window;
+    RecordingHooks hooks;
+    PollCycle cycle{codec, link, poll, window, hooks};
+
+    Rig()
+    {
+        port.ReportErrors = false;
+        port.GetDeviceCount();
+        ConnectDevice(codec, link, nullptr);
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            cycle.Timer1Timer();
+    }
+    // Command codes the controller received, after the identity request.
+    QList<int> Requests() const
+    {
+        QList<int> codes;
+        for (const Frame &frame : const_cast<Rig *>(this)->controller.Model().Requests())
+            if (frame.command != cmd::Identify)
+                codes << frame.command;
+        return codes;
+    }
+};
+
+} // namespace
+
+class PollCycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingPendingPollsTwentyStatusesThenTheClock()
+    {
+        Rig rig;
+        rig.Ticks(42);
+        QList<int> expected;
+        for (int round = 0; round < 2; ++round) {
+            expected << QList<int>(20, cmd::Status);
+            expected << cmd::Clock;
+        }
+        QCOMPARE(rig.Requests(), expected);
+        QCOMPARE(rig.window.statuses.size(), 38);   // the 20th of each round goes unshown
+        QCOMPARE(rig.window.clocks, 2);
+        QCOMPARE(rig.window.interval, PollCycle::RunningInterval);
+        QVERIFY(rig.window.gridVisible);
+        QVERIFY(rig.window.timerEnabled);
+    }
+
+    void statusReplyUpdatesTheLinkState()
+    {
+        Rig rig;
+        rig.controller.State().SetMode(mode::VtlGuard);
+        rig.controller.Model().Log(1);   // an unread journal record
+        rig.Ticks(1);
+        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit - 1);
+        QCOMPARE(rig.link.DeviceMode, int(PowerModeByte(mode::VtlGuard)));
+        QVERIFY(rig.poll.JournalPendingFlag);
+        QCOMPARE(rig.poll.PendingCommand, 0);   // no auto reload
+    }
+
+    void autoReloadAsksForTheJournalWhenTheControllerHasNewRecords()
+    {
+        Rig rig;
+        rig.window.autoReload = true;
+        rig.Ticks(1);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        rig.controller.Model().Log(1);
+        rig.Ticks(1);
+        QCOMPARE(rig.poll.PendingCommand, cmd::JournalCount);
+        rig.Ticks(1);
+        QCOMPARE(rig.Requests().last(), int(cmd::JournalCount));
+        QCOMPARE(rig.hooks.journalCounts, 1);
+    }
+
+    void pendingCommandIsSentInPlaceOfTheStatusRequest_data()
+    {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("sentCount");
+        QTest::addColumn<int>("pendingAfter");
+        QTest::newRow("fan on, cleared") << int(cmd::FanOn) << 0 << 0 << 0;
+        QTest::newRow("set clock with data") << int(cmd::SetClock) << 6 << 6 << 0;
+        QTest::newRow("data count ignored for fan") << int(cmd::FanOff) << 5 << 0 << 0;
+        QTest::newRow("clear journal reads the count next") << int(cmd::ClearJournal) << 0 << 0 << int(cmd::JournalCount);
+        QTest::newRow("activation reads the count next") << int(cmd::Activate) << 0 << 0 << int(cmd::JournalCount);
+        QTest::newRow("hidden 0x21 cleared by any reply") << int(cmd::Range0To127) << 0 << 0 << 0;
+        QTest::newRow("status is sent plainly") << int(cmd::Status) << 0 << 0 << int(cmd::Status);
+        QTest::newRow("unknown code becomes status") << 0x5A << 0 << 0 << 0x5A;
+    }
+    void pendingCommandIsSentInPlaceOfTheStatusRequest()
+    {
+        QFETCH(int, pending);
+        QFETCH(int, count);
+        QFETCH(int, sentCount);
+        QFETCH(int, pendingAfter);
+        Rig rig;
+        rig.controller.State().SetMode(mode::Test);
+        const QDateTime now(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC);
+        const std::uint8_t clock[6] = {5, 3, 31, 14, 7, 9};
+        std::copy(std::begin(clock), std::end(clock), rig.codec.TxData.begin());
+        rig.poll.SetPending(static_cast<std::uint8_t>(pending), static_cast<std::uint8_t>(count));
+        rig.Ticks(1);
+        const Frame &sent = rig.controller.Model().Requests().back();
+        QCOMPARE(int(sent.command), IsPollCommand(pending) ? pending : int(cmd::Status));
+        QCOMPARE(int(sent.data.size()), sentCount);
+        QCOMPARE(int(rig.poll.PendingCommand), pendingAfter);
+        if (pending == cmd::SetClock)
+            QCOMPARE(rig.controller.State().clock.dateTime, now);
+    }
+
+    void repliesThatHandOverReachTheirHooks()
+    {
+        Rig rig;
+        rig.poll.SetPending(cmd::SysInfo);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.sysInfos, 1);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        rig.poll.SetPending(cmd::ProxEditorEnter);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.proxEditors, 1);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        rig.poll.SetPending(cmd::KeypadEditorEnter);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.keypadEditors, 1);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        rig.poll.SetPending(cmd::JournalCount);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.journalCounts, 1);
+    }
+
+    void lockedControllerAsksForThePasswordAndKeepsTheSlot()
+    {
+        Rig rig;
+        rig.controller.State().password.locked = true;
+        rig.window.gridVisible = true;
+        rig.poll.SetPending(cmd::FanOn);
+        rig.Ticks(2);
+        QCOMPARE(rig.hooks.passwordRequests, 2);
+        QVERIFY(!rig.window.gridVisible);
+        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
+    }
+
+    void passwordVerdictsReachTheirHookAndClearTheSlot()
+    {
+        Rig rig;
+        // A change with a wrong old password is refused with 0x15.
+        rig.codec.TxData.fill(0);
+        rig.codec.TxData[0] = 'x';
+        rig.codec.TxData[15] = 'n';
+        rig.poll.SetPending(cmd::ChangePassword, 30);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.verdicts, QList<int>{cmd::PasswordNotChanged});
+        QCOMPARE(rig.poll.PendingCommand, 0);
+    }
+
+    void lostReplyIsSentAgainUntilTheCreditRunsOut()
+    {
+        Rig rig;
+        rig.Ticks(1);                       // a status reply: credit 9
+        rig.controller.InjectFault({FaultKind::Silence, Fault::Forever});
+        rig.poll.SetPending(cmd::FanOn);
+        rig.Ticks(9);
+        QVERIFY(rig.link.Connected);
+        QCOMPARE(rig.link.LinkCredit, 0);
+        rig.Ticks(1);                       // the tenth failure in a row
+        QVERIFY(!rig.link.Connected);
+        QList<int> sent = rig.Requests().mid(1);
+        QCOMPARE(sent, QList<int>(10, cmd::FanOn));
+        QCOMPARE(rig.clock.NowMs(), 10 * 200);   // ten silent polls, in no real time
+    }
+
+    void creditAfterAnotherReplyLastsElevenFailures()
+    {
+        Rig rig;
+        rig.poll.SetPending(cmd::FanOn);
+        rig.Ticks(1);                       // fan reply: credit 10
+        rig.controller.InjectFault({FaultKind::Silence, Fault::Forever});
+        rig.Ticks(10);
+        QVERIFY(rig.link.Connected);
+        rig.Ticks(1);
+        QVERIFY(!rig.link.Connected);
+    }
+
+    void unpluggedControllerHidesTheWindowAndOffersRescanUntilItIsBack()
+    {
+        Rig rig;
+        rig.Ticks(1);
+        rig.driver.Unplug();
+        rig.Ticks(10);
+        QVERIFY(!rig.link.Connected);
+        rig.Ticks(2);                       // two reconnecting ticks, Rescan each time
+        QCOMPARE(rig.window.hides, 2);
+        QCOMPARE(rig.window.rescanAsked, QList<QByteArray>({QByteArray(), QByteArray()}));
+        QVERIFY(!rig.window.visible);
+        rig.driver.Replug();
+        rig.Ticks(1);
+        QVERIFY(rig.link.Connected);
+        QCOMPARE(rig.window.shows, 1);
+        QVERIFY(rig.window.visible);
+        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit - 1);   // the reconnecting tick's own receive timed out
+        QVERIFY(rig.window.timerEnabled);
+    }
+
+    void wrongFirmwareIsNamedInTheDeviceNotFoundWindow()
+    {
+        Rig rig;
+        rig.link.Connected = false;
+        rig.controller.State().identity.firmware = "008.40";
+        rig.Ticks(1);
+        QCOMPARE(rig.window.rescanAsked, QList<QByteArray>{"008.40"});
+    }
+
+    void cancelInTheDeviceNotFoundWindowEndsTheProgram()
+    {
+        Rig rig;
+        rig.driver.Unplug();
+        rig.link.Connected = false;
+        rig.window.rescan = false;
+        rig.Ticks(1);
+        QVERIFY(rig.window.closed);
+        QVERIFY(!rig.window.timerEnabled);   // the ending tick does not restart the poll
+    }
+
+    void clockReplySetsTheDeviceClockThatThenRunsOnItsOwn()
+    {
+        Rig rig;
+        rig.controller.State().clock.dateTime = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
+        rig.cycle.Timer3Timer();
+        QVERIFY(!rig.window.shownClock.isValid());   // hidden until the first clock record
+        rig.poll.SetPending(cmd::Clock);
+        rig.Ticks(1);
+        QCOMPARE(rig.poll.DeviceClock, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+        rig.cycle.Timer3Timer();
+        QCOMPARE(rig.window.shownClock, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0), Qt::UTC));
+    }
+
+    void strayJournalBlockShowsTheGridAndKeepsTheSlot()
+    {
+        Rig rig;
+        rig.controller.State().journal.records.resize(30);
+        // A stream left on the line: the next tick's receive finds a block.
+        rig.codec.SendFrame(cmd::JournalStream, 0);
+        rig.poll.SetPending(cmd::FanOn);
+        rig.Ticks(1);
+        QVERIFY(rig.window.gridVisible);
+        QCOMPARE(rig.window.interval, PollCycle::RunningInterval);
+        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+    }
+};
+
+QTEST_GUILESS_MAIN(PollCycleTest)
+#include "tst_poll_cycle.moc"
