@@ -1,0 +1,153 @@
+// Start-up and the main window's later showings, on a virtual controller:
+// the three fatal checks, the journal file, the first connection, and a
+// reconnection that runs the checks again without building a second set of
+// indicators.
+
+#include "core/startup_messages.h"
+#include "link/commands.h"
+#include "support/program_world.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controllerFoundMakesTheWindowOpaqueAndQueuesTheJournalRead()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        world.Start();
+        QVERIFY(world.prompts.asked.isEmpty());
+        QVERIFY(world.link.Connected);
+        QCOMPARE(world.Window().windowOpacity(), 1.0);
+        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
+        QVERIFY(world.Window().Timer1()->isActive());
+        QVERIFY(!world.Window().DBGrid1()->isVisible());
+        QVERIFY(QFile::exists(world.files.journalPath));   // made silently
+        QVERIFY(!world.port.ReportErrors);
+    }
+
+    void fatalChecksShowOnlyTheirOwnMessage_data()
+    {
+        QTest::addColumn<bool>("dictionary");
+        QTest::addColumn<bool>("writableFolder");
+        QTest::addColumn<bool>("bridge");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no dictionary, no bridge either") << false << true << false << startup_message::DictionaryMissing();
+        QTest::newRow("journal file cannot be made") << true << false << true << startup_message::JournalFileUnusable();
+        QTest::newRow("no bridge") << true << true << false << startup_message::NoUsbDevice();
+    }
+    void fatalChecksShowOnlyTheirOwnMessage()
+    {
+        QFETCH(bool, dictionary);
+        QFETCH(bool, writableFolder);
+        QFETCH(bool, bridge);
+        QFETCH(QString, message);
+        ProgramWorld world;
+        if (!dictionary)
+            QFile::remove(world.files.dictionaryPath);
+        if (!writableFolder)   // a folder that is not there takes no file, even for root
+            world.files.journalPath = world.Path(QStringLiteral("missing/kv_data.kvf"));
+        if (bridge)
+            world.driver.AddController();
+        world.Build();
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.Start();
+        QCOMPARE(world.prompts.Texts(), QStringList{message});
+        QVERIFY(world.program->Ended());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(world.program->ExitCode(), 1);
+        QVERIFY(!world.Window().Timer1()->isActive());
+        QVERIFY(!world.link.Connected);
+        QVERIFY(world.Window().findChildren<QCheckBox *>(QStringLiteral("InPortBoxes[0][0]")).isEmpty());
+    }
+
+    void silentControllerLeavesTheWindowTransparentAndTheFirstTickOffersRescan()
+    {
+        ProgramWorld world;
+        world.driver.AddController().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+        world.Start();
+        QVERIFY(world.prompts.asked.isEmpty());
+        QCOMPARE(world.Window().windowOpacity(), 0.0);
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.prompts.AnswerDialog(QDialog::Rejected);   // Cancel in Form5
+        world.Ticks(1);
+        QCOMPARE(world.prompts.asked.size(), 1);
+        QCOMPARE(world.prompts.asked.first().kind, ScriptedPrompts::Kind::Dialog);
+        QCOMPARE(world.prompts.asked.first().caption, QString("Error"));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!world.Window().isVisible());
+    }
+
+    void reconnectionRunsTheChecksAgainWithOneSetOfIndicators()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        world.Start();
+        world.Ticks(1);                      // the journal count
+        const int boxes = world.Window().findChildren<QCheckBox *>().size();
+        world.driver.Unplug();
+        world.Ticks(11);
+        QVERIFY(!world.link.Connected);
+        world.driver.Replug();
+        world.prompts.AnswerDialog(QDialog::Accepted);
+        world.Ticks(1);
+        QVERIFY(world.link.Connected);
+        QVERIFY(world.Window().isVisible());
+        QCOMPARE(world.Window().findChildren<QCheckBox *>().size(), boxes);
+        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // read again after the reconnection
+        QVERIFY(!world.Window().DBGrid1()->isVisible());
+    }
+
+    void dictionaryRemovedBeforeAReconnectionEndsTheProgram()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        world.Start();
+        world.link.Connected = false;
+        QFile::remove(world.files.dictionaryPath);
+        world.Ticks(1);
+        QCOMPARE(world.prompts.Texts(), QStringList{startup_message::DictionaryMissing()});
+        QVERIFY(world.program->Ended());
+    }
+
+    void damagedJournalFileIsReplacedWithoutAMessageAndKeptAside()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        {
+            QFile file(world.files.journalPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a journal at all");
+        }
+        world.Start();
+        QVERIFY(world.prompts.asked.isEmpty());
+        QCOMPARE(world.program->Store().Count(), 0);
+        QVERIFY(QFile::exists(world.files.journalPath + QStringLiteral(".damaged")));
+    }
+
+    void exitFadesTheWindowAndFinishesTheProgram()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        world.Start();
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.Window().button(QStringLiteral("Button3"))->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QVERIFY(!world.Window().isVisible());
+        QVERIFY(!world.program->Store().IsOpen());
+        QVERIFY(!world.Window().Timer1()->isActive());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
