@@ -99,7 +99,8 @@ void LiveScenario::PlayCardReaders(ControllerModel &model)
     if (!model.State().prox.editing)
         return;
     const std::int64_t phase = step_ % CardCycleSteps;
-    if (phase == CardHeldSteps) {
+    if (phase == CardHeldSteps && holdingCard_) {
+        holdingCard_ = false;
         model.RemoveCard(cardReader_);
         cardReader_ = 1 - cardReader_;
         return;
@@ -116,6 +117,7 @@ void LiveScenario::PlayCardReaders(ControllerModel &model)
             byte = static_cast<std::uint8_t>(Random(0, 255));
     }
     model.PresentCard(cardReader_, card);
+    holdingCard_ = true;
 }
 
 void LiveScenario::PlayKeypad(ControllerModel &model)

@@ -39,6 +39,7 @@ private:
     std::optional<std::uint8_t> batteryBase_;
     std::int64_t nextDoorStep_ = 0;
     int cardReader_ = 0;
+    bool holdingCard_ = false;
     int cardsShown_ = 0;
 };
 
