@@ -38,17 +38,6 @@ constexpr ModeSwitch ModeSwitches[] = {
     {cmd::SwitchToGuardRack, mode::VtlGuard, mode::DoorGuard},
 };
 
-template <typename F>
-void ForEachModule(ControllerState &state, F f)
-{
-    for (ModuleState &m : state.modules)
-        f(m);
-    for (auto &slot : state.devices)
-        if (slot)
-            for (ModuleState &m : slot->modules)
-                f(m);
-}
-
 int ReaderOf(std::uint8_t command, std::uint8_t first)
 {
     return command == first ? 0 : 1;
@@ -186,11 +175,21 @@ void ControllerModel::SetOnBattery(bool onBattery)
     state_.extraBits = onBattery ? (state_.extraBits | extra_bit::BatteryWork)
                                  : (state_.extraBits & ~extra_bit::BatteryWork);
     state_.clock.powerTime = 0;
+    Log(onBattery ? event::MainsLost : event::MainsRestored);
 }
 
 void ControllerModel::PressKey(char key)
 {
-    sim::PressKey(state_.keypad, key);
+    KeypadState &keypad = state_.keypad;
+    sim::PressKey(keypad, key);
+    if (key != '#')
+        return;
+    if (keypad.wrongCode)
+        Log(event::WrongKeypadCode, ++keypad.wrongInRow);
+    else if (keypad.code1Entered || keypad.code2Entered)
+        Log(event::KeypadCode, keypad.code1Entered ? 1 : 2);
+    if (!keypad.wrongCode)
+        keypad.wrongInRow = 0;
 }
 
 void ControllerModel::ReleaseKey()
@@ -200,8 +199,11 @@ void ControllerModel::ReleaseKey()
 
 void ControllerModel::PresentCard(int reader, const CardId &card)
 {
-    if (sim::PresentCard(state_.prox.readers.at(reader), card))
-        Log(event::CardRegistered, static_cast<std::uint8_t>(reader + 1));
+    ProxReaderState &r = state_.prox.readers.at(static_cast<std::size_t>(reader));
+    if (sim::PresentCard(r, card))
+        Log(event::CardRegistered, static_cast<std::uint8_t>(r.cards.size() - 1));
+    else
+        Log(IsKnownCard(r, card) ? event::CardAtReader : event::UnknownCard, static_cast<std::uint8_t>(reader));
     state_.extraBits |= reader == 0 ? extra_bit::Prox1 : extra_bit::Prox2;
 }
 
@@ -245,18 +247,20 @@ std::vector<Frame> ControllerModel::Acknowledge(const Frame &r)
 
 std::vector<Frame> ControllerModel::Login(const Frame &r)
 {
-    if (sim::Login(state_.password, r.data)) {
+    PasswordState &password = state_.password;
+    if (sim::Login(password, r.data)) {
+        password.refusals = 0;
         Log(event::LoginAccepted);
         return One(cmd::Login);
     }
-    Log(event::LoginRefused);
+    Log(event::LoginRefused, ++password.refusals);
     return One(cmd::PasswordRequired);
 }
 
 std::vector<Frame> ControllerModel::ResetPassword(const Frame &)
 {
     ResetToFactory(state_.password);
-    Log(event::PasswordReset);
+    Log(event::PasswordChanged, 1);
     return One(cmd::ResetPassword);
 }
 
@@ -294,7 +298,7 @@ std::vector<Frame> ControllerModel::Fan(const Frame &r)
     const bool on = r.command == cmd::FanOn;
     if (bool(state_.outBits & out_bit::FanOn) != on) {
         state_.outBits ^= out_bit::FanOn;
-        Log(event::Fan, on ? 1 : 0);
+        Log(on ? event::FanOn : event::FanOff);
     }
     return One(r.command);
 }
@@ -302,9 +306,12 @@ std::vector<Frame> ControllerModel::Fan(const Frame &r)
 std::vector<Frame> ControllerModel::SwitchMode(const Frame &r)
 {
     for (const ModeSwitch &s : ModeSwitches)
-        if (s.command == r.command && state_.ModeNumber() == s.from)
+        if (s.command == r.command && state_.ModeNumber() == s.from) {
             EnterMode(s.to);
+            return One(r.command);
+        }
     // From any other mode the switch is acknowledged and changes nothing.
+    Log(event::ModeChangeRefused, state_.ModeNumber());
     return One(r.command);
 }
 
@@ -324,13 +331,7 @@ std::vector<Frame> ControllerModel::SetClock(const Frame &r)
 
 std::vector<Frame> ControllerModel::Activate(const Frame &r)
 {
-    ForEachModule(state_, [](ModuleState &m) {
-        if (!(m.bits & module_bit::HvEnable))
-            return;
-        m.bits &= ~(module_bit::Charged | module_bit::ChargerOn);
-        m.bits |= module_bit::Destroyed | module_bit::DestroyOk;
-        m.chargeRaw = 0;
-    });
+    Log(event::DestroyCommand);
     for (auto &slot : state_.devices)
         if (slot) {
             slot->powerMode = PowerModeByte(mode::Activated, slot->powerMode & 1);
@@ -341,14 +342,22 @@ std::vector<Frame> ControllerModel::Activate(const Frame &r)
     state_.triggerSource = TriggerUsb;
     ++state_.systemInfo.totalActivations;
     EnterMode(mode::Activated);
-    Log(event::Activation, TriggerUsb);
+    ForEachModule(state_, [this](ModuleState &m, std::uint8_t number) {
+        if (!(m.bits & module_bit::HvEnable))
+            return;
+        m.bits &= ~(module_bit::Charged | module_bit::ChargerOn);
+        m.bits |= module_bit::Destroyed | module_bit::DestroyOk;
+        m.chargeRaw = 0;
+        Log(event::ModuleDestroyed, number);
+    });
+    Log(event::DestructionCompleted);
     return One(r.command);
 }
 
 std::vector<Frame> ControllerModel::ClearActivation(const Frame &r)
 {
     if (state_.ModeNumber() == mode::Activated) {
-        ForEachModule(state_, [](ModuleState &m) {
+        ForEachModule(state_, [](ModuleState &m, std::uint8_t) {
             m.bits &= ~(module_bit::Destroyed | module_bit::DestroyOk);
             if (m.bits & module_bit::HvEnable)
                 m.bits |= module_bit::ChargerOn;
@@ -359,6 +368,7 @@ std::vector<Frame> ControllerModel::ClearActivation(const Frame &r)
                 slot->triggerSource = 0;
             }
         state_.triggerSource = 0;
+        Log(event::ActivationCancelled);
         EnterMode(state_.modeBeforeActivation);
     }
     return One(r.command);
@@ -385,10 +395,8 @@ std::vector<Frame> ControllerModel::BatteryTimerWrite(const Frame &r)
 {
     BatteryTimerState &timer = state_.batteryTimer;
     // A value above the maximum is refused; the reply tells what stands.
-    if (timer.available && !r.data.empty() && r.data[0] <= timer.maximum && r.data[0] != timer.hours) {
+    if (timer.available && !r.data.empty() && r.data[0] <= timer.maximum)
         timer.hours = r.data[0];
-        Log(event::SettingsChanged, r.command);
-    }
     return One(r.command, {timer.hours});
 }
 
@@ -417,7 +425,6 @@ std::vector<Frame> ControllerModel::KeypadSetCode(const Frame &r)
 {
     if (!sim::SetKeypadCode(state_.keypad, r.data))
         return One(cmd::KeypadAck);   // refused: the editor goes back to its poll
-    Log(event::SettingsChanged, r.command);
     return One(r.command);
 }
 
@@ -425,7 +432,6 @@ std::vector<Frame> ControllerModel::KeypadSetOptions(const Frame &r)
 {
     if (!sim::SetKeypadOptions(state_.keypad, r.data))
         return One(cmd::KeypadAck);
-    Log(event::SettingsChanged, r.command);
     return One(r.command);
 }
 
@@ -461,9 +467,10 @@ std::vector<Frame> ControllerModel::ProxClear(const Frame &r)
 {
     const int reader = ReaderOf(r.command, cmd::ProxClear1);
     ProxReaderState &state = state_.prox.readers[reader];
+    const auto cleared = static_cast<std::uint8_t>(std::min<std::size_t>(state.cards.size(), 255));
     state.cards.clear();
     state.justRegistered = false;
-    Log(event::CardsCleared, static_cast<std::uint8_t>(reader + 1));
+    Log(event::CardsCleared, cleared);
     return One(r.command);
 }
 

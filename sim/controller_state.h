@@ -131,6 +131,7 @@ struct PasswordState {
     bool locked = false;          // answers 0x1E until the right login
     PasswordField current{};      // all zero: an empty password
     PasswordField factory{};      // what the reset command restores
+    std::uint8_t refusals = 0;    // wrong logins in a row
 };
 
 struct ModeSwitchRule {
@@ -166,6 +167,7 @@ struct KeypadState {
     char currentKey = 0;                   // held now, 0 for none
     char lastKey = 0;
     QByteArray entered;                    // digits typed since the last '*' or '#'
+    std::uint8_t wrongInRow = 0;           // wrong codes in a row
     QByteArray code1 = "1234";
     QByteArray code2 = "5678";
     std::uint8_t type = 2;                 // 1 outdoor, 2 indoor
@@ -218,5 +220,18 @@ struct ControllerState {
     bool OnBattery() const { return powerMode & 1; }
     void SetMode(std::uint8_t modeNumber) { powerMode = PowerModeByte(modeNumber, OnBattery()); }
 };
+
+// Calls f(module, number) for every module, numbered device x 16 + index as
+// the journal names them (device 0 is the controller itself).
+template <typename F>
+void ForEachModule(ControllerState &state, F f)
+{
+    for (std::size_t i = 0; i < state.modules.size(); ++i)
+        f(state.modules[i], static_cast<std::uint8_t>(i));
+    for (std::size_t d = 0; d < state.devices.size(); ++d)
+        if (state.devices[d])
+            for (std::size_t i = 0; i < state.devices[d]->modules.size(); ++i)
+                f(state.devices[d]->modules[i], static_cast<std::uint8_t>((d + 1) * 16 + i));
+}
 
 } // namespace harlix::sim

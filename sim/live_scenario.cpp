@@ -1,5 +1,7 @@
 #include "sim/live_scenario.h"
 
+#include "sim/events.h"
+
 #include <algorithm>
 
 namespace harlix::sim {
@@ -15,21 +17,26 @@ constexpr int CardHeldSteps = 4;              // ... held for 2 s
 constexpr int KeypadCycleSteps = 24;          // a code typed every 12 s
 constexpr std::int64_t MaxCatchUpSteps = 10000;
 
-void ChargeModule(ModuleState &m, std::int64_t step)
+// One step of a module's charger; true when the module has just become charged.
+bool ChargeModule(ModuleState &m, std::int64_t step)
 {
     if (!(m.bits & module_bit::HvEnable) || (m.bits & module_bit::Destroyed))
-        return;
+        return false;
     if (m.bits & module_bit::ChargerOn) {
+        const bool wasCharged = m.bits & module_bit::Charged;
         m.chargeRaw = static_cast<std::uint8_t>(std::min(255, m.chargeRaw + ChargeStep));
         if (m.chargeRaw >= ChargedFrom)
             m.bits |= module_bit::Charged;
         if (m.chargeRaw == 255)
             m.bits &= ~module_bit::ChargerOn;
-    } else if (step % LeakEverySteps == 0 && m.chargeRaw > 0) {
+        return !wasCharged && (m.bits & module_bit::Charged);
+    }
+    if (step % LeakEverySteps == 0 && m.chargeRaw > 0) {
         --m.chargeRaw;
         if (m.chargeRaw < RechargeBelow)
             m.bits |= module_bit::ChargerOn;
     }
+    return false;
 }
 
 } // namespace
@@ -60,7 +67,7 @@ void LiveScenario::Step(ControllerModel &model)
     ++step_;
     ControllerState &state = model.State();
     WobbleBattery(state);
-    ChargeModules(state);
+    ChargeModules(model);
     ToggleDoor(model);
     PlayCardReaders(model);
     PlayKeypad(model);
@@ -73,14 +80,12 @@ void LiveScenario::WobbleBattery(ControllerState &state)
     state.batteryRaw = static_cast<std::uint8_t>(std::clamp(*batteryBase_ + Random(-1, 1), 0, 255));
 }
 
-void LiveScenario::ChargeModules(ControllerState &state)
+void LiveScenario::ChargeModules(ControllerModel &model)
 {
-    for (ModuleState &m : state.modules)
-        ChargeModule(m, step_);
-    for (auto &slot : state.devices)
-        if (slot)
-            for (ModuleState &m : slot->modules)
-                ChargeModule(m, step_);
+    ForEachModule(model.State(), [&](ModuleState &m, std::uint8_t number) {
+        if (ChargeModule(m, step_))
+            model.Log(event::ModuleCharged, number);
+    });
 }
 
 void LiveScenario::ToggleDoor(ControllerModel &model)

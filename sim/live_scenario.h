@@ -1,9 +1,9 @@
 #pragma once
 // The demo's liveliness: every half second of controller time the battery
 // voltage wobbles, charging modules fill up (and slowly leak), the door
-// input changes now and then (each change is journaled), and while an editor
-// is open a card is held at a reader or a code is typed on the keypad.
-// Driven by the clock given to AdvanceTo and a seeded generator, so the same
+// input changes now and then, and while an editor is open a card is held at
+// a reader or a code is typed on the keypad. Door changes, charged modules,
+// cards and codes are journaled. Driven by the clock given to AdvanceTo and a seeded generator, so the same
 // seed and the same clock give the same story.
 
 #include "sim/controller_model.h"
@@ -17,7 +17,7 @@ namespace harlix::sim {
 class LiveScenario {
 public:
     static constexpr std::int64_t StepMs = 500;
-    static constexpr int DoorInput = 2;
+    static constexpr int DoorInput = 0;
 
     explicit LiveScenario(std::uint32_t seed = 1) : random_(seed) {}
 
@@ -27,7 +27,7 @@ public:
 private:
     void Step(ControllerModel &model);
     void WobbleBattery(ControllerState &state);
-    void ChargeModules(ControllerState &state);
+    void ChargeModules(ControllerModel &model);
     void ToggleDoor(ControllerModel &model);
     void PlayCardReaders(ControllerModel &model);
     void PlayKeypad(ControllerModel &model);

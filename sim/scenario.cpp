@@ -80,8 +80,8 @@ void FillModeRules(SystemInfoState &info)
 void FillJournal(ControllerState &state, int count)
 {
     static constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> Story{{
-        {event::PowerUp, 0}, {event::ModeChanged, 4}, {event::InputOn, 2}, {event::InputOff, 2},
-        {event::ModeChanged, 2}, {event::LoginAccepted, 0}, {event::Fan, 1}, {event::Fan, 0},
+        {event::ControllerStarted, 0}, {event::ModeChanged, 4}, {event::InputOn, 0}, {event::InputOff, 0},
+        {event::ModeChanged, 2}, {event::LoginAccepted, 0}, {event::FanOn, 0}, {event::FanOff, 0},
     }};
     const QDateTime now = state.clock.dateTime;
     for (int i = 0; i < count; ++i) {

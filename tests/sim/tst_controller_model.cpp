@@ -264,10 +264,10 @@ private slots:
         for (int i = 0; i < JournalCapacity; ++i)
             state.journal.records.push_back(Record(i));
         SimLink link(state);
-        link.controller.Model().Log(event::PowerUp);
+        link.controller.Model().Log(event::ControllerStarted);
         QCOMPARE(int(link.State().journal.records.size()), JournalCapacity);
         QCOMPARE(int(link.State().journal.records.front().code1), 1);
-        QCOMPARE(int(link.State().journal.records.back().code1), int(event::PowerUp));
+        QCOMPARE(int(link.State().journal.records.back().code1), int(event::ControllerStarted));
     }
 
     void clearJournalEmptiesIt()
@@ -331,8 +331,13 @@ private slots:
         QCOMPARE(link.ReplyByte(13), 0);             // charge gone
         QCOMPARE(link.ReplyByte(29) >> 1, int(mode::Activated));   // device 3 follows
         QVERIFY(link.Exchange(cmd::JournalCount));
-        QCOMPARE(link.ReplyByte(1), 3 + 2);   // mode change and activation
-        QCOMPARE(int(link.State().journal.records.back().code1), int(event::Activation));
+        QCOMPARE(link.ReplyByte(1), 3 + 6);
+        QList<int> events;
+        for (auto it = link.State().journal.records.begin() + 3; it != link.State().journal.records.end(); ++it)
+            events << it->code1 << it->code2;
+        QCOMPARE(events, (QList<int>{event::DestroyCommand, 0, event::ModeChanged, mode::Activated,
+                                     event::ModuleDestroyed, 0x00, event::ModuleDestroyed, 0x01,
+                                     event::ModuleDestroyed, 0x20, event::DestructionCompleted, 0}));
         QCOMPARE(int(link.State().systemInfo.totalActivations), 1);
 
         QVERIFY(link.Exchange(cmd::ActivationClear));
@@ -379,6 +384,9 @@ private slots:
         model.PressKey('#');
         QVERIFY(link.Exchange(cmd::KeypadState));
         QCOMPARE(link.Reply().left(4), Hex("01000000"));   // wrong code
+        const auto &journal = link.State().journal.records;
+        QCOMPARE((QList<int>{journal[0].code1, journal[0].code2, journal[1].code1, journal[1].code2}),
+                 (QList<int>{event::KeypadCode, 2, event::WrongKeypadCode, 1}));
         QVERIFY(link.Exchange(cmd::KeypadSetOptions, Hex("013C05")));
         QVERIFY(link.Exchange(cmd::KeypadState));
         QCOMPARE(link.Reply().mid(17), Hex("3C0105"));
@@ -404,6 +412,10 @@ private slots:
         QVERIFY(link.Exchange(cmd::ProxState));
         QCOMPARE(link.ReplyByte(13), 0x01);   // no longer known
         QCOMPARE(link.ReplyByte(15), 0);
+        QList<int> events;
+        for (const JournalRecord &r : link.State().journal.records)
+            events << r.code1 << r.code2;
+        QCOMPARE(events, (QList<int>{event::CardRegistered, 0, event::CardAtReader, 1, event::CardsCleared, 1}));
     }
 };
 
