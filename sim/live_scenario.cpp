@@ -46,20 +46,21 @@ int LiveScenario::Random(int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random_);
 }
 
-void LiveScenario::AdvanceTo(ControllerModel &model, std::int64_t nowMs)
+std::optional<std::int64_t> LiveScenario::NextStepDue(std::int64_t nowMs)
 {
     if (!nextStepMs_) {
         nextStepMs_ = nowMs + StepMs;
-        return;
+        return std::nullopt;
     }
     // A clock that jumped far ahead (a test, a suspended machine) does not
     // replay hours of wobble.
     if ((nowMs - *nextStepMs_) / StepMs > MaxCatchUpSteps)
         nextStepMs_ = nowMs - MaxCatchUpSteps * StepMs;
-    while (*nextStepMs_ <= nowMs) {
-        Step(model);
-        *nextStepMs_ += StepMs;
-    }
+    if (*nextStepMs_ > nowMs)
+        return std::nullopt;
+    const std::int64_t due = *nextStepMs_;
+    *nextStepMs_ += StepMs;
+    return due;
 }
 
 void LiveScenario::Step(ControllerModel &model)

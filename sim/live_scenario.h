@@ -3,8 +3,8 @@
 // voltage wobbles, charging modules fill up (and slowly leak), the door
 // input changes now and then, and while an editor is open a card is held at
 // a reader or a code is typed on the keypad. Door changes, charged modules,
-// cards and codes are journaled. Driven by the clock given to AdvanceTo and a seeded generator, so the same
-// seed and the same clock give the same story.
+// cards and codes are journaled. Driven by the step times and a seeded
+// generator, so the same seed and the same clock give the same story.
 
 #include "sim/controller_model.h"
 
@@ -21,11 +21,12 @@ public:
 
     explicit LiveScenario(std::uint32_t seed = 1) : random_(seed) {}
 
-    // Runs every step due up to `nowMs`; the first call only starts the count.
-    void AdvanceTo(ControllerModel &model, std::int64_t nowMs);
+    // The time of the next step due by `nowMs`, counted off as taken; none
+    // when no step is due. The first call only starts the count.
+    std::optional<std::int64_t> NextStepDue(std::int64_t nowMs);
+    void Step(ControllerModel &model);
 
 private:
-    void Step(ControllerModel &model);
     void WobbleBattery(ControllerState &state);
     void ChargeModules(ControllerModel &model);
     void ToggleDoor(ControllerModel &model);

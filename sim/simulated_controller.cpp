@@ -7,13 +7,23 @@ SimulatedController::SimulatedController(Clock &clock, ControllerState state, st
 {
 }
 
+void SimulatedController::AdvanceTo(std::int64_t ms)
+{
+    model_.AdvanceTime(ms - lastMs_);
+    lastMs_ = ms;
+}
+
 void SimulatedController::Sync()
 {
     const std::int64_t now = clock_.NowMs();
-    model_.AdvanceTime(now - lastMs_);
-    lastMs_ = now;
+    // Each step of the demo happens at its own moment, so what it journals
+    // carries that moment's time.
     if (live_)
-        scenario_.AdvanceTo(model_, now);
+        while (const auto due = scenario_.NextStepDue(now)) {
+            AdvanceTo(*due);
+            scenario_.Step(model_);
+        }
+    AdvanceTo(now);
 }
 
 std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes, std::size_t count)

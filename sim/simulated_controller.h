@@ -49,6 +49,8 @@ public:
     int RefusedFrames() const { return parser_.RefusedFrames(); }
 
 private:
+    void AdvanceTo(std::int64_t ms);
+
     Clock &clock_;
     ControllerModel model_;
     LiveScenario scenario_;
