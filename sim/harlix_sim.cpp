@@ -54,5 +54,8 @@ int main(int argc, char *argv[])
     }
     std::printf("%s\n", qPrintable(server.SlavePath()));
     std::fflush(stdout);
+    std::fprintf(stderr, "harlix-sim: the virtual controller listens on %s; connect with harlix --port %s. "
+                         "Ctrl+C ends it.\n",
+                 qPrintable(server.SlavePath()), qPrintable(server.SlavePath()));
     return server.Run();
 }
