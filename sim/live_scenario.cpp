@@ -9,7 +9,7 @@ namespace harlix::sim {
 namespace {
 
 constexpr int ChargeStep = 3;                 // raw units per step while charging
-constexpr std::uint8_t ChargedFrom = 164;     // 359 and up: the bar turns lime
+constexpr std::uint8_t ChargedFrom = 165;     // charge 362: the bar has turned lime
 constexpr std::uint8_t RechargeBelow = 230;
 constexpr int LeakEverySteps = 20;
 constexpr int CardCycleSteps = 12;            // a card every 6 s ...

@@ -100,6 +100,18 @@ void FillJournal(ControllerState &state, int count)
     state.journal.unread = count > 0;
 }
 
+// A password typed on the command line, byte for byte as the program sends
+// a typed password: the low 8 bits of each character, 0xFF sent as 0xFE.
+QByteArray PasswordBytes(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const auto low = static_cast<char>(c.unicode() & 0xFF);
+        bytes.append(low == char(0xFF) ? char(0xFE) : low);
+    }
+    return bytes;
+}
+
 bool ReadInt(const QCommandLineParser &parser, const char *name, int low, int high, int &out, QString &error)
 {
     const QLatin1String option(name);
@@ -121,9 +133,9 @@ bool ReadScenario(const QCommandLineParser &parser, Scenario &s, QString &error)
     s.onBattery = parser.isSet(QStringLiteral("battery"));
     s.paced = parser.isSet(QStringLiteral("pace"));
     if (parser.isSet(QStringLiteral("password")))
-        s.password = parser.value(QStringLiteral("password")).toLatin1();
+        s.password = PasswordBytes(parser.value(QStringLiteral("password")));
     if (parser.isSet(QStringLiteral("factory-password")))
-        s.factoryPassword = parser.value(QStringLiteral("factory-password")).toLatin1();
+        s.factoryPassword = PasswordBytes(parser.value(QStringLiteral("factory-password")));
     for (const QByteArray *password : {&s.password, &s.factoryPassword})
         if (password->size() > PasswordFieldSize) {
             error = QStringLiteral("a password has at most %1 characters").arg(PasswordFieldSize);

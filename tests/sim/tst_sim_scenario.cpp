@@ -85,6 +85,13 @@ private slots:
         QCOMPARE(int(status[55]), 0xD7);
     }
 
+    void typedPasswordsBecomeTheBytesTheProgramSends()
+    {
+        QString error;
+        const Scenario s = Parse({"--password", QString::fromUtf8("pä\u043F\u00FF")}, &error);
+        QCOMPARE(s.password, QByteArray::fromHex("70E43FFE"));
+    }
+
     void badValuesAreRefusedWithAReason_data()
     {
         QTest::addColumn<QStringList>("arguments");
