@@ -110,6 +110,7 @@ std::vector<Frame> ControllerModel::Handle(const Frame &request)
 void ControllerModel::Remember(const Frame &request)
 {
     requests_.push_back(request);
+    ++requestTotal_;
     if (requests_.size() > RequestHistory)
         requests_.pop_front();
 }

@@ -39,6 +39,8 @@ public:
     // The last requests received, oldest first (at most RequestHistory).
     const std::deque<Frame> &Requests() const { return requests_; }
     static constexpr std::size_t RequestHistory = 256;
+    // Every request received since the controller was made.
+    std::uint64_t RequestTotal() const { return requestTotal_; }
 
 private:
     using Handler = std::vector<Frame> (ControllerModel::*)(const Frame &);
@@ -86,6 +88,7 @@ private:
     std::int64_t msCarry_ = 0;
     std::uint32_t batterySeconds_ = 0;
     std::deque<Frame> requests_;
+    std::uint64_t requestTotal_ = 0;
 };
 
 } // namespace harlix::sim

@@ -36,6 +36,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     AddScenarioOptions(parser);
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   QStringLiteral("Write each request to standard error: milliseconds since start "
+                                                  "and the command code in hexadecimal."));
+    parser.addOption(trace);
     parser.process(app);
 
     QString error;
@@ -48,6 +52,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     const auto controller = MakeController(scenario, clock);
     PtyServer server(*controller, scenario.paced);
+    server.SetTrace(parser.isSet(trace));
     if (!server.Open(&error)) {
         std::fprintf(stderr, "harlix-sim: %s\n", qPrintable(error));
         return 1;

@@ -2,6 +2,7 @@
 
 #include "sim/simulated_driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -57,6 +58,7 @@ bool PtyServer::Open(QString *error)
             *error = SystemError(what);
         return false;
     };
+    openedNs_ = NowNs();
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0)
         return fail("posix_openpt");
@@ -143,6 +145,8 @@ void PtyServer::ReadRequests()
         if (n <= 0)
             return;
         const std::vector<std::uint8_t> reply = controller_.Receive(buffer, static_cast<std::size_t>(n));
+        if (trace_)
+            TraceNewRequests();
         // The request has crossed the line by now; the answer follows it.
         std::int64_t due = NowNs();
         if (!outgoing_.empty())
@@ -153,6 +157,18 @@ void PtyServer::ReadRequests()
             outgoing_.push_back({byte, paced_ ? due : 0});
         }
     }
+}
+
+void PtyServer::TraceNewRequests()
+{
+    const auto &requests = controller_.Model().Requests();
+    const std::uint64_t total = controller_.Model().RequestTotal();
+    const std::uint64_t fresh = std::min<std::uint64_t>(total - traced_, requests.size());
+    const long long ms = (NowNs() - openedNs_) / 1000000;
+    for (std::size_t i = requests.size() - fresh; i < requests.size(); ++i)
+        std::fprintf(stderr, "%lld %02x\n", ms, requests[i].command);
+    std::fflush(stderr);
+    traced_ = total;
 }
 
 void PtyServer::WriteDue()

@@ -17,6 +17,9 @@ namespace harlix::sim {
 class PtyServer {
 public:
     PtyServer(SimulatedController &controller, bool paced);
+    // Writes one line per request to standard error: milliseconds since the
+    // server opened and the command code, e.g. "1532 31".
+    void SetTrace(bool trace) { trace_ = trace; }
     ~PtyServer();
     PtyServer(const PtyServer &) = delete;
     PtyServer &operator=(const PtyServer &) = delete;
@@ -37,6 +40,7 @@ private:
     void ReadRequests();
     void WriteDue();
     void DrainCloseEvents();
+    void TraceNewRequests();
     std::int64_t PollTimeoutNs() const;
 
     SimulatedController &controller_;
@@ -48,6 +52,9 @@ private:
     QString slavePath_;
     std::deque<PendingByte> outgoing_;
     bool blocked_ = false;   // the line's buffer is full: wait until it drains
+    bool trace_ = false;
+    std::uint64_t traced_ = 0;
+    std::int64_t openedNs_ = 0;
 };
 
 } // namespace harlix::sim
