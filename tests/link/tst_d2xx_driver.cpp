@@ -1,0 +1,86 @@
+// D2xxDriver bound at run time: to a library that is not there (the driver is
+// simply unavailable), and to a stand-in library with the vendor's entry
+// points, through which enumeration, line set-up and a frame round trip run.
+
+#include "link/d2xx_driver.h"
+#include "link/usb_port.h"
+#include "link/wake_codec.h"
+
+#include <QLibrary>
+#include <QtTest>
+
+using namespace harlix;
+
+namespace {
+// Mirrors the stand-in library's record of the settings it was given.
+struct FakeSettings {
+    unsigned long baud;
+    unsigned char wordLength, stopBits, parity;
+    unsigned short flow;
+    unsigned char xon, xoff;
+    unsigned long readTimeout, writeTimeout;
+};
+} // namespace
+
+class D2xxDriverTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingLibraryLeavesTheDriverUnavailable()
+    {
+        D2xxDriver driver(QStringLiteral("/nonexistent/libftd2xx.so"));
+        QVERIFY(!driver.IsLoaded());
+        QVERIFY(!driver.LoadError().isEmpty());
+        UsbPort port(driver);
+        port.ReportErrors = false;
+        QVERIFY(port.GetDeviceCount() != FT_OK);
+        QCOMPARE(port.DeviceCount, 0u);
+        QVERIFY(port.OpenDevice(0) != FT_OK);
+    }
+
+    void boundLibraryEnumeratesConfiguresAndCarriesFrames()
+    {
+        D2xxDriver driver(QStringLiteral(HARLIX_FAKE_FTD2XX));
+        QVERIFY2(driver.IsLoaded(), qPrintable(driver.LoadError()));
+        UsbPort port(driver);
+        QCOMPARE(port.GetDeviceCount(), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceCount, 2u);
+        QCOMPARE(port.GetDeviceSerialNo(1), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceString, QString("FAKE0002"));
+        QCOMPARE(port.GetDeviceDescription(0), FtStatus(FT_OK));
+        QCOMPARE(port.DeviceString, QString("Fake bridge"));
+
+        QCOMPARE(port.OpenDevice(1), FtStatus(FT_OK));
+        port.ConfigureLine();
+        WakeCodec codec(port);
+        codec.TxData[0] = 0xC0;
+        codec.TxData[1] = 0x42;
+        QVERIFY(codec.SendFrame(0x35, 2));
+        QVERIFY(codec.ReceiveFrame(300));   // the line echoes the frame
+        QCOMPARE(codec.RxCommand, 0x35);
+        QCOMPARE(codec.RxCount, 2);
+        QCOMPARE(codec.RxData[0], 0xC0);
+
+        QLibrary library(QStringLiteral(HARLIX_FAKE_FTD2XX));
+        auto settingsOf = reinterpret_cast<const FakeSettings *(*)()>(library.resolve("FakeSettings"));
+        QVERIFY(settingsOf);
+        const FakeSettings &seen = *settingsOf();
+        QCOMPARE(seen.baud, 115200ul);
+        QCOMPARE(seen.wordLength, 8);
+        QCOMPARE(seen.stopBits, 0);
+        QCOMPARE(seen.parity, 0);
+        QCOMPARE(seen.flow, 0);
+        QCOMPARE(seen.xon, 0x11);
+        QCOMPARE(seen.xoff, 0x13);
+        QCOMPARE(seen.readTimeout, 300ul);
+        QCOMPARE(seen.writeTimeout, 200ul);
+
+        std::uint8_t byte = 0x5A;
+        QVERIFY(!port.ReadByte(byte));      // nothing left: a time-out
+        QCOMPARE(byte, 0x5A);
+        QCOMPARE(port.CloseDevice(), FtStatus(FT_OK));
+        QCOMPARE(port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));
+    }
+};
+
+QTEST_GUILESS_MAIN(D2xxDriverTest)
+#include "tst_d2xx_driver.moc"
