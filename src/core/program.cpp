@@ -52,10 +52,19 @@ void Program::WireControls()
     form_.Timer3()->start();
     connect(form_.BitBtn1(), &QPushButton::clicked, this, &Program::BitBtn1Click);
     connect(form_.button(QStringLiteral("Button3")), &QPushButton::clicked, this, &Program::Button3Click);
+    // DBGrid1MouseEnter / DBGrid1MouseMove: the grid never keeps the keyboard,
+    // so Enter still reaches the window's buttons.
+    form_.DBGrid1()->viewport()->setMouseTracking(true);
+    form_.DBGrid1()->viewport()->installEventFilter(this);
 }
 
 bool Program::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form_.DBGrid1()->viewport()) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            form_.setFocus();
+        return false;
+    }
     if (watched != &form_)
         return false;
     if (event->type() == QEvent::Show && !event->spontaneous() && !ended_)

@@ -30,6 +30,7 @@ public:
     bool AskRescan(const QByteArray &wrongVersion) override
     {
         rescanAsked << wrongVersion;
+        timerEnabledDuringModal = timerEnabledDuringModal || timerEnabled;
         if (onAskRescan)
             onAskRescan();
         return rescan;
@@ -43,7 +44,7 @@ public:
     bool AutoReloadChecked() const override { return autoReload; }
 
     bool activity = false, timerEnabled = true, visible = true, closed = false, rescan = true;
-    bool clockVisible = false, gridVisible = false, autoReload = false;
+    bool clockVisible = false, gridVisible = false, autoReload = false, timerEnabledDuringModal = false;
     int interval = PollCycle::StartInterval, hides = 0, shows = 0, clocks = 0;
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
@@ -267,6 +268,7 @@ private slots:
         QCOMPARE(rig.window.hides, 2);
         QCOMPARE(rig.window.rescanAsked, QList<QByteArray>({QByteArray(), QByteArray()}));
         QVERIFY(!rig.window.visible);
+        QVERIFY(!rig.window.timerEnabledDuringModal);   // no tick can start behind Form5
         rig.driver.Replug();
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
