@@ -1,0 +1,58 @@
+// harlix's options: what each combination asks for, and the clear refusals
+// (exit 2 in the program) for what makes no sense.
+
+#include "core/command_line.h"
+
+#include <QtTest>
+
+using namespace harlix;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("mentions");   // a word the refusal or help must contain
+        QTest::newRow("none: the real bridges") << QStringList{} << Action::Run << "";
+        QTest::newRow("simulate") << QStringList{"--simulate"} << Action::Run << "";
+        QTest::newRow("simulate with a scenario") << QStringList{"--simulate", "--locked", "--journal", "500"} << Action::Run << "";
+        QTest::newRow("port") << QStringList{"--port", "/dev/pts/7"} << Action::Run << "";
+        QTest::newRow("export") << QStringList{"--export-journal", "out.csv"} << Action::ExportJournal << "";
+        QTest::newRow("help") << QStringList{"--help"} << Action::Help << "--simulate";
+        QTest::newRow("version") << QStringList{"--version"} << Action::Version << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << Action::Error << "bogus";
+        QTest::newRow("stray argument") << QStringList{"extra"} << Action::Error << "extra";
+        QTest::newRow("scenario without simulate") << QStringList{"--locked"} << Action::Error << "--simulate";
+        QTest::newRow("simulate and port") << QStringList{"--simulate", "--port", "x"} << Action::Error << "--port";
+        QTest::newRow("export with a bridge") << QStringList{"--export-journal", "a.csv", "--simulate"} << Action::Error << "journal";
+        QTest::newRow("bad scenario value") << QStringList{"--simulate", "--journal", "501"} << Action::Error << "journal";
+        QTest::newRow("port without a path") << QStringList{"--port"} << Action::Error << "port";
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, mentions);
+        const CommandLine line = ParseCommandLine(QStringList{"harlix"} + arguments);
+        QCOMPARE(line.action, action);
+        if (!mentions.isEmpty())
+            QVERIFY2(line.text.contains(mentions), qPrintable(line.text));
+    }
+
+    void simulateCarriesItsScenario()
+    {
+        const CommandLine line = ParseCommandLine({"harlix", "--simulate", "--firmware", "008.40", "--devices", "3"});
+        QVERIFY(line.simulate);
+        QCOMPARE(line.scenario.firmware, QByteArray("008.40"));
+        QCOMPARE(line.scenario.furtherDevices, 3);
+        QCOMPARE(ParseCommandLine({"harlix", "--port", "/dev/ttyUSB0"}).port, QString("/dev/ttyUSB0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_command_line.moc"
