@@ -33,8 +33,16 @@ QStringList ArgumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+bool SeesBridges(UsbDriver &driver)
+{
+    std::uint32_t count = 0;
+    return driver.CountDevices(count) == FT_OK && count > 0;
+}
+
 // The driver the command line asks for: the virtual controller, one serial
-// device, or the bridges as the vendor library (else the serial driver) sees them.
+// device, or the FTDI bridges. For those the vendor library comes first; but
+// on Linux the kernel's ftdi_sio usually holds the bridge, and the library
+// then sees nothing while the serial driver does.
 std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
 {
     if (line.simulate) {
@@ -45,9 +53,14 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
     if (!line.port.isEmpty())
         return std::make_unique<SerialDriver>(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
-    if (d2xx->IsLoaded())
+    if (!d2xx->IsLoaded())
+        return std::make_unique<SerialDriver>();
+    if (SeesBridges(*d2xx))
         return d2xx;
-    return std::make_unique<SerialDriver>();
+    auto serial = std::make_unique<SerialDriver>();
+    if (SeesBridges(*serial))
+        return serial;
+    return d2xx;
 }
 
 int ExportJournal(int argc, char *argv[], const QString &csvPath)
