@@ -52,34 +52,40 @@ std::vector<std::uint8_t> Payload(int count, bool stuffed)
     return data;
 }
 
+// A codec on an open loopback bridge, with the benchmark's payload:
+// range(0) data bytes, range(1) whether every one needs an escape.
+struct LoopbackLink {
+    LoopbackDriver driver;
+    UsbPort port{driver};
+    WakeCodec codec{port};
+    std::uint8_t count;
+    std::vector<std::uint8_t> data;
+
+    explicit LoopbackLink(const benchmark::State &state)
+        : count(static_cast<std::uint8_t>(state.range(0))), data(Payload(count, state.range(1) != 0))
+    {
+        port.OpenDevice(0);
+    }
+};
+
 void Encode(benchmark::State &state)
 {
-    const int count = static_cast<int>(state.range(0));
-    LoopbackDriver driver;
-    UsbPort port(driver);
-    port.OpenDevice(0);
-    WakeCodec codec(port);
-    const auto data = Payload(count, state.range(1) != 0);
-    std::copy(data.begin(), data.end(), codec.TxData.begin());
+    LoopbackLink link(state);
+    std::copy(link.data.begin(), link.data.end(), link.codec.TxData.begin());
     for (auto _ : state)
-        benchmark::DoNotOptimize(codec.SendFrame(0x25, static_cast<std::uint8_t>(count)));
-    state.SetBytesProcessed(static_cast<std::int64_t>(driver.writtenBytes));
+        benchmark::DoNotOptimize(link.codec.SendFrame(0x25, link.count));
+    state.SetBytesProcessed(static_cast<std::int64_t>(link.driver.writtenBytes));
 }
 
 void Decode(benchmark::State &state)
 {
-    const int count = static_cast<int>(state.range(0));
-    LoopbackDriver driver;
-    UsbPort port(driver);
-    port.OpenDevice(0);
-    WakeCodec codec(port);
-    const auto data = Payload(count, state.range(1) != 0);
-    const auto frame = wake::EncodeFrame(0x25, data.data(), static_cast<std::uint8_t>(count));
+    LoopbackLink link(state);
+    const auto frame = wake::EncodeFrame(0x25, link.data.data(), link.count);
     std::int64_t bytes = 0;
     // Refilling the loopback is timed too: it stands for the driver's copy.
     for (auto _ : state) {
-        driver.incoming.insert(driver.incoming.end(), frame.begin(), frame.end());
-        if (!codec.ReceiveFrame(200))
+        link.driver.incoming.insert(link.driver.incoming.end(), frame.begin(), frame.end());
+        if (!link.codec.ReceiveFrame(200))
             state.SkipWithError("frame not decoded");
         bytes += static_cast<std::int64_t>(frame.size());
     }
