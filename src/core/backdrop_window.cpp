@@ -1,5 +1,7 @@
 #include "core/backdrop_window.h"
 
+#include "core/backdrop.h"
+
 #include <QPalette>
 
 namespace harlix {
@@ -50,6 +52,25 @@ void Form8::HideBackdrop(QWidget &mainWindow)
     hide();
     mainWindow.raise();
     mainWindow.activateWindow();
+}
+
+} // namespace harlix
+
+namespace harlix {
+
+MainWindowBackdrop::MainWindowBackdrop(QWidget &mainWindow)
+    : mainWindow_(mainWindow), form8_(new Form8(&mainWindow))
+{
+}
+
+void MainWindowBackdrop::ShowBackdrop()
+{
+    form8_->ShowBackdrop(mainWindow_);
+}
+
+void MainWindowBackdrop::HideBackdrop()
+{
+    form8_->HideBackdrop(mainWindow_);
 }
 
 } // namespace harlix

@@ -1,6 +1,6 @@
 #include "core/connection.h"
 
-#include "link/commands.h"
+#include "link/exchange.h"
 #include "link/wake_codec.h"
 
 namespace harlix {
@@ -11,9 +11,7 @@ namespace {
 // reply code or a reply too short to be an identity.
 std::optional<Identity> RequestIdentity(WakeCodec &codec)
 {
-    if (!codec.SendFrame(cmd::Identify, 0))
-        return std::nullopt;
-    if (!codec.ReceiveFrame(timeout::Identify) || codec.RxCommand != cmd::Identify)
+    if (!RunExchange(codec, CommandOf(cmd::Identify, Sender::Connection)) || codec.RxCommand != cmd::Identify)
         return std::nullopt;
     return DecodeIdentity(codec.RxData.data(), codec.RxCount);
 }

@@ -1,6 +1,6 @@
 #include "core/device_not_found_dialog.h"
 
-#include "core/identity.h"
+#include "link/identity.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,20 +1,20 @@
 #pragma once
 // The main window's poll cycle: one request per tick (the pending command or
-// the status request), one reply, dispatched on its command code; and the
-// supervision of the link that hides the window and reconnects.
+// the status request), one reply, handed to whichever subsystem registered
+// its code; and the supervision of the link that hides the window and
+// reconnects.
 
-#include "core/link_state.h"
-#include "core/poll_state.h"
+#include "link/link_state.h"
+#include "link/poll_state.h"
 
-#include <QString>
+#include <QByteArray>
 #include <cstdint>
 
 namespace harlix {
 
-class WakeCodec;
 class IdentityView;
-struct StatusRecord;
-struct ClockRecord;
+class ReplyRoutes;
+class WakeCodec;
 
 // What the cycle does to the main window.
 class PollWindow {
@@ -32,28 +32,6 @@ public:
     // one; true for "Rescan", false for "Cancel".
     virtual bool AskRescan(const QByteArray &wrongVersion) = 0;
     virtual void CloseMainWindow() = 0;
-    virtual void ShowStatus(const StatusRecord &record) = 0;
-    virtual void ShowClock(const ClockRecord &record) = 0;
-    virtual bool ClockVisible() const = 0;
-    virtual void ShowDeviceClock(const QDateTime &clock) = 0;
-    virtual void SetJournalGridVisible(bool visible) = 0;
-    virtual bool AutoReloadChecked() const = 0;
-};
-
-// Replies that hand over to other parts of the program. Each runs inside the
-// tick, with the poll timer stopped.
-class ReplyHooks {
-public:
-    virtual ~ReplyHooks() = default;
-    // 0x24: the record count is in RxData; reads the journal and clears the slot.
-    virtual void JournalCountArrived() = 0;
-    // 0x1E: the controller wants its USB access password.
-    virtual void PasswordRequired() = 0;
-    // 0x12, 0x14, 0x15: the controller's verdict on a password request.
-    virtual void PasswordVerdict(std::uint8_t reply) = 0;
-    virtual void OpenSysInfo() = 0;
-    virtual void OpenProxEditor() = 0;
-    virtual void OpenKeypadEditor() = 0;
 };
 
 class PollCycle {
@@ -61,30 +39,29 @@ public:
     static constexpr int StartInterval = 200;
     static constexpr int RunningInterval = 500;
     static constexpr std::int32_t FullCredit = 10;
-    static constexpr int StatusRepliesPerClockRead = 20;
 
-    PollCycle(WakeCodec &codec, LinkState &link, PollState &poll, PollWindow &window, ReplyHooks &hooks);
+    PollCycle(WakeCodec &codec, LinkState &link, PollState &poll, PollWindow &window, const ReplyRoutes &routes);
 
-    // One tick of the poll timer.
+    // One tick of the poll timer. A tick never runs inside another: one
+    // started from a nested event loop of the running tick does nothing.
     void Timer1Timer();
-    // Once a second: the displayed controller clock runs on.
-    void Timer3Timer();
 
-    // The program is ending: the tick in progress does not restart the timer.
-    void Stop() { stopped_ = true; }
+    // Switches polling on; inside a tick, the tick does it when it ends.
+    void StartPolling();
+    // The program is ending: no tick restarts the timer any more.
+    void Stop();
 
 private:
     void Reconnect();
     void SendPending();
     void Dispatch(std::uint8_t reply);
-    void StatusReply();
-    void ClockReply();
 
     WakeCodec &codec_;
     LinkState &link_;
     PollState &poll_;
     PollWindow &window_;
-    ReplyHooks &hooks_;
+    const ReplyRoutes &routes_;
+    bool inTick_ = false;
     bool stopped_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "journal/journal_download.h"
 
-#include "link/commands.h"
+#include "link/exchange.h"
 #include "link/wake_codec.h"
 
 #include <cstring>
@@ -11,6 +11,11 @@ namespace {
 const QString StartedCaption = QStringLiteral("--------");
 const QString OutOfOrderCaption = QStringLiteral("XXXXXXXX");
 const QString LostCaption = QStringLiteral("LOST");
+
+const CommandInfo &StreamCommand()
+{
+    return CommandOf(cmd::JournalStream, Sender::JournalDownload);
+}
 } // namespace
 
 JournalDownload::JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics)
@@ -27,7 +32,7 @@ int JournalDownload::CountFromReply() const
 
 bool JournalDownload::ReceiveBlock(int expected)
 {
-    if (!codec_.ReceiveFrame(timeout::JournalBlock))
+    if (!codec_.ReceiveFrame(StreamCommand().timeoutMs))
         return false;
     // Anything but a whole block would put stale bytes into the journal.
     if (codec_.RxCommand != cmd::JournalStream || codec_.RxCount < BlockDataSize)
@@ -48,8 +53,7 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
         diagnostics_->SetOrderCaption(StartedCaption);
         diagnostics_->SetLostCaption(StartedCaption);
     }
-    codec_.ReceiveFrame(timeout::JournalDiscard);   // drops a frame still on the line
-    codec_.SendFrame(cmd::JournalStream, 0);
+    SendRequest(codec_, StreamCommand());
 
     int lostInARow = 0;
     for (int expected = 0; expected < count;) {

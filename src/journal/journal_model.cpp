@@ -14,30 +14,7 @@ QFont TahomaPixels(int pixels, bool bold)
     return font;
 }
 
-// Long time formats of some locales end in a time zone ("t"); event times
-// have none, so it is dropped (quoted literal text is kept).
-QString WithoutTimeZone(const QString &format)
-{
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (quoted || c != u't')
-            result += c;
-    }
-    return result.simplified();
-}
-
 } // namespace
-
-QString FormatEventTime(const QDateTime &time, const QLocale &locale)
-{
-    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
-    if (time.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + locale.toString(time.time(), WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
-}
 
 QFont JournalModel::HeaderFont() { return TahomaPixels(12, true); }
 QFont JournalModel::GridFont() { return TahomaPixels(11, false); }

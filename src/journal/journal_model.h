@@ -48,8 +48,4 @@ private:
     QList<JournalEntry> rows_;
 };
 
-// The system's short date and long time (no time zone); the date alone at
-// exactly midnight.
-QString FormatEventTime(const QDateTime &time, const QLocale &locale = QLocale::system());
-
 } // namespace harlix

@@ -1,8 +1,29 @@
 #include "journal/journal_record.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace harlix {
+
+namespace {
+
+// Long time formats of some locales end in a time zone ("t"); event times
+// have none, so it is dropped (quoted literal text is kept).
+QString WithoutTimeZone(const QString &format)
+{
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't')
+            result += c;
+    }
+    return result.simplified();
+}
+
+} // namespace
+
 
 JournalRecord JournalRecord::FromBytes(std::span<const std::uint8_t, kSize> b)
 {
@@ -43,6 +64,14 @@ QList<JournalEntry> JournalEntriesFromBytes(std::span<const std::uint8_t> buffer
         entries.append(ToJournalEntry(JournalRecord::FromBytes(bytes)));
     }
     return entries;
+}
+
+QString FormatEventTime(const QDateTime &time, const QLocale &locale)
+{
+    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
+    if (time.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(time.time(), WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 } // namespace harlix

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,10 @@ struct JournalEntry {
 QDateTime FallbackEventTime();
 QDateTime RecordTime(const JournalRecord &record);
 JournalEntry ToJournalEntry(const JournalRecord &record);
+
+// The system's short date and long time (no time zone); the date alone at
+// exactly midnight.
+QString FormatEventTime(const QDateTime &time, const QLocale &locale = QLocale::system());
 
 // `count` records of 8 bytes each from a download buffer, in journal order.
 QList<JournalEntry> JournalEntriesFromBytes(std::span<const std::uint8_t> buffer, int count);

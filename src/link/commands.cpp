@@ -1,5 +1,6 @@
 #include "link/commands.h"
 
+#include <QtGlobal>
 #include <array>
 
 namespace harlix {
@@ -10,59 +11,85 @@ using E = Exchange;
 using S = Sender;
 using namespace cmd;
 
+constexpr std::uint32_t NoDiscard = 0;
+
+// A command of the main window, sent by the poll tick from PendingCommand.
+constexpr CommandInfo FromSlot(std::uint8_t code, const char *name, int dataCount, std::optional<std::uint8_t> reply,
+                               Slot slot = Slot::WithoutData)
+{
+    return {code, name, dataCount, reply, timeout::Poll, NoDiscard, E::RequestReply, S::PollCycle, slot};
+}
+
+// A command a dialog sends from its own timer, request and reply.
+constexpr CommandInfo OfDialog(S sender, std::uint8_t code, const char *name, int dataCount,
+                               std::optional<std::uint8_t> reply)
+{
+    return {code, name, dataCount, reply, timeout::Poll, NoDiscard, E::RequestReply, sender};
+}
+
+constexpr CommandInfo ReplyOnlyCode(std::uint8_t code, const char *name)
+{
+    return {code, name, -1, std::nullopt, 0, NoDiscard, E::ReplyOnly, S::Controller};
+}
+
 constexpr std::array Index = {
     // Sent through the poll cycle's pending-command slot.
-    CommandInfo{ChangePassword, "ChangePassword", 30, std::nullopt, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Login, "Login", 15, Login, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Clock, "Clock", 0, Clock, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Range0To127, "Range0To127", 0, std::nullopt, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Range128To255, "Range128To255", 0, std::nullopt, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SysInfo, "SysInfo", 0, SysInfo, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{JournalCount, "JournalCount", 0, JournalCount, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{ProxEditorEnter, "ProxEditorEnter", 0, ProxEditorEnter, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Status, "Status", 0, Status, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{ClearJournal, "ClearJournal", 0, ClearJournal, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{FanOn, "FanOn", 0, FanOn, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{FanOff, "FanOff", 0, FanOff, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SwitchToTest, "SwitchToTest", 0, SwitchToTest, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SwitchDoorToGuardDevice, "SwitchDoorToGuardDevice", 0, SwitchDoorToGuardDevice, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SwitchTestToGuardDevice, "SwitchTestToGuardDevice", 0, SwitchTestToGuardDevice, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SwitchToGuardRack, "SwitchToGuardRack", 0, SwitchToGuardRack, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{KeypadEditorEnter, "KeypadEditorEnter", 0, KeypadEditorEnter, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{Activate, "Activate", 0, Activate, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SetProduction, "SetProduction", 0, SetProduction, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SetService, "SetService", 0, SetService, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{ActivationClear, "ActivationClear", 0, ActivationClear, timeout::Poll, E::RequestReply, S::PollCycle},
-    CommandInfo{SetClock, "SetClock", 6, SetClock, timeout::Poll, E::RequestReply, S::PollCycle},
+    FromSlot(ChangePassword, "ChangePassword", 30, std::nullopt, Slot::WithPendingCount),
+    FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount),
+    FromSlot(Clock, "Clock", 0, Clock),
+    FromSlot(Range0To127, "Range0To127", 0, std::nullopt),
+    FromSlot(Range128To255, "Range128To255", 0, std::nullopt),
+    FromSlot(SysInfo, "SysInfo", 0, SysInfo),
+    FromSlot(JournalCount, "JournalCount", 0, JournalCount, Slot::WithPendingCount),
+    FromSlot(ProxEditorEnter, "ProxEditorEnter", 0, ProxEditorEnter),
+    FromSlot(ClearJournal, "ClearJournal", 0, ClearJournal),
+    FromSlot(FanOn, "FanOn", 0, FanOn),
+    FromSlot(FanOff, "FanOff", 0, FanOff),
+    FromSlot(SwitchToTest, "SwitchToTest", 0, SwitchToTest),
+    FromSlot(SwitchDoorToGuardDevice, "SwitchDoorToGuardDevice", 0, SwitchDoorToGuardDevice),
+    FromSlot(SwitchTestToGuardDevice, "SwitchTestToGuardDevice", 0, SwitchTestToGuardDevice),
+    FromSlot(SwitchToGuardRack, "SwitchToGuardRack", 0, SwitchToGuardRack),
+    FromSlot(KeypadEditorEnter, "KeypadEditorEnter", 0, KeypadEditorEnter),
+    FromSlot(Activate, "Activate", 0, Activate),
+    FromSlot(SetProduction, "SetProduction", 0, SetProduction),
+    FromSlot(SetService, "SetService", 0, SetService),
+    FromSlot(ActivationClear, "ActivationClear", 0, ActivationClear),
+    FromSlot(SetClock, "SetClock", 6, SetClock, Slot::WithPendingCount),
+    // What the tick sends when nothing is pending; never placed in the slot.
+    FromSlot(Status, "Status", 0, Status, Slot::NotSent),
 
     // Sent by the main window outside the poll cycle's send step.
-    CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, E::RequestReply, S::Connection},
-    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::ResetDiscard, E::DiscardRequest, S::LoginDialog},
-    CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, E::RequestStream, S::JournalDownload},
+    CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, NoDiscard, E::RequestReply, S::Connection},
+    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::Poll, timeout::ResetDiscard, E::DiscardRequest, S::LoginDialog},
+    CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, timeout::JournalDiscard, E::DiscardRequestStream,
+                S::JournalDownload},
 
     // Sent by the dialogs while the poll cycle stands still.
-    CommandInfo{Status, "Status", 0, std::nullopt, timeout::Poll, E::RequestReply, S::SysInfoDialog},
-    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, E::DiscardRequestReply, S::SysInfoDialog},
-    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, std::nullopt, timeout::BatteryTimer, E::RequestReply, S::BatteryTimerDialog},
-    CommandInfo{BatteryTimerWrite, "BatteryTimerWrite", 1, BatteryTimerWrite, timeout::BatteryTimer, E::DiscardRequestReply, S::SysInfoDialog},
-    CommandInfo{KeypadState, "KeypadState", 0, KeypadState, timeout::Poll, E::RequestReply, S::KeypadEditor},
-    CommandInfo{KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode, timeout::Poll, E::RequestReply, S::KeypadEditor},
-    CommandInfo{KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions, timeout::Poll, E::RequestReply, S::KeypadEditor},
-    CommandInfo{KeypadEditorLeave, "KeypadEditorLeave", 0, KeypadEditorLeave, timeout::Poll, E::RequestReply, S::KeypadEditor},
-    CommandInfo{ProxState, "ProxState", 0, ProxState, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxStopRegistration1, "ProxStopRegistration1", 0, ProxStopRegistration1, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxStopRegistration2, "ProxStopRegistration2", 0, ProxStopRegistration2, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxEditorLeave, "ProxEditorLeave", 0, ProxEditorLeave, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxClear1, "ProxClear1", 0, ProxClear1, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxClear2, "ProxClear2", 0, ProxClear2, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxStartRegistration1, "ProxStartRegistration1", 0, ProxStartRegistration1, timeout::Poll, E::RequestReply, S::ProxEditor},
-    CommandInfo{ProxStartRegistration2, "ProxStartRegistration2", 0, ProxStartRegistration2, timeout::Poll, E::RequestReply, S::ProxEditor},
+    OfDialog(S::SysInfoDialog, Status, "Status", 0, std::nullopt),
+    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, timeout::BatteryDiscard,
+                E::DiscardRequestReply, S::SysInfoDialog},
+    CommandInfo{BatteryTimerWrite, "BatteryTimerWrite", 1, BatteryTimerWrite, timeout::BatteryTimer, timeout::BatteryDiscard,
+                E::DiscardRequestReply, S::SysInfoDialog},
+    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, std::nullopt, timeout::BatteryTimer, NoDiscard, E::RequestReply,
+                S::BatteryTimerDialog},
+    OfDialog(S::KeypadEditor, KeypadState, "KeypadState", 0, KeypadState),
+    OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode),
+    OfDialog(S::KeypadEditor, KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions),
+    OfDialog(S::KeypadEditor, KeypadEditorLeave, "KeypadEditorLeave", 0, KeypadEditorLeave),
+    OfDialog(S::ProxEditor, ProxState, "ProxState", 0, ProxState),
+    OfDialog(S::ProxEditor, ProxStopRegistration1, "ProxStopRegistration1", 0, ProxStopRegistration1),
+    OfDialog(S::ProxEditor, ProxStopRegistration2, "ProxStopRegistration2", 0, ProxStopRegistration2),
+    OfDialog(S::ProxEditor, ProxEditorLeave, "ProxEditorLeave", 0, ProxEditorLeave),
+    OfDialog(S::ProxEditor, ProxClear1, "ProxClear1", 0, ProxClear1),
+    OfDialog(S::ProxEditor, ProxClear2, "ProxClear2", 0, ProxClear2),
+    OfDialog(S::ProxEditor, ProxStartRegistration1, "ProxStartRegistration1", 0, ProxStartRegistration1),
+    OfDialog(S::ProxEditor, ProxStartRegistration2, "ProxStartRegistration2", 0, ProxStartRegistration2),
 
     // Replies that are never requests.
-    CommandInfo{PasswordChanged, "PasswordChanged", -1, std::nullopt, 0, E::ReplyOnly, S::Controller},
-    CommandInfo{PasswordNotChanged, "PasswordNotChanged", -1, std::nullopt, 0, E::ReplyOnly, S::Controller},
-    CommandInfo{PasswordRequired, "PasswordRequired", -1, std::nullopt, 0, E::ReplyOnly, S::Controller},
-    CommandInfo{KeypadAck, "KeypadAck", -1, std::nullopt, 0, E::ReplyOnly, S::Controller},
+    ReplyOnlyCode(PasswordChanged, "PasswordChanged"),
+    ReplyOnlyCode(PasswordNotChanged, "PasswordNotChanged"),
+    ReplyOnlyCode(PasswordRequired, "PasswordRequired"),
+    ReplyOnlyCode(KeypadAck, "KeypadAck"),
 };
 
 } // namespace
@@ -80,6 +107,14 @@ const CommandInfo *FindCommand(std::uint8_t code, Sender sender)
     return nullptr;
 }
 
+const CommandInfo &CommandOf(std::uint8_t code, Sender sender)
+{
+    const CommandInfo *info = FindCommand(code, sender);
+    if (!info)
+        qFatal("command 0x%02X is not in the index for this sender", code);
+    return *info;
+}
+
 const CommandInfo *FindCommand(std::uint8_t code)
 {
     for (const auto &info : Index)
@@ -88,16 +123,12 @@ const CommandInfo *FindCommand(std::uint8_t code)
     return nullptr;
 }
 
-bool IsPollCommand(std::uint8_t code)
+PollRequest PollRequestFor(std::uint8_t pending, std::uint8_t pendingCount)
 {
-    const CommandInfo *info = FindCommand(code, Sender::PollCycle);
-    return info && code != cmd::Status;
-}
-
-bool CarriesPendingData(std::uint8_t code)
-{
-    const CommandInfo *info = FindCommand(code, Sender::PollCycle);
-    return info && (info->dataCount > 0 || code == cmd::JournalCount);
+    const CommandInfo *info = FindCommand(pending, Sender::PollCycle);
+    if (!info || info->slot == Slot::NotSent)
+        return {cmd::Status, 0};
+    return {pending, info->slot == Slot::WithPendingCount ? pendingCount : std::uint8_t{0}};
 }
 
 } // namespace harlix

@@ -61,6 +61,7 @@ constexpr std::uint32_t Poll = 200;          // poll cycle, editors, keep-alives
 constexpr std::uint32_t Identify = 300;      // identity
 constexpr std::uint32_t JournalDiscard = 300; // swallowing a stray frame before 0x25
 constexpr std::uint32_t BatteryTimer = 400;  // battery timer exchanges
+constexpr std::uint32_t BatteryDiscard = 200; // swallowing a stray frame before 0x34 and 0x35
 constexpr std::uint32_t ResetDiscard = 400;  // swallowing a stray frame before 0x12
 constexpr std::uint32_t JournalBlock = 800;  // each frame of the journal stream
 } // namespace timeout
@@ -69,12 +70,12 @@ enum class Exchange {
     RequestReply,          // send, receive once
     DiscardRequestReply,   // swallow a stray frame, send, receive
     DiscardRequest,        // swallow a stray frame, send; the poll cycle takes the reply
-    RequestStream,         // send once, receive frame after frame
+    DiscardRequestStream,  // swallow a stray frame, send once, receive frame after frame
     ReplyOnly,             // never sent by this program, only received
 };
 
 enum class Sender {
-    PollCycle,         // through PendingCommand
+    PollCycle,         // the main window's tick
     Connection,
     LoginDialog,
     JournalDownload,
@@ -85,28 +86,42 @@ enum class Sender {
     Controller,        // replies that are never requests
 };
 
+// How the poll cycle's send step treats a code found in PendingCommand.
+enum class Slot {
+    NotSent,           // never placed in the slot: the status request goes instead
+    WithoutData,       // sent as it is, no data bytes
+    WithPendingCount,  // sent with PendingCount data bytes from TxData
+};
+
 struct CommandInfo {
     std::uint8_t code;
     const char *name;
     int dataCount;                // request data bytes; -1 for replies only
     std::optional<std::uint8_t> reply;  // expected reply code when it is fixed
     std::uint32_t timeoutMs;      // receive time-out of the reply (0: none)
+    std::uint32_t discardMs;      // the swallowing receive before the send (0: none)
     Exchange exchange;
     Sender sender;
+    Slot slot = Slot::NotSent;
 };
 
 // The whole index; a code may appear more than once when two senders use it
 // with different patterns (0x31 by the poll cycle and the system dialog).
 std::span<const CommandInfo> CommandIndex();
-// First entry for `code` sent by `sender`, or nullptr.
+// The entry for `code` sent by `sender`, or nullptr.
 const CommandInfo *FindCommand(std::uint8_t code, Sender sender);
+// The same, for a pair the program is built on: a missing one is a fault of
+// the index, and stops the program at once rather than sending a wrong frame.
+const CommandInfo &CommandOf(std::uint8_t code, Sender sender);
 // First entry for `code`, whoever sends it, or nullptr.
 const CommandInfo *FindCommand(std::uint8_t code);
 
-// The poll cycle's send table: a pending code it sends as it is (every other
-// code, 0 included, becomes the status request), and whether PendingCount
-// data bytes go with it (0x13, 0x1B, 0x24, 0x75).
-bool IsPollCommand(std::uint8_t code);
-bool CarriesPendingData(std::uint8_t code);
+// The poll cycle's send step for a pending code: what goes on the wire and
+// with how many data bytes.
+struct PollRequest {
+    std::uint8_t code;
+    std::uint8_t count;
+};
+PollRequest PollRequestFor(std::uint8_t pending, std::uint8_t pendingCount);
 
 } // namespace harlix

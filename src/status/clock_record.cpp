@@ -1,6 +1,6 @@
 #include "status/clock_record.h"
 
-#include "journal/journal_model.h"
+#include "journal/journal_record.h"
 
 namespace harlix {
 

@@ -3,6 +3,7 @@
 #include "journal/journal_model.h"
 #include "status/button_visibility.h"
 #include "status/clock_record.h"
+#include "status/colours.h"
 #include "status/indicator_style.h"
 #include "status/module_display.h"
 #include "status/status_record.h"
@@ -10,6 +11,7 @@
 #include "status/window_layout.h"
 
 #include <QAbstractItemModel>
+#include <QCloseEvent>
 #include <algorithm>
 #include <QCheckBox>
 #include <QDateTime>
@@ -29,15 +31,7 @@ namespace harlix {
 
 namespace {
 
-constexpr QRgb Lime = 0x00FF00, Green = 0x008000, Red = 0xFF0000, Maroon = 0x800000, Yellow = 0xFFFF00,
-               Olive = 0x808000;
-
-// Groups whose check boxes only show bits.
-constexpr const char *DisplayGroups[] = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox5",
-                                         "GB_MOD",    "GB_MOD2",   "GB_MOD3",   "GB_MOD4"};
-constexpr const char *DeviceGroupNames[DeviceGroups] = {"GB_MOD", "GB_MOD2", "GB_MOD3", "GB_MOD4"};
-constexpr const char *PanelNames[StatusRecord::SlotCount] = {"Paneldis2", "Paneldis3", "Paneldis4"};
-
+using namespace colour;
 
 void SetTextColour(QWidget *widget, const QColor &colour, QPalette::ColorRole role = QPalette::WindowText)
 {
@@ -69,11 +63,46 @@ void SetColouredText(QLabel *label, const QString &text, const QColor &colour)
 
 QString Volts(double volts) { return QLocale::system().toString(volts, 'f', 2); }
 
+template <typename T>
+T *Bind(const QHash<QString, QObject *> &controls, const char *name)
+{
+    auto *control = qobject_cast<T *>(controls.value(QLatin1String(name)));
+    if (!control)
+        qFatal("Form1 has no %s named %s", T::staticMetaObject.className(), name);
+    return control;
+}
+
+QWidget *Find(const QHash<QString, QObject *> &controls, const char *name)
+{
+    return Bind<QWidget>(controls, name);
+}
+
+// The grid never keeps the keyboard (DBGrid1MouseEnter / DBGrid1MouseMove),
+// so Enter still reaches the window's buttons. A child of the grid's
+// viewport, it goes with the viewport and never outlives the window.
+class GridFocusReturner final : public QObject {
+public:
+    explicit GridFocusReturner(QWidget *viewport) : QObject(viewport)
+    {
+        viewport->setMouseTracking(true);
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            static_cast<QWidget *>(watched)->window()->setFocus();
+        return false;
+    }
+};
+
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
+    , dictionary_(dictionary)
     , style_(std::make_unique<IndicatorStyle>())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -82,53 +111,72 @@ Form1::Form1(QWidget *parent)
     setFixedSize(ClientWidth, ClientHeight);
     setWindowOpacity(0.0);   // identification makes it opaque
 
-    controls_ = BuildFixedControls(this);
+    QHash<QString, QObject *> controls;
+    for (QWidget *control : BuildFixedControls(this))
+        controls.insert(control->objectName(), control);
+    BuildGrid();
+    BuildTimers();
+    for (QObject *child : children())
+        controls.insert(child->objectName(), child);
+#define HARLIX_BIND_CONTROL(type, name) ui_.name = Bind<type>(controls, #name);
+    HARLIX_FORM1_CONTROLS(HARLIX_BIND_CONTROL)
+#undef HARLIX_BIND_CONTROL
+    for (const ControlVisibility &rule : OperatorVisibility(0, false))
+        modeControls_.push_back(Find(controls, rule.control));
+
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->setStyle(style_.get());
-    for (const char *name : DisplayGroups) {
-        // Disabling would grey out the colours the indicators exist to show,
-        // so the groups are kept out of reach of mouse and keyboard instead.
-        QWidget *group = control(QLatin1String(name));
+    // Disabling would grey out the colours the indicators exist to show, so
+    // the display-only groups are kept out of reach of mouse and keyboard.
+    for (QWidget *group : {ui_.GroupBox1, ui_.GroupBox2, ui_.GroupBox3, ui_.GroupBox5, ui_.GB_MOD, ui_.GB_MOD2,
+                           ui_.GB_MOD3, ui_.GB_MOD4}) {
         group->setAttribute(Qt::WA_TransparentForMouseEvents);
         for (QWidget *child : group->findChildren<QWidget *>())
             child->setFocusPolicy(Qt::NoFocus);
     }
-    button(QStringLiteral("Button3"))->setDefault(true);
-    SetTextColour(BitBtn1(), QColor(Red), QPalette::ButtonText);
-    SetBackground(label(QStringLiteral("Label25")), Maroon);
-    SetBackground(label(QStringLiteral("Label26")), Olive);
-    SetBackground(label(QStringLiteral("Label27")), Green);
+    ui_.Button3->setDefault(true);
+    SetTextColour(ui_.BitBtn1, QColor(Red), QPalette::ButtonText);
+    SetBackground(ui_.Label25, Maroon);
+    SetBackground(ui_.Label26, Olive);
+    SetBackground(ui_.Label27, Green);
+}
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setGeometry(541, 409, 744, 369);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setShowGrid(true);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->verticalHeader()->setVisible(true);
-    grid_->verticalHeader()->setDefaultSectionSize(18);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid_->horizontalHeader()->setFont(JournalModel::HeaderFont());
+void Form1::BuildGrid()
+{
+    auto *grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setGeometry(541, 409, 744, 369);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setShowGrid(true);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->verticalHeader()->setVisible(true);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setFont(JournalModel::HeaderFont());
     // Keep the chosen row highlighted when the grid loses focus.
-    QPalette gridPalette = grid_->palette();
+    QPalette gridPalette = grid->palette();
     gridPalette.setColor(QPalette::Inactive, QPalette::Highlight, gridPalette.color(QPalette::Active, QPalette::Highlight));
     gridPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          gridPalette.color(QPalette::Active, QPalette::HighlightedText));
-    grid_->setPalette(gridPalette);
-    controls_.insert(grid_->objectName(), grid_);
+    grid->setPalette(gridPalette);
+    new GridFocusReturner(grid->viewport());
+    ui_.DBGrid1 = grid;
+}
 
+void Form1::BuildTimers()
+{
     auto makeTimer = [this](const char *name, int interval) {
         auto *timer = new QTimer(this);
         timer->setObjectName(QLatin1String(name));
         timer->setInterval(interval);
         return timer;
     };
-    timer1_ = makeTimer("Timer1", 200);   // poll cycle
-    timer2_ = makeTimer("Timer2", 2);     // pace of the closing fade
-    timer3_ = makeTimer("Timer3", 1000);  // clock display
+    makeTimer("Timer1", 200);   // poll cycle
+    makeTimer("Timer2", 2);     // pace of the closing fade
+    makeTimer("Timer3", 1000);  // clock display
 }
 
 Form1::~Form1()
@@ -140,55 +188,45 @@ Form1::~Form1()
             widget->setStyle(nullptr);
 }
 
-QWidget *Form1::control(const QString &name) const { return controls_.value(name); }
-
-QPushButton *Form1::button(const QString &name) const { return qobject_cast<QPushButton *>(control(name)); }
-
-QLabel *Form1::label(const QString &name) const { return qobject_cast<QLabel *>(control(name)); }
-
-QCheckBox *Form1::CheckBox37() const { return qobject_cast<QCheckBox *>(control(QStringLiteral("CheckBox37"))); }
-
-QCheckBox *Form1::CheckBox1() const { return qobject_cast<QCheckBox *>(control(QStringLiteral("CheckBox1"))); }
-
-QPushButton *Form1::BitBtn1() const { return button(QStringLiteral("BitBtn1")); }
-
-QWidget *Form1::Paneldis(int slot) const { return control(QLatin1String(PanelNames[slot])); }
-
-void Form1::BuildIndicators(const EventDictionary &dictionary)
+QLabel *Form1::Paneldis(int slot) const
 {
-    dictionary_ = dictionary;
+    QLabel *const panels[StatusRecord::SlotCount] = {ui_.Paneldis2, ui_.Paneldis3, ui_.Paneldis4};
+    return panels[slot];
+}
+
+void Form1::BuildIndicators()
+{
     if (indicators_.Built())
         return;
     IndicatorParents parents;
-    parents.inPorts = control(QStringLiteral("GroupBox1"));
-    parents.devices = control(QStringLiteral("GroupBox2"));
-    parents.outPorts = control(QStringLiteral("GroupBox3"));
-    for (int d = 0; d < DeviceGroups; ++d)
-        parents.groups[d] = control(QLatin1String(DeviceGroupNames[d]));
+    parents.inPorts = ui_.GroupBox1;
+    parents.devices = ui_.GroupBox2;
+    parents.outPorts = ui_.GroupBox3;
+    parents.groups = {ui_.GB_MOD, ui_.GB_MOD2, ui_.GB_MOD3, ui_.GB_MOD4};
     parents.gaugeStyle = style_.get();
-    harlix::BuildIndicators(indicators_, parents, dictionary);
+    harlix::BuildIndicators(indicators_, parents, dictionary_);
     for (int slot = 0; slot < StatusRecord::SlotCount; ++slot)
         Paneldis(slot)->raise();
 }
 
 void Form1::ShowSearching()
 {
-    label(QStringLiteral("Label13"))->setText(QStringLiteral("Not Found!"));
-    SetText(label(QStringLiteral("Label14")), QString());
-    SetText(label(QStringLiteral("Label16")), QString());
+    ui_.Label13->setText(QStringLiteral("Not Found!"));
+    SetText(ui_.Label14, QString());
+    SetText(ui_.Label16, QString());
 }
 
 void Form1::ShowAccepted(const Identity &identity)
 {
     setWindowOpacity(1.0);
-    label(QStringLiteral("Label13"))->setText(identity.TypeName() + QStringLiteral(" found!"));
-    SetText(label(QStringLiteral("Label14")), Identity::Text(identity.code));
-    SetText(label(QStringLiteral("Label16")), Identity::Text(identity.firmware));
-    SetText(label(QStringLiteral("Label28")), Identity::Text(identity.version));
-    SetText(label(QStringLiteral("Label18")), identity.SerialText());
+    ui_.Label13->setText(identity.TypeName() + QStringLiteral(" found!"));
+    SetText(ui_.Label14, Identity::Text(identity.code));
+    SetText(ui_.Label16, Identity::Text(identity.firmware));
+    SetText(ui_.Label28, Identity::Text(identity.version));
+    SetText(ui_.Label18, identity.SerialText());
     ResetModulePanels();
-    for (const char *name : {"Label14", "Label15", "Label16", "Label17", "Label29", "Label28"})
-        label(QLatin1String(name))->show();
+    for (QLabel *label : {ui_.Label14, ui_.Label15, ui_.Label16, ui_.Label17, ui_.Label29, ui_.Label28})
+        label->show();
 }
 
 void Form1::ResetModulePanels()
@@ -208,7 +246,7 @@ void Form1::ResetModulePanels()
 
 void Form1::ShowStatus(const StatusRecord &record, int journalRecordCount)
 {
-    BitBtn1()->setText(QStringLiteral("Get log (%1)").arg(journalRecordCount));
+    ui_.BitBtn1->setText(QStringLiteral("Get log (%1)").arg(journalRecordCount));
     if (!indicators_.Built() || !record.main.headerComplete)
         return;
     ShowMainOnly(record.main, journalRecordCount);
@@ -226,21 +264,22 @@ void Form1::ShowStatus(const StatusRecord &record, int journalRecordCount)
 // the Status group and the operator buttons its mode allows.
 void Form1::ShowMainOnly(const DeviceStatus &main, int)
 {
-    SetTextColour(BitBtn1(), main.OutputBit(7) ? QColor(Red) : palette().color(QPalette::WindowText),
+    SetTextColour(ui_.BitBtn1, main.OutputBit(7) ? QColor(Red) : palette().color(QPalette::WindowText),
                   QPalette::ButtonText);
-    label(QStringLiteral("Label30"))
+    ui_.Label30
         ->setText(QStringLiteral("Battery time:  %1h %2m").arg(main.batteryHours).arg(main.batteryMinutes));
 
     const QString power = PowerName(main.OnBattery());
-    SetColouredText(label(QStringLiteral("Label3")), power, PowerColour(main.OnBattery()));
+    SetColouredText(ui_.Label3, power, PowerColour(main.OnBattery()));
 
     const int mode = main.ModeNumber();
-    SetColouredText(label(QStringLiteral("Label1")), ModeName(mode), ModeColour(mode));
-    for (const ControlVisibility &rule : OperatorVisibility(mode, main.HasKeypad()))
-        control(QLatin1String(rule.control))->setVisible(rule.visible);
+    SetColouredText(ui_.Label1, ModeName(mode), ModeColour(mode));
+    const std::vector<ControlVisibility> rules = OperatorVisibility(mode, main.HasKeypad());
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        modeControls_[i]->setVisible(rules[i].visible);
 
     const QString source = TriggerSourceName(main.triggerSource, dictionary_);
-    SetText(label(QStringLiteral("Label2")), source);
+    SetText(ui_.Label2, source);
     if (source.size() > 1)
         indicators_.DeviceTitleLabels[0][Indicators::Source]->show();
 }
@@ -317,30 +356,30 @@ void Form1::ShowPortColumn(int d, bool visible)
 
 void Form1::ShowLamps(const DeviceStatus &device)
 {
-    SetBackground(label(QStringLiteral("Label27")), device.ExtraBit(3) ? Lime : Green);
-    SetBackground(label(QStringLiteral("Label25")), device.ExtraBit(2) ? Red : Maroon);
-    SetBackground(label(QStringLiteral("Label26")), device.ExtraBit(4) ? Yellow : Olive);
+    SetBackground(ui_.Label27, device.ExtraBit(3) ? Lime : Green);
+    SetBackground(ui_.Label25, device.ExtraBit(2) ? Red : Maroon);
+    SetBackground(ui_.Label26, device.ExtraBit(4) ? Yellow : Olive);
 }
 
 void Form1::ShowClock(const ClockRecord &record)
 {
     if (!record.countersComplete)
         return;
-    label(QStringLiteral("Label5"))->setText(FormatRunTime(record.workTime));
-    label(QStringLiteral("Label7"))->setText(FormatRunTime(record.modeTime));
-    label(QStringLiteral("Label9"))->setText(FormatRunTime(record.powerTime));
-    for (const char *name : {"Label31", "Label5", "Label7", "Label9", "Label19", "Label20", "Label21"})
-        label(QLatin1String(name))->show();
+    ui_.Label5->setText(FormatRunTime(record.workTime));
+    ui_.Label7->setText(FormatRunTime(record.modeTime));
+    ui_.Label9->setText(FormatRunTime(record.powerTime));
+    for (QLabel *label : {ui_.Label31, ui_.Label5, ui_.Label7, ui_.Label9, ui_.Label19, ui_.Label20, ui_.Label21})
+        label->show();
 }
 
-void Form1::ShowDeviceClock(const QDateTime &clock) { label(QStringLiteral("Label31"))->setText(ClockText(clock)); }
+void Form1::ShowDeviceClock(const QDateTime &clock) { ui_.Label31->setText(ClockText(clock)); }
 
-bool Form1::ClockVisible() const { return !label(QStringLiteral("Label31"))->isHidden(); }
+bool Form1::ClockVisible() const { return !ui_.Label31->isHidden(); }
 
 void Form1::AttachJournalModel(QAbstractItemModel *model)
 {
-    grid_->setModel(model);
-    QHeaderView *header = grid_->horizontalHeader();
+    ui_.DBGrid1->setModel(model);
+    QHeaderView *header = ui_.DBGrid1->horizontalHeader();
     header->setFont(JournalModel::HeaderFont());
     for (int column = 0; column < JournalModel::ColumnCount; ++column)
         if (JournalModel::kColumnWidths[column] > 0)
@@ -348,7 +387,7 @@ void Form1::AttachJournalModel(QAbstractItemModel *model)
     // The time column has no width of its own: wide enough for the longest
     // date and time of the system's format.
     const QString longestTime = FormatEventTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
-    const int timeWidth = grid_->fontMetrics().horizontalAdvance(longestTime) + 12;
+    const int timeWidth = ui_.DBGrid1->fontMetrics().horizontalAdvance(longestTime) + 12;
     header->resizeSection(JournalModel::TimeColumn, std::max(timeWidth, header->defaultSectionSize()));
     header->setStretchLastSection(false);
 }
@@ -358,13 +397,19 @@ void Form1::keyPressEvent(QKeyEvent *event)
     // Enter presses the focused button, and "Exit" when no button has focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        QPushButton *target = focused && focused->isVisibleTo(this) ? focused : button(QStringLiteral("Button3"));
+        QPushButton *target = focused && focused->isVisibleTo(this) ? focused : ui_.Button3;
         if (target->isVisibleTo(this) && target->isEnabled())
             target->click();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    emit Closing();
+    QWidget::closeEvent(event);
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -378,6 +423,8 @@ void Form1::showEvent(QShowEvent *event)
         }
     }
     QWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit Showing();
 }
 
 } // namespace harlix

@@ -3,25 +3,21 @@
 // further devices, the journal grid and the operator buttons. It only shows
 // decoded values; the poll cycle decodes replies and keeps the link state.
 
-#include "core/connection.h"
-#include "journal/event_dictionary.h"
+#include "link/identity.h"
+#include "status/form1_controls.h"
 #include "status/indicators.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QAbstractItemModel;
-class QCheckBox;
 class QDateTime;
-class QLabel;
-class QPushButton;
-class QTableView;
-class QTimer;
 
 namespace harlix {
 
+class EventDictionary;
 struct ClockRecord;
 struct DeviceStatus;
 struct ModuleEntry;
@@ -33,12 +29,17 @@ public:
     static constexpr int ClientWidth = 1287;
     static constexpr int ClientHeight = 786;
 
-    explicit Form1(QWidget *parent = nullptr);
+    // The dictionary gives the input names of the indicators and the
+    // trigger-source names of status records; it belongs to the program and
+    // is reloaded there.
+    explicit Form1(const EventDictionary &dictionary, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Builds the indicator grids at the first call; every call keeps the
-    // dictionary for the trigger-source names of later status records.
-    void BuildIndicators(const EventDictionary &dictionary);
+    // Every fixed control, typed and named as in the window definition.
+    const Form1Controls &ui() const { return ui_; }
+
+    // Builds the indicator grids at the first call; later calls build nothing.
+    void BuildIndicators();
     const Indicators &indicators() const { return indicators_; }
 
     // IdentityView
@@ -56,20 +57,17 @@ public:
     // Binds the journal grid to the local journal.
     void AttachJournalModel(QAbstractItemModel *model);
 
-    QTableView *DBGrid1() const { return grid_; }
-    QCheckBox *CheckBox37() const;
-    QCheckBox *CheckBox1() const;
-    QPushButton *BitBtn1() const;
-    QPushButton *button(const QString &name) const;   // nullptr for unknown names
-    QLabel *label(const QString &name) const;
-    QWidget *control(const QString &name) const;
-    QTimer *Timer1() const { return timer1_; }
-    QTimer *Timer2() const { return timer2_; }
-    QTimer *Timer3() const { return timer3_; }
+signals:
+    // The window is being shown by the program (not by the window system
+    // restoring it): the start-up sequence runs on it.
+    void Showing();
+    // The window is asked to close (close box, "Exit", the program's end).
+    void Closing();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void ShowDevice(int d, const DeviceStatus &device);
@@ -80,16 +78,17 @@ private:
     void ShowPortColumn(int d, bool visible);
     void ShowLamps(const DeviceStatus &device);
     void ResetModulePanels();
-    QWidget *Paneldis(int slot) const;
+    void BuildGrid();
+    void BuildTimers();
+    QLabel *Paneldis(int slot) const;
 
-    QHash<QString, QWidget *> controls_;
-    QTableView *grid_ = nullptr;
-    QTimer *timer1_ = nullptr;
-    QTimer *timer2_ = nullptr;
-    QTimer *timer3_ = nullptr;
+    const EventDictionary &dictionary_;
+    Form1Controls ui_;
+    // The controls the controller's mode shows or hides, in the order of the
+    // visibility rules.
+    std::vector<QWidget *> modeControls_;
     std::unique_ptr<QStyle> style_;   // group boxes and gauges
     Indicators indicators_;
-    EventDictionary dictionary_;
     bool placed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "status/module_display.h"
 
+#include "status/colours.h"
+
 #include <algorithm>
 #include <array>
 
@@ -29,20 +31,20 @@ int ModuleColumn(std::uint8_t busAddress)
 QColor ChargeColour(int charge)
 {
     if (charge < 200)
-        return QColor(0xFF0000);   // red
+        return QColor(colour::Red);
     if (charge < 300)
-        return QColor(0xFFFF00);   // yellow
+        return QColor(colour::Yellow);
     if (charge < 360)
-        return QColor(0x808000);   // olive
-    return QColor(0x00FF00);       // lime
+        return QColor(colour::Olive);
+    return QColor(colour::Lime);
 }
 
 GaugeReading ModuleGauge(const ModuleEntry &entry, DeviceStatus::Kind kind)
 {
     if (entry.type == ModuleEntry::EnergyDisplayType) {
         if (entry.bits & ModuleEntry::DestroyOkBit)
-            return {kind == DeviceStatus::Kind::Main ? 200 : 20, QColor(0xFF0000)};
-        return {400, QColor(0x00FFFF)};
+            return {kind == DeviceStatus::Kind::Main ? 200 : 20, QColor(colour::Red)};
+        return {400, QColor(colour::Aqua)};
     }
     const int charge = entry.Charge();
     return {std::min(charge, GaugeMaximum), ChargeColour(charge)};

@@ -1,6 +1,7 @@
 #include "status/status_texts.h"
 
 #include "journal/event_dictionary.h"
+#include "status/colours.h"
 
 #include <array>
 
@@ -14,8 +15,7 @@ struct ModeText {
     QRgb colour;
 };
 
-constexpr QRgb Teal = 0x008080, Black = 0x000000, Fuchsia = 0xFF00FF, Red = 0xFF0000, Aqua = 0x00FFFF,
-               Green = 0x008000;
+using namespace colour;
 
 constexpr std::array<ModeText, 7> ModeTexts{{
     {1, "Start        ", Teal},

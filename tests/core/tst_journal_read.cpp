@@ -75,11 +75,11 @@ private slots:
         QCOMPARE(world.Requests(), (QList<int>{cmd::JournalCount, cmd::JournalStream}));
         QCOMPARE(world.Stored(), Expected(world.Controller()));
         QCOMPARE(world.poll.PendingCommand, 0);
-        QTableView *grid = world.Window().DBGrid1();
+        QTableView *grid = world.Window().ui().DBGrid1;
         QCOMPARE(grid->model()->rowCount(), count);
         QCOMPARE(grid->currentIndex().row(), count - 1);   // on the newest event
         world.Ticks(1);
-        QCOMPARE(world.Window().BitBtn1()->text(), QString("Get log (%1)").arg(count));
+        QCOMPARE(world.Window().ui().BitBtn1->text(), QString("Get log (%1)").arg(count));
         QVERIFY(grid->isVisible() || !world.Window().isVisible());
     }
 
@@ -87,7 +87,7 @@ private slots:
     {
         Started world(30);
         world.Controller().State().journal.records.clear();
-        world.Window().BitBtn1()->click();
+        world.Window().ui().BitBtn1->click();
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(2), (QList<int>{cmd::JournalCount, cmd::Status}));
@@ -98,7 +98,7 @@ private slots:
     {
         Started world(40);
         FillJournal(world.Controller(), 3, 7);
-        world.Window().BitBtn1()->click();
+        world.Window().ui().BitBtn1->click();
         world.Ticks(1);
         QCOMPARE(world.Stored(), Expected(world.Controller()));
     }
@@ -110,12 +110,12 @@ private slots:
         FillJournal(world.Controller(), 60, 9);
         // The count reply and the first block come; then the controller falls silent.
         world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 2});
-        world.Window().BitBtn1()->click();
+        world.Window().ui().BitBtn1->click();
         const qint64 start = world.clock.NowMs();
         world.Ticks(1);
         QCOMPARE(world.Stored(), before);
         QCOMPARE(world.poll.PendingCommand, 0);
-        QCOMPARE(world.Window().button("Button22")->text(), QString("LOST"));
+        QCOMPARE(world.Window().ui().Button22->text(), QString("LOST"));
         QVERIFY(world.clock.NowMs() - start <= 300 + 3 * 800);
         QVERIFY(world.link.Connected);   // the poll cycle's supervision carries on from here
     }
@@ -144,13 +144,13 @@ private slots:
         world.Start();
         // Shown in the order the file holds until the next read; the same records.
         QCOMPARE(world.program->Store().Entries(JournalOrder::ByTime), read);
-        QCOMPARE(world.Window().DBGrid1()->model()->rowCount(), 12);
+        QCOMPARE(world.Window().ui().DBGrid1->model()->rowCount(), 12);
     }
 
     void gridShowsTheDictionaryTexts()
     {
         Started world(2);
-        const QAbstractItemModel *model = world.Window().DBGrid1()->model();
+        const QAbstractItemModel *model = world.Window().ui().DBGrid1->model();
         const QString text = model->index(0, 1).data().toString();
         QCOMPARE(text, world.program->Dictionary().EventText(1, model->index(0, 3).data().toInt()));
         QVERIFY(!text.isEmpty());

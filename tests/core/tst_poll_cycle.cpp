@@ -5,10 +5,12 @@
 #include "core/connection.h"
 #include "core/poll_cycle.h"
 #include "link/commands.h"
+#include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
 #include "status/clock_record.h"
 #include "status/status_record.h"
+#include "status/status_replies.h"
 
 #include <QtTest>
 
@@ -17,9 +19,10 @@ using namespace harlix::sim;
 
 namespace {
 
-// Records what the cycle does to the window; answers Form5 from `rescan`.
-// Set `onAskRescan` to act (plug a controller back in) while Form5 is up.
-class RecordingWindow final : public PollWindow {
+// Records what the cycle and the status replies do to the window; answers
+// Form5 from `rescan`. Set `onAskRescan` to act (plug a controller back in)
+// while Form5 is up.
+class RecordingWindow final : public PollWindow, public StatusView {
 public:
     void ToggleActivity() override { activity = !activity; }
     void SetPollTimerEnabled(bool enabled) override { timerEnabled = enabled; }
@@ -52,16 +55,37 @@ public:
     std::function<void()> onAskRescan;
 };
 
-class RecordingHooks final : public ReplyHooks {
-public:
-    void JournalCountArrived() override { ++journalCounts; }
-    void PasswordRequired() override { ++passwordRequests; }
-    void PasswordVerdict(std::uint8_t reply) override { verdicts << reply; }
-    void OpenSysInfo() override { ++sysInfos; }
-    void OpenProxEditor() override { ++proxEditors; }
-    void OpenKeypadEditor() override { ++keypadEditors; }
+// Stand-ins for the replies other subsystems register: each counts its
+// calls with the routing rule its owner uses, so the cycle's dispatch is
+// seen on its own. `onHandler` runs inside every handler.
+struct RecordingHandlers {
+    void Register(ReplyRoutes &routes, RecordingWindow &window, PollState &poll)
+    {
+        auto count = [this](int &counter) {
+            return [this, &counter] {
+                ++counter;
+                if (onHandler)
+                    onHandler();
+            };
+        };
+        routes.Add(cmd::JournalCount, {count(journalCounts), AfterReply::ClearSlot, true});
+        routes.Add(cmd::JournalStream, {[&window] { window.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
+        for (std::uint8_t code : {cmd::ClearJournal, cmd::Activate})
+            routes.Add(code, {[&poll] { poll.SetPending(cmd::JournalCount, 0); }, AfterReply::KeepSlot});
+        routes.Add(cmd::PasswordRequired, {[this, &window] {
+                                               window.SetJournalGridVisible(false);
+                                               ++passwordRequests;
+                                           },
+                                           AfterReply::KeepSlot});
+        for (std::uint8_t code : {cmd::ResetPassword, cmd::PasswordChanged, cmd::PasswordNotChanged})
+            routes.Add(code, {[this, code] { verdicts << code; }});
+        routes.Add(cmd::SysInfo, {count(sysInfos)});
+        routes.Add(cmd::ProxEditorEnter, {count(proxEditors)});
+        routes.Add(cmd::KeypadEditorEnter, {count(keypadEditors)});
+    }
     int journalCounts = 0, passwordRequests = 0, sysInfos = 0, proxEditors = 0, keypadEditors = 0;
     QList<int> verdicts;
+    std::function<void()> onHandler;
 };
 
 // A connected cycle on one virtual controller, on a manual clock.
@@ -74,11 +98,15 @@ struct Rig {
     LinkState link;
     PollState poll;
     RecordingWindow window;
-    RecordingHooks hooks;
-    PollCycle cycle{codec, link, poll, window, hooks};
+    RecordingHandlers hooks;
+    ReplyRoutes routes;
+    PollCycle cycle{codec, link, poll, window, routes};
+    StatusReplies status{codec, link, poll, window};
 
     Rig()
     {
+        status.Register(routes);
+        hooks.Register(routes, window, poll);
         port.ReportErrors = false;
         port.GetDeviceCount();
         ConnectDevice(codec, link, nullptr);
@@ -151,21 +179,25 @@ private slots:
     {
         QTest::addColumn<int>("pending");
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("sent");
         QTest::addColumn<int>("sentCount");
         QTest::addColumn<int>("pendingAfter");
-        QTest::newRow("fan on, cleared") << int(cmd::FanOn) << 0 << 0 << 0;
-        QTest::newRow("set clock with data") << int(cmd::SetClock) << 6 << 6 << 0;
-        QTest::newRow("data count ignored for fan") << int(cmd::FanOff) << 5 << 0 << 0;
-        QTest::newRow("clear journal reads the count next") << int(cmd::ClearJournal) << 0 << 0 << int(cmd::JournalCount);
-        QTest::newRow("activation reads the count next") << int(cmd::Activate) << 0 << 0 << int(cmd::JournalCount);
-        QTest::newRow("hidden 0x21 cleared by any reply") << int(cmd::Range0To127) << 0 << 0 << 0;
-        QTest::newRow("status is sent plainly") << int(cmd::Status) << 0 << 0 << int(cmd::Status);
-        QTest::newRow("unknown code becomes status") << 0x5A << 0 << 0 << 0x5A;
+        QTest::newRow("fan on, cleared") << 0x51 << 0 << 0x51 << 0 << 0;
+        QTest::newRow("set clock with data") << 0x75 << 6 << 0x75 << 6 << 0;
+        QTest::newRow("data count ignored for fan") << 0x52 << 5 << 0x52 << 0 << 0;
+        QTest::newRow("clear journal reads the count next") << 0x44 << 0 << 0x44 << 0 << 0x24;
+        QTest::newRow("activation reads the count next") << 0x70 << 0 << 0x70 << 0 << 0x24;
+        QTest::newRow("hidden 0x21 cleared by any reply") << 0x21 << 0 << 0x21 << 0 << 0;
+        QTest::newRow("status is sent plainly") << 0x31 << 0 << 0x31 << 0 << 0x31;
+        QTest::newRow("unknown code becomes status") << 0x5A << 0 << 0x31 << 0 << 0x5A;
+        QTest::newRow("identity is never sent from the slot") << 0x11 << 0 << 0x31 << 0 << 0x11;
+        QTest::newRow("a dialog's own command becomes status") << 0x6A << 0 << 0x31 << 0 << 0x6A;
     }
     void pendingCommandIsSentInPlaceOfTheStatusRequest()
     {
         QFETCH(int, pending);
         QFETCH(int, count);
+        QFETCH(int, sent);
         QFETCH(int, sentCount);
         QFETCH(int, pendingAfter);
         Rig rig;
@@ -175,9 +207,9 @@ private slots:
         std::copy(std::begin(clock), std::end(clock), rig.codec.TxData.begin());
         rig.poll.SetPending(static_cast<std::uint8_t>(pending), static_cast<std::uint8_t>(count));
         rig.Ticks(1);
-        const Frame &sent = rig.controller.Model().Requests().back();
-        QCOMPARE(int(sent.command), IsPollCommand(pending) ? pending : int(cmd::Status));
-        QCOMPARE(int(sent.data.size()), sentCount);
+        const Frame &frame = rig.controller.Model().Requests().back();
+        QCOMPARE(int(frame.command), sent);
+        QCOMPARE(int(frame.data.size()), sentCount);
         QCOMPARE(int(rig.poll.PendingCommand), pendingAfter);
         if (pending == cmd::SetClock)
             QCOMPARE(rig.controller.State().clock.dateTime, now);
@@ -302,13 +334,46 @@ private slots:
     {
         Rig rig;
         rig.controller.State().clock.dateTime = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
-        rig.cycle.Timer3Timer();
+        rig.status.Timer3Timer();
         QVERIFY(!rig.window.shownClock.isValid());   // hidden until the first clock record
         rig.poll.SetPending(cmd::Clock);
         rig.Ticks(1);
         QCOMPARE(rig.poll.DeviceClock, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
-        rig.cycle.Timer3Timer();
+        rig.status.Timer3Timer();
         QCOMPARE(rig.window.shownClock, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0), Qt::UTC));
+    }
+
+    void replyWithAnUnexpectedCodeDropsThePendingCommand()
+    {
+        Rig rig;
+        rig.poll.SetPending(cmd::FanOn);
+        rig.controller.InjectFault({FaultKind::WrongCommand, 1});   // answers with a code nobody registered
+        rig.Ticks(1);
+        QVERIFY(rig.link.Connected);
+        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.Requests(), QList<int>{cmd::FanOn});
+    }
+
+    void pollTimerIsOffWhileAReplyHandlerRunsAndNoTickNests()
+    {
+        Rig rig;
+        bool timerSeen = true;
+        int nestedRequests = -1;
+        rig.hooks.onHandler = [&] {
+            timerSeen = rig.window.timerEnabled;
+            rig.cycle.StartPolling();       // as the start-up sequence does inside a tick
+            timerSeen = timerSeen || rig.window.timerEnabled;
+            const int before = int(rig.Requests().size());
+            rig.cycle.Timer1Timer();        // a tick fired from a nested event loop
+            nestedRequests = int(rig.Requests().size()) - before;
+        };
+        rig.poll.SetPending(cmd::SysInfo);
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.sysInfos, 1);
+        QVERIFY(!timerSeen);
+        QCOMPARE(nestedRequests, 0);
+        QVERIFY(rig.window.timerEnabled);   // back on once the tick is over
     }
 
     void strayJournalBlockShowsTheGridAndKeepsTheSlot()

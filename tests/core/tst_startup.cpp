@@ -29,8 +29,8 @@ private slots:
         QVERIFY(world.link.Connected);
         QCOMPARE(world.Window().windowOpacity(), 1.0);
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
-        QVERIFY(world.Window().Timer1()->isActive());
-        QVERIFY(!world.Window().DBGrid1()->isVisible());
+        QVERIFY(world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
         QVERIFY(QFile::exists(world.files.journalPath));   // made silently
         QVERIFY(!world.port.ReportErrors);
     }
@@ -65,7 +65,7 @@ private slots:
         QVERIFY(world.program->Ended());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(world.program->ExitCode(), 1);
-        QVERIFY(!world.Window().Timer1()->isActive());
+        QVERIFY(!world.Window().ui().Timer1->isActive());
         QVERIFY(!world.link.Connected);
         QVERIFY(world.Window().findChildren<QCheckBox *>(QStringLiteral("InPortBoxes[0][0]")).isEmpty());
     }
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(world.Window().isVisible());
         QCOMPARE(world.Window().findChildren<QCheckBox *>().size(), boxes);
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // read again after the reconnection
-        QVERIFY(!world.Window().DBGrid1()->isVisible());
+        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
     }
 
     void dictionaryRemovedBeforeAReconnectionEndsTheProgram()
@@ -140,12 +140,12 @@ private slots:
         world.driver.AddController();
         world.Start();
         QSignalSpy finished(world.program.get(), &Program::Finished);
-        world.Window().button(QStringLiteral("Button3"))->click();
+        world.Window().ui().Button3->click();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(!world.Window().isVisible());
         QVERIFY(!world.program->Store().IsOpen());
-        QVERIFY(!world.Window().Timer1()->isActive());
+        QVERIFY(!world.Window().ui().Timer1->isActive());
     }
 };
 

@@ -124,29 +124,33 @@ private slots:
 
     void pollSendTableFollowsTheCommandIndex_data()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("sent");
-        QTest::addColumn<bool>("withData");
-        QTest::newRow("0 means status") << 0 << false << false;
-        QTest::newRow("status is never pending") << 0x31 << false << false;
-        QTest::newRow("change password") << 0x13 << true << true;
-        QTest::newRow("login") << 0x1B << true << true;
-        QTest::newRow("journal count") << 0x24 << true << true;
-        QTest::newRow("set clock") << 0x75 << true << true;
-        QTest::newRow("clock") << 0x20 << true << false;
-        QTest::newRow("fan on") << 0x51 << true << false;
-        QTest::newRow("hidden 0x73") << 0x73 << true << false;
-        QTest::newRow("stream is not a poll command") << 0x25 << false << false;
-        QTest::newRow("identify is never polled") << 0x11 << false << false;
-        QTest::newRow("keypad state belongs to the editor") << 0x6A << false << false;
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("count");
+        // Pending count 7 throughout: only the codes that carry data send it.
+        QTest::newRow("0 means status") << 0x00 << 0x31 << 0;
+        QTest::newRow("status is never pending") << 0x31 << 0x31 << 0;
+        QTest::newRow("change password") << 0x13 << 0x13 << 7;
+        QTest::newRow("login") << 0x1B << 0x1B << 7;
+        QTest::newRow("journal count") << 0x24 << 0x24 << 7;
+        QTest::newRow("set clock") << 0x75 << 0x75 << 7;
+        QTest::newRow("clock") << 0x20 << 0x20 << 0;
+        QTest::newRow("fan on") << 0x51 << 0x51 << 0;
+        QTest::newRow("hidden 0x73") << 0x73 << 0x73 << 0;
+        QTest::newRow("sysinfo") << 0x23 << 0x23 << 0;
+        QTest::newRow("stream is not a poll command") << 0x25 << 0x31 << 0;
+        QTest::newRow("identify is never polled") << 0x11 << 0x31 << 0;
+        QTest::newRow("keypad state belongs to the editor") << 0x6A << 0x31 << 0;
+        QTest::newRow("battery timer belongs to the dialog") << 0x34 << 0x31 << 0;
     }
     void pollSendTableFollowsTheCommandIndex()
     {
-        QFETCH(int, code);
-        QFETCH(bool, sent);
-        QFETCH(bool, withData);
-        QCOMPARE(IsPollCommand(static_cast<std::uint8_t>(code)), sent);
-        QCOMPARE(CarriesPendingData(static_cast<std::uint8_t>(code)), withData);
+        QFETCH(int, pending);
+        QFETCH(int, sent);
+        QFETCH(int, count);
+        const PollRequest request = PollRequestFor(static_cast<std::uint8_t>(pending), 7);
+        QCOMPARE(int(request.code), sent);
+        QCOMPARE(int(request.count), count);
     }
 };
 

@@ -1,7 +1,7 @@
 // harlix-status-shot DIR: pictures of the main window filled from recorded
 // status replies (all devices present; all absent) saved as PNG files in DIR.
 
-#include "core/identity.h"
+#include "link/identity.h"
 #include "journal/event_dictionary.h"
 #include "status/clock_record.h"
 #include "status/main_window.h"
@@ -66,12 +66,12 @@ int main(int argc, char **argv)
 
     EventDictionary dictionary;
     dictionary.Load(QStringLiteral(HARLIX_SOURCE_DIR "/assets/kvlogo.lst"));
-    Form1 form;
+    Form1 form(dictionary);
     QStandardItemModel journal;
     FillJournal(journal);
     form.AttachJournalModel(&journal);
     form.show();
-    form.BuildIndicators(dictionary);
+    form.BuildIndicators();
     form.ShowAccepted(SampleIdentity());
 
     const QByteArray clock = QByteArray::fromHex("00000001" "7D0E0000" "3C000000" "05031F0E0709");

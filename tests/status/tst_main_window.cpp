@@ -1,7 +1,7 @@
 // Form1 as the engineer sees it: controls found by their names, where they
 // stand, what a status, clock or identity reply does to them.
 
-#include "core/identity.h"
+#include "link/identity.h"
 #include "journal/event_dictionary.h"
 #include "status/clock_record.h"
 #include "status/main_window.h"
@@ -51,8 +51,9 @@ const QStringList ModeControls = {"Button6", "Button14", "Button4",   "Button17"
 // A main window with its indicators built from a small dictionary; call
 // Show(bytes) to feed it a status reply as the poll cycle would.
 struct Window {
-    Form1 form;
-    Window() { form.BuildIndicators(EventDictionary::FromText("[PIN]\nF003=Vibration\n")); }
+    EventDictionary dictionary = EventDictionary::FromText("[PIN]\nF003=Vibration\n");
+    Form1 form{dictionary};
+    Window() { form.BuildIndicators(); }
     const Indicators &ind() const { return form.indicators(); }
     template <typename T = QWidget>
     T *Find(const char *name) const
@@ -146,11 +147,19 @@ private slots:
         Window w;
         QPushButton *button = w.form.findChild<QPushButton *>(name);
         QVERIFY(button);
-        QCOMPARE(w.form.button(name), button);
         QTEST(button->text(), "caption");
         QTEST(button->width(), "width");
         QCOMPARE(button->height(), 25);
         QTEST(button->isHidden(), "hidden");
+    }
+
+    void everyTypedControlIsTheControlOfItsName()
+    {
+        Window w;
+#define HARLIX_CHECK_CONTROL(type, name) \
+    QCOMPARE(w.form.ui().name, w.form.findChild<type *>(QStringLiteral(#name)));
+        HARLIX_FORM1_CONTROLS(HARLIX_CHECK_CONTROL)
+#undef HARLIX_CHECK_CONTROL
     }
 
     void controlsStartInTheirLayoutState()
@@ -170,11 +179,11 @@ private slots:
         QCOMPARE(w.Text("Paneldis3"), QStringLiteral("Disconnected"));
         QCOMPARE(w.Find<QGroupBox>("GB_MOD")->title(), QStringLiteral("Main Device №1"));
         QCOMPARE(w.Find<QGroupBox>("GroupBox9")->title(), QString());
-        QVERIFY(!w.form.CheckBox1()->isChecked());
-        QCOMPARE(w.form.CheckBox1()->text(), QStringLiteral("Auto reload Log"));
-        QCOMPARE(w.form.CheckBox37()->text(), QStringLiteral("Activity"));
-        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
-        QVERIFY(w.form.button("Button3")->isDefault());
+        QVERIFY(!w.form.ui().CheckBox1->isChecked());
+        QCOMPARE(w.form.ui().CheckBox1->text(), QStringLiteral("Auto reload Log"));
+        QCOMPARE(w.form.ui().CheckBox37->text(), QStringLiteral("Activity"));
+        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
+        QVERIFY(w.form.ui().Button3->isDefault());
     }
 
     void fontsArePixelSized_data()
@@ -203,19 +212,19 @@ private slots:
     void timersAreCreatedButLeftToThePollCycle()
     {
         Window w;
-        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.Timer1());
-        QCOMPARE(w.form.Timer1()->interval(), 200);
-        QCOMPARE(w.form.Timer2()->interval(), 2);
-        QCOMPARE(w.form.Timer3()->interval(), 1000);
-        QVERIFY(!w.form.Timer1()->isActive());
-        QVERIFY(!w.form.Timer2()->isActive());
+        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.ui().Timer1);
+        QCOMPARE(w.form.ui().Timer1->interval(), 200);
+        QCOMPARE(w.form.ui().Timer2->interval(), 2);
+        QCOMPARE(w.form.ui().Timer3->interval(), 1000);
+        QVERIFY(!w.form.ui().Timer1->isActive());
+        QVERIFY(!w.form.ui().Timer2->isActive());
     }
 
     void indicatorsAreBuiltOnceWhereTheGridsPutThem()
     {
         Window w;
         const Indicators first = w.ind();
-        w.form.BuildIndicators(EventDictionary::FromText(""));
+        w.form.BuildIndicators();
         QCOMPARE(w.ind().InPortBoxes[2][5], first.InPortBoxes[2][5]);
         QCOMPARE(w.Find("GroupBox1")->findChildren<QCheckBox *>().size(), 44);
         QCOMPARE(w.Find("GroupBox2")->findChildren<QCheckBox *>().size(), 28);
@@ -275,7 +284,7 @@ private slots:
             QCOMPARE(box->focusPolicy(), Qt::NoFocus);
         }
         // The check box outside the display groups stays operable.
-        QCheckBox *autoReload = w.form.CheckBox1();
+        QCheckBox *autoReload = w.form.ui().CheckBox1;
         QCOMPARE(w.form.childAt(autoReload->geometry().center()), autoReload);
     }
 
@@ -300,8 +309,8 @@ private slots:
         QVERIFY(ind.DeviceBoxes[0][6]->isChecked());
         QVERIFY(!ind.DeviceBoxes[0][1]->isChecked());
 
-        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (42)"));
-        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
+        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (42)"));
+        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
         QCOMPARE(w.Text("Label30"), QStringLiteral("Battery time:  3h 25m"));
         QCOMPARE(ind.DeviceValueLabels[0][4]->text(), QLocale::system().toString(15.04, 'f', 2));
         QCOMPARE(ind.DeviceValueLabels[0][2]->text(), QStringLiteral("Battery"));
@@ -337,10 +346,10 @@ private slots:
     {
         Window w;
         w.Show(Record(DeviceBytes{.out = 0x80}), 7);
-        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), 0xFF0000u);
+        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
         w.Show(Record(DeviceBytes{.out = 0x7F}), 8);
-        QCOMPARE(TextColour(w.form.BitBtn1(), QPalette::ButtonText), TextColour(&w.form));
-        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (8)"));
+        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), TextColour(&w.form));
+        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (8)"));
     }
 
     void controllersSourceTitleAppearsWithALongSourceText()
@@ -482,7 +491,7 @@ private slots:
         // Shorter than the controller's own part: only the journal caption changes.
         w.form.ShowStatus(Decode(Record(DeviceBytes{.powerMode = 14}).left(9)), 5);
         QCOMPARE(w.Text("Label1"), QStringLiteral("Vtl guard     "));
-        QCOMPARE(w.form.BitBtn1()->text(), QStringLiteral("Get log (5)"));
+        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (5)"));
     }
 
     void identificationFillsTheDeviceIdBoxAndClearsModules()
@@ -543,11 +552,11 @@ private slots:
     void enterPressesTheFocusedButtonElseExit()
     {
         Window w;
-        QSignalSpy exit(w.form.button("Button3"), &QPushButton::clicked);
-        QSignalSpy fanOn(w.form.button("Button2"), &QPushButton::clicked);
+        QSignalSpy exit(w.form.ui().Button3, &QPushButton::clicked);
+        QSignalSpy fanOn(w.form.ui().Button2, &QPushButton::clicked);
         QTest::keyClick(&w.form, Qt::Key_Return);
         QCOMPARE(exit.size(), 1);
-        w.form.button("Button2")->setFocus();
+        w.form.ui().Button2->setFocus();
         QTest::keyClick(&w.form, Qt::Key_Enter);
         QCOMPARE(fanOn.size(), 1);
         QCOMPARE(exit.size(), 1);
@@ -558,7 +567,7 @@ private slots:
         Window w;
         QStandardItemModel model(3, 4);
         w.form.AttachJournalModel(&model);
-        QTableView *grid = w.form.DBGrid1();
+        QTableView *grid = w.form.ui().DBGrid1;
         QCOMPARE(w.form.findChild<QTableView *>("DBGrid1"), grid);
         QCOMPARE(grid->model(), &model);
         QCOMPARE(grid->horizontalHeader()->sectionSize(1), 515);

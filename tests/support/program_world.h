@@ -3,7 +3,7 @@
 // the sample dictionary and the journal file, scripted prompts, a manual clock.
 // Build it, Start() (the first showing of the main window), then Ticks(n).
 
-#include "core/program.h"
+#include "app/program.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
 #include "support/scripted_prompts.h"

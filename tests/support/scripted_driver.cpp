@@ -98,6 +98,7 @@ FtStatus ScriptedDriver::Write(FtHandle handle, const std::uint8_t *buffer, std:
         return FT_IO_ERROR;
     const QByteArray bytes(reinterpret_cast<const char *>(buffer), static_cast<int>(length));
     bridge->written += bytes;
+    ++bridge->writes;
     written = length;
     if (bridge->responder)
         bridge->Send(bridge->responder(bytes));

@@ -21,6 +21,7 @@ public:
         QByteArray description = "Scripted bridge";
         std::deque<std::uint8_t> incoming;    // bytes the device will send
         QByteArray written;                   // every byte the program wrote
+        int writes = 0;                       // write calls that reached the device
         // Called with each buffer the program writes; returns bytes the
         // device sends back.
         std::function<QByteArray(const QByteArray &)> responder;

@@ -33,4 +33,15 @@ struct Identity {
 // identity at all (nothing is read past the received bytes).
 std::optional<Identity> DecodeIdentity(const std::uint8_t *data, int count);
 
+// What the "Device ID" box and the window show of a connection attempt.
+class IdentityView {
+public:
+    virtual ~IdentityView() = default;
+    // An attempt starts: "Not Found!", device and firmware captions emptied.
+    virtual void ShowSearching() = 0;
+    // A controller was accepted: window opaque, identity captions shown,
+    // module panels reset.
+    virtual void ShowAccepted(const Identity &identity) = 0;
+};
+
 } // namespace harlix

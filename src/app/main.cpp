@@ -2,8 +2,8 @@
 // runs the splash (which shows the main window on its way) and then the main
 // message loop.
 
-#include "core/command_line.h"
-#include "core/program.h"
+#include "app/command_line.h"
+#include "app/program.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
 #include "journal/journal_export.h"

@@ -1,4 +1,4 @@
-#include "core/identity.h"
+#include "link/identity.h"
 
 #include "link/hex_byte.h"
 

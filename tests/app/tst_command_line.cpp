@@ -1,7 +1,7 @@
 // harlix's options: what each combination asks for, and the clear refusals
 // (exit 2 in the program) for what makes no sense.
 
-#include "core/command_line.h"
+#include "app/command_line.h"
 
 #include <QtTest>
 

@@ -1,0 +1,67 @@
+#pragma once
+// The running program as a whole: builds every object of the program once
+// and wires them together. It holds no behaviour of its own; each subsystem
+// registers the replies it handles with the poll cycle here.
+// The objects it works on (link, states, prompts) belong to the program
+// entry and are passed in, so a test can build a world of its own.
+
+#include "core/backdrop.h"
+#include "core/main_window_adapter.h"
+#include "core/poll_cycle.h"
+#include "core/program_lifecycle.h"
+#include "journal/event_dictionary.h"
+#include "journal/journal_model.h"
+#include "journal/journal_reader.h"
+#include "journal/journal_store.h"
+#include "link/link_state.h"
+#include "link/poll_state.h"
+#include "link/reply_routes.h"
+#include "status/main_window.h"
+#include "status/status_replies.h"
+
+#include <QObject>
+
+namespace harlix {
+
+class Form9;
+class UserPrompts;
+class WakeCodec;
+
+class Program : public QObject {
+    Q_OBJECT
+public:
+    Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, ProgramFiles files);
+    ~Program() override;
+
+    Form1 &MainWindow() { return form_; }
+    PollCycle &Cycle() { return cycle_; }
+    JournalStore &Store() { return store_; }
+    const EventDictionary &Dictionary() const { return dictionary_; }
+    Backdrop &MainBackdrop() { return backdrop_; }
+    void SetSplash(Form9 *splash) { lifecycle_.SetSplash(splash); }
+
+    bool Ended() const { return lifecycle_.Ended(); }
+    int ExitCode() const { return lifecycle_.ExitCode(); }
+
+signals:
+    // The main window has closed; the program is over.
+    void Finished(int exitCode);
+
+private:
+    void WireTimers();
+    void WireButtons(PollState &poll);
+
+    EventDictionary dictionary_;
+    JournalStore store_;
+    JournalModel model_;
+    Form1 form_{dictionary_};
+    MainWindowBackdrop backdrop_{form_};
+    ReplyRoutes routes_;
+    MainWindowAdapter window_;
+    PollCycle cycle_;
+    StatusReplies statusReplies_;
+    JournalReader journalReader_;
+    ProgramLifecycle lifecycle_;
+};
+
+} // namespace harlix

@@ -1,0 +1,43 @@
+#pragma once
+// The dim backdrop over the main window, as the dialogs and confirmations
+// opened from it use it: shown before, hidden after, whatever the answer.
+
+class QWidget;
+
+namespace harlix {
+
+class Form8;
+
+class Backdrop {
+public:
+    virtual ~Backdrop() = default;
+    virtual void ShowBackdrop() = 0;
+    virtual void HideBackdrop() = 0;
+};
+
+// The backdrop is shown for as long as the scope lives.
+class BackdropScope {
+public:
+    explicit BackdropScope(Backdrop &backdrop) : backdrop_(backdrop) { backdrop_.ShowBackdrop(); }
+    ~BackdropScope() { backdrop_.HideBackdrop(); }
+    BackdropScope(const BackdropScope &) = delete;
+    BackdropScope &operator=(const BackdropScope &) = delete;
+
+private:
+    Backdrop &backdrop_;
+};
+
+// Form8 laid over one main window; the window owns it.
+class MainWindowBackdrop final : public Backdrop {
+public:
+    explicit MainWindowBackdrop(QWidget &mainWindow);
+    void ShowBackdrop() override;
+    void HideBackdrop() override;
+    Form8 &Window() { return *form8_; }
+
+private:
+    QWidget &mainWindow_;
+    Form8 *form8_;
+};
+
+} // namespace harlix

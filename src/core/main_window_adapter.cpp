@@ -1,0 +1,128 @@
+#include "core/main_window_adapter.h"
+
+#include "core/device_not_found_dialog.h"
+#include "core/user_prompts.h"
+#include "journal/journal_store.h"
+#include "status/main_window.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace harlix {
+
+MainWindowAdapter::MainWindowAdapter(Form1 &form, const JournalStore &store, UserPrompts &prompts)
+    : form_(form), store_(store), prompts_(prompts)
+{
+}
+
+void MainWindowAdapter::ToggleActivity()
+{
+    QCheckBox *activity = form_.ui().CheckBox37;
+    activity->setChecked(!activity->isChecked());
+}
+
+void MainWindowAdapter::SetPollTimerEnabled(bool enabled)
+{
+    if (enabled)
+        form_.ui().Timer1->start();
+    else
+        form_.ui().Timer1->stop();
+}
+
+void MainWindowAdapter::SetPollInterval(int ms)
+{
+    form_.ui().Timer1->setInterval(ms);
+}
+
+IdentityView *MainWindowAdapter::DeviceIdView()
+{
+    return &form_;
+}
+
+void MainWindowAdapter::HideForReconnect()
+{
+    form_.hide();
+}
+
+void MainWindowAdapter::ShowAfterReconnect()
+{
+    form_.setWindowOpacity(1.0);
+    form_.show();
+}
+
+bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion)
+{
+    Form5 dialog;
+    dialog.SetVersionText(WrongVersionText(wrongVersion));
+    return prompts_.RunModal(dialog) == QDialog::Accepted;
+}
+
+void MainWindowAdapter::CloseMainWindow()
+{
+    form_.close();
+}
+
+void MainWindowAdapter::ShowStatus(const StatusRecord &record)
+{
+    form_.ShowStatus(record, store_.Count());
+}
+
+void MainWindowAdapter::ShowClock(const ClockRecord &record)
+{
+    form_.ShowClock(record);
+}
+
+bool MainWindowAdapter::ClockVisible() const
+{
+    return form_.ClockVisible();
+}
+
+void MainWindowAdapter::ShowDeviceClock(const QDateTime &clock)
+{
+    form_.ShowDeviceClock(clock);
+}
+
+void MainWindowAdapter::SetJournalGridVisible(bool visible)
+{
+    form_.ui().DBGrid1->setVisible(visible);
+}
+
+bool MainWindowAdapter::AutoReloadChecked() const
+{
+    return form_.ui().CheckBox1->isChecked();
+}
+
+void MainWindowAdapter::BeginRefill()
+{
+    form_.ui().DBGrid1->setUpdatesEnabled(false);
+}
+
+void MainWindowAdapter::EndRefill(bool refilled)
+{
+    QTableView *grid = form_.ui().DBGrid1;
+    grid->setUpdatesEnabled(true);
+    const int rows = grid->model() ? grid->model()->rowCount() : 0;
+    if (refilled && rows > 0) {
+        grid->selectRow(rows - 1);
+        grid->scrollToBottom();
+    }
+}
+
+void MainWindowAdapter::ShowRefillError(const QString &message)
+{
+    prompts_.ShowError(message);
+}
+
+void MainWindowAdapter::SetLostCaption(const QString &caption)
+{
+    form_.ui().Button22->setText(caption);
+}
+
+void MainWindowAdapter::SetOrderCaption(const QString &caption)
+{
+    form_.ui().Button23->setText(caption);
+}
+
+} // namespace harlix

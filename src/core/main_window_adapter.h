@@ -1,0 +1,51 @@
+#pragma once
+// What the poll cycle, the status replies and the journal read do to the
+// main window, in terms of Form1's controls: the one place where the running
+// program touches the window it polls for.
+
+#include "core/poll_cycle.h"
+#include "journal/journal_reader.h"
+#include "status/status_replies.h"
+
+namespace harlix {
+
+class Form1;
+class JournalStore;
+class UserPrompts;
+
+class MainWindowAdapter final : public PollWindow, public StatusView, public JournalView {
+public:
+    MainWindowAdapter(Form1 &form, const JournalStore &store, UserPrompts &prompts);
+
+    // PollWindow
+    void ToggleActivity() override;
+    void SetPollTimerEnabled(bool enabled) override;
+    void SetPollInterval(int ms) override;
+    IdentityView *DeviceIdView() override;
+    void HideForReconnect() override;
+    void ShowAfterReconnect() override;
+    bool AskRescan(const QByteArray &wrongVersion) override;
+    void CloseMainWindow() override;
+
+    // StatusView
+    void ShowStatus(const StatusRecord &record) override;
+    void ShowClock(const ClockRecord &record) override;
+    bool ClockVisible() const override;
+    void ShowDeviceClock(const QDateTime &clock) override;
+    void SetJournalGridVisible(bool visible) override;
+    bool AutoReloadChecked() const override;
+
+    // JournalView
+    void BeginRefill() override;
+    void EndRefill(bool refilled) override;
+    void ShowRefillError(const QString &message) override;
+    void SetLostCaption(const QString &caption) override;
+    void SetOrderCaption(const QString &caption) override;
+
+private:
+    Form1 &form_;
+    const JournalStore &store_;
+    UserPrompts &prompts_;
+};
+
+} // namespace harlix

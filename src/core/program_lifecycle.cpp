@@ -1,0 +1,106 @@
+#include "core/program_lifecycle.h"
+
+#include "core/close_fade.h"
+#include "core/connection.h"
+#include "core/poll_cycle.h"
+#include "core/splash_window.h"
+#include "core/startup_messages.h"
+#include "core/user_prompts.h"
+#include "journal/event_dictionary.h"
+#include "link/commands.h"
+#include "link/wake_codec.h"
+#include "status/main_window.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTableView>
+
+namespace harlix {
+
+ProgramFiles ProgramFiles::Standard()
+{
+    ProgramFiles files;
+    files.dictionaryPath = QCoreApplication::applicationDirPath() + QStringLiteral("/kvlogo.lst");
+    return files;
+}
+
+ProgramLifecycle::ProgramLifecycle(World world, ProgramFiles files) : w_(world), files_(std::move(files)) {}
+
+void ProgramLifecycle::StartupSequence()
+{
+    if (ended_)
+        return;
+    w_.poll.SetPending(cmd::JournalCount, 0);
+    w_.form.ui().DBGrid1->hide();
+    if (!LoadDictionary() || !OpenJournalStore())
+        return;
+    w_.codec.Port().ReportErrors = false;
+    if (!CountBridges())
+        return;
+    w_.form.BuildIndicators();
+    ConnectDevice(w_.codec, w_.link, &w_.form);
+}
+
+bool ProgramLifecycle::LoadDictionary()
+{
+    // An unreadable dictionary is as good as a missing one: every event
+    // text and input name would come out wrong.
+    if (QFileInfo::exists(files_.dictionaryPath) && w_.dictionary.Load(files_.dictionaryPath))
+        return true;
+    EndProgram(startup_message::DictionaryMissing());
+    return false;
+}
+
+bool ProgramLifecycle::OpenJournalStore()
+{
+    w_.store.Close();
+    const StoreOpenResult result = w_.store.Open(files_.journalPath);
+    if (!result.ok()) {
+        EndProgram(startup_message::JournalFileUnusable());
+        return false;
+    }
+    if (result.status == StoreOpenResult::Status::MovedAsideAndCreated)
+        qWarning("%s", qUtf8Printable(result.message));
+    return true;
+}
+
+bool ProgramLifecycle::CountBridges()
+{
+    UsbPort &port = w_.codec.Port();
+    port.GetDeviceCount();
+    if (port.DeviceCount == 0) {
+        EndProgram(startup_message::NoUsbDevice());
+        return false;
+    }
+    // Read as the vendor tools do; nothing here uses the texts.
+    for (std::uint32_t index = 0; index < port.DeviceCount; ++index) {
+        port.GetDeviceSerialNo(index);
+        port.GetDeviceDescription(index);
+    }
+    w_.cycle.StartPolling();
+    return true;
+}
+
+void ProgramLifecycle::EndProgram(const QString &message)
+{
+    ended_ = true;
+    exitCode_ = 1;
+    w_.cycle.Stop();
+    w_.prompts.ShowError(message);
+    if (splash_)
+        splash_->EndSplash();
+    emit Finished(exitCode_);
+}
+
+void ProgramLifecycle::CloseHandling()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    CloseFade(w_.form, *w_.form.ui().Timer2, splash_);
+    w_.cycle.Stop();
+    w_.store.Close();
+    emit Finished(exitCode_);
+}
+
+} // namespace harlix

@@ -1,0 +1,77 @@
+#pragma once
+// The program's start and end around the main window: the start-up sequence
+// run at every showing of the window (files, bridges, indicators, first
+// connection, with the three fatal messages), and the closing fade when the
+// window closes.
+
+#include "journal/journal_store.h"
+
+#include <QObject>
+#include <QString>
+
+namespace harlix {
+
+class EventDictionary;
+class Form1;
+class Form9;
+class PollCycle;
+class UserPrompts;
+class WakeCodec;
+struct LinkState;
+struct PollState;
+
+struct ProgramFiles {
+    QString dictionaryPath;                                  // kvlogo.lst, next to the program file
+    QString journalPath = JournalStore::DefaultFileName();   // kv_data.kvf, in the current folder
+
+    // The places the program uses when it runs for real.
+    static ProgramFiles Standard();
+};
+
+class ProgramLifecycle : public QObject {
+    Q_OBJECT
+public:
+    struct World {
+        WakeCodec &codec;
+        LinkState &link;
+        PollState &poll;
+        UserPrompts &prompts;
+        EventDictionary &dictionary;
+        JournalStore &store;
+        Form1 &form;
+        PollCycle &cycle;
+    };
+
+    ProgramLifecycle(World world, ProgramFiles files);
+
+    void SetSplash(Form9 *splash) { splash_ = splash; }
+
+    // Run at every showing of the main window.
+    void StartupSequence();
+    // The main window closes: fade, stop polling, close the journal.
+    void CloseHandling();
+
+    // A fatal start-up check failed: its message was shown and the program
+    // ends without the closing fade.
+    bool Ended() const { return ended_; }
+    int ExitCode() const { return exitCode_; }
+
+signals:
+    // The main window has closed or a fatal check failed; the program is over.
+    void Finished(int exitCode);
+
+private:
+    void EndProgram(const QString &message);
+    bool LoadDictionary();
+    bool OpenJournalStore();
+    bool CountBridges();
+
+    World w_;
+    ProgramFiles files_;
+    Form9 *splash_ = nullptr;
+    bool ended_ = false;
+    bool closing_ = false;
+    int exitCode_ = 0;
+};
+
+} // namespace harlix

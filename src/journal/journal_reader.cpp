@@ -1,0 +1,46 @@
+#include "journal/journal_reader.h"
+
+#include "journal/journal_store.h"
+#include "link/commands.h"
+#include "link/reply_routes.h"
+
+namespace harlix {
+
+JournalReader::JournalReader(WakeCodec &codec, PollState &poll, JournalStore &store, JournalView &view)
+    : codec_(codec), poll_(poll), store_(store), view_(view)
+{
+}
+
+void JournalReader::Register(ReplyRoutes &routes)
+{
+    routes.Add(cmd::JournalCount, {[this] { CountArrived(); }, AfterReply::ClearSlot, true});
+    routes.Add(cmd::JournalStream, {[this] { view_.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
+    routes.Add(cmd::ClearJournal, {[this] { ReadNext(); }, AfterReply::KeepSlot});
+    routes.Add(cmd::Activate, {[this] { ReadNext(); }, AfterReply::KeepSlot});
+}
+
+void JournalReader::CountArrived()
+{
+    JournalDownload download(codec_, &view_);
+    const int count = download.CountFromReply();
+    if (!JournalDownload::CountIsReadable(count))
+        return;
+    if (const std::optional<QList<JournalEntry>> entries = download.Run(count))
+        Refill(*entries);
+}
+
+void JournalReader::ReadNext()
+{
+    poll_.SetPending(cmd::JournalCount, 0);
+}
+
+void JournalReader::Refill(const QList<JournalEntry> &entries)
+{
+    view_.BeginRefill();
+    const StoreResult result = store_.Refill(entries);
+    view_.EndRefill(result.ok);
+    if (!result.ok)
+        view_.ShowRefillError(result.message);
+}
+
+} // namespace harlix

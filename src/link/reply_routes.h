@@ -1,0 +1,45 @@
+#pragma once
+// Where the poll tick sends each reply code. The subsystem that owns a reply
+// registers it (the journal its count and stream, the password dialogs
+// theirs, each dialog the reply that opens it); the poll cycle only looks
+// codes up. A reply nobody registered clears the pending command.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace harlix {
+
+// What becomes of PendingCommand once the handler has run.
+enum class AfterReply {
+    ClearSlot,   // the command was answered
+    KeepSlot,    // the handler decides (it may have placed a follow-up)
+};
+
+struct ReplyRoute {
+    // Runs inside the poll tick with the poll timer stopped; the reply
+    // stands in the codec's RxCommand / RxCount / RxData.
+    std::function<void()> handler;
+    AfterReply after = AfterReply::ClearSlot;
+    // The first such reply turns the poll interval from start pace to
+    // running pace.
+    bool settlesPollInterval = false;
+};
+
+class ReplyRoutes {
+public:
+    // Registers `reply`; registering a code twice is a wiring fault and
+    // stops the program at once.
+    void Add(std::uint8_t reply, ReplyRoute route);
+    // The route of `reply`, or nullptr when nobody registered it.
+    const ReplyRoute *Find(std::uint8_t reply) const;
+
+private:
+    struct Entry {
+        bool registered = false;
+        ReplyRoute route;
+    };
+    std::array<Entry, 128> entries_{};   // reply codes are 7 bits
+};
+
+} // namespace harlix

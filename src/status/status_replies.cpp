@@ -1,0 +1,59 @@
+#include "status/status_replies.h"
+
+#include "link/commands.h"
+#include "link/reply_routes.h"
+#include "link/wake_codec.h"
+#include "status/clock_record.h"
+#include "status/status_record.h"
+
+namespace harlix {
+
+StatusReplies::StatusReplies(WakeCodec &codec, LinkState &link, PollState &poll, StatusView &view)
+    : codec_(codec), link_(link), poll_(poll), view_(view)
+{
+}
+
+void StatusReplies::Register(ReplyRoutes &routes)
+{
+    routes.Add(cmd::Status, {[this] { StatusReply(); }, AfterReply::KeepSlot, true});
+    routes.Add(cmd::Clock, {[this] { ClockReply(); }, AfterReply::ClearSlot});
+}
+
+void StatusReplies::StatusReply()
+{
+    if (++poll_.StatusReplyCount >= StatusRepliesPerClockRead) {
+        // This record goes undisplayed; the next tick reads the clock.
+        poll_.StatusReplyCount = 0;
+        poll_.SetPending(cmd::Clock, 0);
+        return;
+    }
+    const StatusRecord record = DecodeStatusRecord(codec_.RxData.data(), codec_.RxCount);
+    if (link_.LinkCredit > 0)
+        --link_.LinkCredit;
+    if (record.main.headerComplete) {
+        link_.DeviceMode = record.PowerModeByte();
+        poll_.JournalPendingFlag = record.JournalPending();
+    }
+    view_.ShowStatus(record);
+    view_.SetJournalGridVisible(true);
+    if (view_.AutoReloadChecked() && poll_.JournalPendingFlag)
+        poll_.SetPending(cmd::JournalCount, 0);
+}
+
+void StatusReplies::ClockReply()
+{
+    const ClockRecord record = DecodeClockRecord(codec_.RxData.data(), codec_.RxCount);
+    if (const std::optional<QDateTime> clock = ReportedClock(record))
+        poll_.DeviceClock = *clock;
+    view_.ShowClock(record);
+}
+
+void StatusReplies::Timer3Timer()
+{
+    if (!view_.ClockVisible())
+        return;
+    poll_.DeviceClock = poll_.DeviceClock.addSecs(1);
+    view_.ShowDeviceClock(poll_.DeviceClock);
+}
+
+} // namespace harlix

@@ -1,0 +1,52 @@
+#pragma once
+// The poll tick's status and clock replies: the status record shown on the
+// main window, every twentieth one turned into a clock read, the clock reply
+// decoded, and the displayed controller clock kept running between reads.
+
+#include "link/link_state.h"
+#include "link/poll_state.h"
+
+class QDateTime;
+
+namespace harlix {
+
+class ReplyRoutes;
+class WakeCodec;
+struct ClockRecord;
+struct StatusRecord;
+
+// What the status and clock replies show on the main window.
+class StatusView {
+public:
+    virtual ~StatusView() = default;
+    virtual void ShowStatus(const StatusRecord &record) = 0;
+    virtual void ShowClock(const ClockRecord &record) = 0;
+    virtual bool ClockVisible() const = 0;
+    virtual void ShowDeviceClock(const QDateTime &clock) = 0;
+    virtual void SetJournalGridVisible(bool visible) = 0;
+    virtual bool AutoReloadChecked() const = 0;
+};
+
+class StatusReplies {
+public:
+    static constexpr int StatusRepliesPerClockRead = 20;
+
+    StatusReplies(WakeCodec &codec, LinkState &link, PollState &poll, StatusView &view);
+
+    // 0x31 and 0x20.
+    void Register(ReplyRoutes &routes);
+
+    // Once a second (Timer3): the displayed controller clock runs on.
+    void Timer3Timer();
+
+private:
+    void StatusReply();
+    void ClockReply();
+
+    WakeCodec &codec_;
+    LinkState &link_;
+    PollState &poll_;
+    StatusView &view_;
+};
+
+} // namespace harlix
