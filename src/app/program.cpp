@@ -8,11 +8,13 @@
 
 namespace harlix {
 
-Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, ProgramFiles files)
+Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, Clock &clock,
+                 ProgramFiles files)
     : window_(form_, store_, prompts),
       cycle_(codec, link, poll, window_, routes_),
       statusReplies_(codec, link, poll, window_),
       journalReader_(codec, poll, store_, window_),
+      dialogReplies_({codec, link, prompts, backdrop_, dictionary_, clock, &form_}),
       lifecycle_({codec, link, poll, prompts, dictionary_, store_, form_, cycle_}, std::move(files))
 {
     model_.SetStore(&store_);
@@ -21,6 +23,7 @@ Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts
 
     statusReplies_.Register(routes_);
     journalReader_.Register(routes_);
+    dialogReplies_.Register(routes_);
     // A locked controller: the grid hides until the next status reply and
     // the pending command waits for the login.
     routes_.Add(cmd::PasswordRequired, {[this] { window_.SetJournalGridVisible(false); }, AfterReply::KeepSlot});

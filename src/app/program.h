@@ -9,6 +9,7 @@
 #include "core/main_window_adapter.h"
 #include "core/poll_cycle.h"
 #include "core/program_lifecycle.h"
+#include "dialogs/dialog_replies.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_model.h"
 #include "journal/journal_reader.h"
@@ -23,6 +24,7 @@
 
 namespace harlix {
 
+class Clock;
 class Form9;
 class UserPrompts;
 class WakeCodec;
@@ -30,7 +32,8 @@ class WakeCodec;
 class Program : public QObject {
     Q_OBJECT
 public:
-    Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, ProgramFiles files);
+    Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, Clock &clock,
+            ProgramFiles files);
     ~Program() override;
 
     Form1 &MainWindow() { return form_; }
@@ -61,6 +64,7 @@ private:
     PollCycle cycle_;
     StatusReplies statusReplies_;
     JournalReader journalReader_;
+    DialogReplies dialogReplies_;
     ProgramLifecycle lifecycle_;
 };
 
