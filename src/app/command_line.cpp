@@ -46,7 +46,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                            QStringLiteral("Write the journal of kv_data.kvf in the current folder to a "
                                                           "CSV file and exit; no window opens."),
                                            QStringLiteral("file"));
-    parser.addOptions({help, version, simulate, port, exportJournal});
+    const QCommandLineOption factoryButtons(
+        QStringLiteral("factory-buttons"),
+        QStringLiteral("Also offer the factory's commands, each behind a confirmation: \"Button11\" (0x20, read the\n"
+                       "clock), \"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" (0x21),\n"
+                       "\"128..255\" (0x22). They are known by their captions alone and meant for the factory."));
+    parser.addOptions({help, version, simulate, port, exportJournal, factoryButtons});
     sim::AddScenarioOptions(parser);
 
     if (!parser.parse(arguments))
@@ -65,7 +70,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.action = CommandLine::Action::Version;
         return line;
     }
-    const QStringList own{QStringLiteral("simulate"), QStringLiteral("port"), QStringLiteral("export-journal")};
+    const QStringList own{QStringLiteral("simulate"), QStringLiteral("port"), QStringLiteral("export-journal"),
+                          QStringLiteral("factory-buttons")};
     const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
     if (parser.isSet(simulate) && parser.isSet(port))
         return Failure(QStringLiteral("--simulate and --port exclude each other."));
@@ -81,6 +87,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     line.simulate = parser.isSet(simulate);
     line.port = parser.value(port);
+    line.factoryButtons = parser.isSet(factoryButtons);
     if (line.simulate) {
         QString error;
         line.scenario = sim::ScenarioFromParser(parser, &error);

@@ -16,6 +16,7 @@ struct CommandLine {
     bool simulate = false;
     QString port;              // --port: that serial device as the only bridge
     QString exportFile;        // --export-journal
+    bool factoryButtons = false;   // --factory-buttons
     sim::Scenario scenario;    // with --simulate
     QString text;              // help text, or what is wrong
 };

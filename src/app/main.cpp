@@ -88,7 +88,9 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     WidgetPrompts prompts;
     port.SetErrorReporter([&prompts](const QString &message) { prompts.ShowError(message); });
 
-    Program program(codec, link, poll, prompts, clock, ProgramFiles::Standard());
+    ProgramOptions options;
+    options.factoryButtons = line.factoryButtons;
+    Program program(codec, link, poll, prompts, clock, options);
     prompts.SetParent(&program.MainWindow());
     bool over = false;
     QObject::connect(&program, &Program::Finished, &app, [&over](int code) {

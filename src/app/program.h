@@ -5,6 +5,8 @@
 // The objects it works on (link, states, prompts) belong to the program
 // entry and are passed in, so a test can build a world of its own.
 
+#include "access/operator_commands.h"
+#include "access/password_access.h"
 #include "core/backdrop.h"
 #include "core/main_window_adapter.h"
 #include "core/poll_cycle.h"
@@ -33,14 +35,15 @@ class Program : public QObject {
     Q_OBJECT
 public:
     Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, Clock &clock,
-            ProgramFiles files);
+            ProgramOptions options);
     ~Program() override;
 
     Form1 &MainWindow() { return form_; }
     PollCycle &Cycle() { return cycle_; }
     JournalStore &Store() { return store_; }
     const EventDictionary &Dictionary() const { return dictionary_; }
-    Backdrop &MainBackdrop() { return backdrop_; }
+    MainWindowBackdrop &MainBackdrop() { return backdrop_; }
+    OperatorCommands &Commands() { return operatorCommands_; }
     void SetSplash(Form9 *splash) { lifecycle_.SetSplash(splash); }
 
     bool Ended() const { return lifecycle_.Ended(); }
@@ -52,7 +55,6 @@ signals:
 
 private:
     void WireTimers();
-    void WireButtons(PollState &poll);
 
     EventDictionary dictionary_;
     JournalStore store_;
@@ -65,6 +67,8 @@ private:
     StatusReplies statusReplies_;
     JournalReader journalReader_;
     DialogReplies dialogReplies_;
+    PasswordAccess passwordAccess_;
+    OperatorCommands operatorCommands_;
     ProgramLifecycle lifecycle_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "link/commands.h"
+#include "link/pending_slot.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 
@@ -77,16 +78,21 @@ void PollCycle::SendPending()
 
 void PollCycle::Dispatch(std::uint8_t reply)
 {
-    const ReplyRoute *route = routes_.Find(reply);
-    if (!route) {
+    if (const ReplyRoute *route = routes_.Find(reply))
+        Follow(*route);
+    else
         poll_.ClearPending();
-        return;
-    }
-    if (route->handler)
-        route->handler();
-    if (route->after == AfterReply::ClearSlot)
+    // The data of a command that was answered or replaced leave the buffer.
+    WipeStaleSlotData(codec_, poll_);
+}
+
+void PollCycle::Follow(const ReplyRoute &route)
+{
+    if (route.handler)
+        route.handler();
+    if (route.after == AfterReply::ClearSlot)
         poll_.ClearPending();
-    if (route->settlesPollInterval)
+    if (route.settlesPollInterval)
         window_.SetPollInterval(RunningInterval);
 }
 

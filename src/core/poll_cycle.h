@@ -14,6 +14,7 @@ namespace harlix {
 
 class IdentityView;
 class ReplyRoutes;
+struct ReplyRoute;
 class WakeCodec;
 
 // What the cycle does to the main window.
@@ -55,6 +56,7 @@ private:
     void Reconnect();
     void SendPending();
     void Dispatch(std::uint8_t reply);
+    void Follow(const ReplyRoute &route);
 
     WakeCodec &codec_;
     LinkState &link_;

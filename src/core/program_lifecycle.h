@@ -28,6 +28,11 @@ struct ProgramFiles {
     static ProgramFiles Standard();
 };
 
+struct ProgramOptions {
+    ProgramFiles files = ProgramFiles::Standard();
+    bool factoryButtons = false;   // the factory's hidden commands are offered
+};
+
 class ProgramLifecycle : public QObject {
     Q_OBJECT
 public:

@@ -22,12 +22,13 @@ std::unique_ptr<QMessageBox> WidgetPrompts::MakeErrorBox(const QString &text, co
     return box;
 }
 
-std::unique_ptr<QMessageBox> WidgetPrompts::MakeConfirmBox(const QString &text, const QString &caption) const
+std::unique_ptr<QMessageBox> WidgetPrompts::MakeConfirmBox(const QString &text, const QString &caption,
+                                                           DefaultAnswer defaultAnswer) const
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, caption, DisplayText(text),
                                              QMessageBox::Ok | QMessageBox::Cancel, parent_.data());
     box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Cancel);
+    box->setDefaultButton(defaultAnswer == DefaultAnswer::Ok ? QMessageBox::Ok : QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
     return box;
 }
@@ -37,9 +38,9 @@ void WidgetPrompts::ShowError(const QString &text, const QString &caption)
     MakeErrorBox(text, caption)->exec();
 }
 
-bool WidgetPrompts::Confirm(const QString &text, const QString &caption)
+bool WidgetPrompts::Confirm(const QString &text, const QString &caption, DefaultAnswer defaultAnswer)
 {
-    const auto box = MakeConfirmBox(text, caption);
+    const auto box = MakeConfirmBox(text, caption, defaultAnswer);
     box->exec();
     return box->clickedButton() == box->button(QMessageBox::Ok);
 }

@@ -16,6 +16,9 @@ namespace harlix {
 // How a self-closing confirmation ended.
 enum class TimedAnswer { Ok, Cancel, TimedOut };
 
+// The button Enter presses in a confirmation.
+enum class DefaultAnswer { Cancel, Ok };
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -23,8 +26,9 @@ public:
     // Modal box, error icon, a single OK button.
     virtual void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) = 0;
     // Modal box, warning icon, OK and Cancel with Cancel the default button
-    // (Enter answers Cancel). True only for OK.
-    virtual bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning")) = 0;
+    // (Enter answers Cancel) unless told otherwise. True only for OK.
+    virtual bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+                         DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) = 0;
     // As Confirm, kept above the other windows, and closing itself after
     // `timeoutMs` without an answer.
     virtual TimedAnswer AskTimed(const QString &text, int timeoutMs,
@@ -51,14 +55,16 @@ public:
     void SetParent(QWidget *parent) { parent_ = parent; }
 
     void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) override;
-    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning")) override;
+    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+                 DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) override;
     TimedAnswer AskTimed(const QString &text, int timeoutMs,
                          const QString &caption = QStringLiteral("Warning")) override;
     int RunModal(QDialog &dialog) override;
 
     // The boxes as they are shown, built but not run.
     std::unique_ptr<QMessageBox> MakeErrorBox(const QString &text, const QString &caption) const;
-    std::unique_ptr<QMessageBox> MakeConfirmBox(const QString &text, const QString &caption) const;
+    std::unique_ptr<QMessageBox> MakeConfirmBox(const QString &text, const QString &caption,
+                                                DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) const;
 
 private:
     QPointer<QWidget> parent_;

@@ -23,7 +23,7 @@ void ProgramWorld::Build()
     program.reset();
     link = {};
     poll = {};
-    program = std::make_unique<Program>(codec, link, poll, prompts, clock, files);
+    program = std::make_unique<Program>(codec, link, poll, prompts, clock, options);
 }
 
 void ProgramWorld::Start()

@@ -38,7 +38,8 @@ public:
     LinkState link;
     PollState poll;
     ScriptedPrompts prompts;
-    ProgramFiles files;
+    ProgramOptions options;
+    ProgramFiles &files = options.files;
     std::unique_ptr<Program> program;
 };
 

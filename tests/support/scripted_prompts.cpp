@@ -18,16 +18,23 @@ std::optional<T> Take(std::deque<T> &queue)
 
 } // namespace
 
+void ScriptedPrompts::Record(Prompt prompt)
+{
+    asked.append(prompt);
+    if (onAsk)
+        onAsk(asked.last());
+}
+
 void ScriptedPrompts::ShowError(const QString &text, const QString &caption)
 {
-    asked.append({Kind::Error, text, caption});
+    Record({Kind::Error, text, caption});
     if (onError)
         onError(text);
 }
 
-bool ScriptedPrompts::Confirm(const QString &text, const QString &caption)
+bool ScriptedPrompts::Confirm(const QString &text, const QString &caption, DefaultAnswer defaultAnswer)
 {
-    asked.append({Kind::Confirm, text, caption});
+    Record({Kind::Confirm, text, caption, 0, defaultAnswer});
     const auto answer = Take(confirms);
     unanswered += !answer;
     return answer.value_or(false);
@@ -35,7 +42,7 @@ bool ScriptedPrompts::Confirm(const QString &text, const QString &caption)
 
 TimedAnswer ScriptedPrompts::AskTimed(const QString &text, int timeoutMs, const QString &caption)
 {
-    asked.append({Kind::Timed, text, caption, timeoutMs});
+    Record({Kind::Timed, text, caption, timeoutMs});
     const auto answer = Take(timed);
     unanswered += !answer;
     return answer.value_or(TimedAnswer::Cancel);
@@ -43,7 +50,7 @@ TimedAnswer ScriptedPrompts::AskTimed(const QString &text, int timeoutMs, const 
 
 int ScriptedPrompts::RunModal(QDialog &dialog)
 {
-    asked.append({Kind::Dialog, {}, dialog.windowTitle()});
+    Record({Kind::Dialog, {}, dialog.windowTitle()});
     auto answer = Take(dialogs);
     if (!answer) {
         ++unanswered;

@@ -23,6 +23,7 @@ public:
         QString text;       // as given, line breaks untouched
         QString caption;    // for dialogs: the window title
         int timeoutMs = 0;  // timed confirmations only
+        DefaultAnswer defaultAnswer = DefaultAnswer::Cancel;   // confirmations only
     };
 
     struct DialogAnswer {
@@ -37,7 +38,8 @@ public:
     };
 
     void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) override;
-    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning")) override;
+    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+                 DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) override;
     TimedAnswer AskTimed(const QString &text, int timeoutMs,
                          const QString &caption = QStringLiteral("Warning")) override;
     int RunModal(QDialog &dialog) override;
@@ -55,9 +57,15 @@ public:
     std::deque<DialogAnswer> dialogs;
     // Called after each error box is recorded (e.g. to end a loop).
     std::function<void(const QString &)> onError;
+    // Called with every prompt as it is asked, before it is answered (e.g.
+    // to look at the backdrop, or to change the world behind the box).
+    std::function<void(const Prompt &)> onAsk;
 
     QList<Prompt> asked;
     int unanswered = 0;
+
+private:
+    void Record(Prompt prompt);
 };
 
 } // namespace harlix::test

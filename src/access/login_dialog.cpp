@@ -1,0 +1,88 @@
+#include "access/login_dialog.h"
+
+#include "access/password_field.h"
+#include "access/password_messages.h"
+#include "core/user_prompts.h"
+#include "status/status_texts.h"
+#include "status/window_layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace harlix {
+
+namespace {
+
+constexpr int StartMode = 1;
+
+QLabel *CentredLabel(QWidget *parent, const char *name, const QString &text, int y)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(WindowFont(19, true));
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(0, y, Form2::ClientWidth, 24);
+    return label;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const char *caption, const QRect &place)
+{
+    auto *button = new QPushButton(QLatin1String(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , prompts_(prompts)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Access control"));
+    setFont(WindowFont(11));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    Label4 = CentredLabel(this, "Label4", QStringLiteral("Device ") + deviceText, 8);
+    Label3 = CentredLabel(this, "Label3", QStringLiteral("Mode: ") + ModeName(modeNumber), 34);
+    Label1 = CentredLabel(this, "Label1", QStringLiteral("Unauthorized access"), 64);
+
+    Label2 = new QLabel(QStringLiteral("Password"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(WindowFont(16, true));
+    Label2->setGeometry(56, 105, 96, 22);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFont(WindowFont(16, true));
+    Edit1->setGeometry(160, 101, 234, 28);
+    Edit1->setMaxLength(PasswordFieldSize);
+    Edit1->setEchoMode(QLineEdit::Password);
+
+    Button1 = Button(this, "Button1", "OK", QRect(88, 146, 85, 27));
+    Button2 = Button(this, "Button2", "Cancel", QRect(182, 146, 85, 27));
+    Button3 = Button(this, "Button3", "Reset password", QRect(304, 146, 120, 27));
+    Button1->setDefault(true);
+    Button3->setVisible(modeNumber == StartMode);
+
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, &Form2::Button3Click);
+    Edit1->setFocus();
+}
+
+QString Form2::Password() const
+{
+    return Edit1->text();
+}
+
+void Form2::Button3Click()
+{
+    if (prompts_.Confirm(password_message::ResetToDefaultQuestion(), QStringLiteral("Warning"), DefaultAnswer::Ok))
+        done(ResetResult);
+}
+
+} // namespace harlix

@@ -1,0 +1,45 @@
+#pragma once
+// Form2, "Access control": the controller's USB link is locked and wants its
+// password. In the controller's start mode it also offers the factory reset.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace harlix {
+
+class UserPrompts;
+
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 450;
+    static constexpr int ClientHeight = 185;
+    // The result when the engineer chose "Reset password" and confirmed it.
+    static constexpr int ResetResult = 2;
+
+    // `deviceText`: the main window's device caption; `modeNumber`: bits
+    // 1..3 of the controller's mode byte (1 is start mode).
+    Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent = nullptr);
+
+    QString Password() const;
+
+    // "Reset password": asks first; only OK ends the dialog with ResetResult.
+    void Button3Click();
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+private:
+    UserPrompts &prompts_;
+};
+
+} // namespace harlix

@@ -1,0 +1,150 @@
+#include "access/operator_commands.h"
+
+#include "core/backdrop.h"
+#include "core/user_prompts.h"
+#include "link/commands.h"
+#include "link/hex_byte.h"
+#include "link/link_state.h"
+#include "link/pending_slot.h"
+#include "status/main_window.h"
+
+#include <QPushButton>
+
+namespace harlix {
+
+namespace {
+
+enum class Action {
+    Place,            // the code, no data
+    PlaceByMode,      // "Switch to guard device": the code follows the mode
+    SetClock,         // the code with the PC's date and time
+    ChangePassword,   // the change dialog places the code
+    Exit,
+};
+
+enum class Dimming { Backdrop, None };
+
+constexpr int TestMode = 2;
+constexpr int DoorGuardMode = 5;
+
+} // namespace
+
+struct OperatorCommands::Command {
+    QPushButton *Form1Controls::*button;
+    Action action;
+    std::uint8_t code;
+    const char *confirmation = nullptr;   // none: placed at once
+    Dimming dimming = Dimming::Backdrop;
+    bool factory = false;                 // hidden unless the factory buttons are asked for
+};
+
+namespace {
+
+using C = Form1Controls;
+using Command = OperatorCommands::Command;
+
+const char *const SwitchMode = "Switch device mode?";
+
+// Every command button of the main window, as the engineer sees it.
+const Command Commands[] = {
+    {&C::ButSwitch, Action::Place, cmd::SwitchToTest, SwitchMode},          // "Switch to test"
+    {&C::Button12, Action::PlaceByMode, 0, SwitchMode},                    // "Switch to guard device"
+    {&C::Button13, Action::Place, cmd::SwitchToGuardRack, SwitchMode},     // "Switch to guard rack"
+    {&C::Button10, Action::SetClock, cmd::SetClock, "Set device clock to local PC time?"},   // "Set RTC"
+    {&C::Button4, Action::Place, cmd::ClearJournal, "Clear hardware log?"},                  // "ClearLog"
+    {&C::Button7, Action::Place, cmd::Activate, "Do activation?", Dimming::None},           // "Destroy"
+    {&C::Button6, Action::ChangePassword, cmd::ChangePassword, "Set new password?"},        // "New Password"
+    {&C::Button14, Action::Place, cmd::ProxEditorEnter},     // "ProxyKey"
+    {&C::Button17, Action::Place, cmd::SysInfo},             // "SysInfo"
+    {&C::Button1, Action::Place, cmd::KeypadEditorEnter},    // "Keypad"
+    {&C::BitBtn1, Action::Place, cmd::JournalCount},         // "Get log"
+    {&C::Button2, Action::Place, cmd::FanOn},                // "FanOn"
+    {&C::Button5, Action::Place, cmd::FanOff},               // "FanOff"
+    {&C::Button3, Action::Exit, 0},                          // "Exit"
+    // The factory's commands: known by their captions alone.
+    {&C::Button11, Action::Place, cmd::Clock, nullptr, Dimming::Backdrop, true},
+    {&C::Button18, Action::Place, cmd::SetProduction, nullptr, Dimming::Backdrop, true},     // "SetProdact"
+    {&C::Button19, Action::Place, cmd::SetService, nullptr, Dimming::Backdrop, true},        // "SetService"
+    {&C::Button20, Action::Place, cmd::ActivationClear, nullptr, Dimming::Backdrop, true},   // "ActClear"
+    {&C::Button15, Action::Place, cmd::Range0To127, nullptr, Dimming::Backdrop, true},       // "0..127"
+    {&C::Button16, Action::Place, cmd::Range128To255, nullptr, Dimming::Backdrop, true},     // "128..255"
+};
+
+} // namespace
+
+OperatorCommands::OperatorCommands(AccessContext context, PasswordAccess &password, bool factoryButtons)
+    : c_(context), password_(password)
+{
+    const Form1Controls &ui = c_.mainWindow.ui();
+    for (const Command &command : Commands) {
+        QPushButton *button = ui.*command.button;
+        connect(button, &QPushButton::clicked, this, [this, &command] { Click(command); });
+        if (command.factory && factoryButtons)
+            button->show();
+    }
+}
+
+std::array<std::uint8_t, 6> OperatorCommands::ClockData(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {static_cast<std::uint8_t>(date.day()), static_cast<std::uint8_t>(date.month()),
+            static_cast<std::uint8_t>((date.year() - 2000) & 0xFF), static_cast<std::uint8_t>(clock.hour()),
+            static_cast<std::uint8_t>(clock.minute()), static_cast<std::uint8_t>(clock.second())};
+}
+
+void OperatorCommands::Click(const Command &command)
+{
+    switch (command.action) {
+    case Action::Exit:
+        c_.mainWindow.close();
+        return;
+    case Action::ChangePassword: {
+        BackdropScope dimmed(c_.backdrop);
+        if (c_.prompts.Confirm(QLatin1String(command.confirmation)))
+            password_.ChangePassword();
+        return;
+    }
+    default:
+        if (Confirmed(command))
+            Place(command);
+    }
+}
+
+bool OperatorCommands::Confirmed(const Command &command)
+{
+    QString question = QLatin1String(command.confirmation);
+    if (command.factory) {
+        question = QStringLiteral("Send the factory command \"%1\" (0x%2) to the controller?")
+                       .arg((c_.mainWindow.ui().*command.button)->text(), HexByte(command.code));
+    }
+    if (question.isEmpty())
+        return true;
+    if (command.dimming == Dimming::None)
+        return c_.prompts.Confirm(question);
+    BackdropScope dimmed(c_.backdrop);
+    return c_.prompts.Confirm(question);
+}
+
+void OperatorCommands::Place(const Command &command)
+{
+    switch (command.action) {
+    case Action::PlaceByMode: {
+        // The mode when the engineer confirms decides; any other mode
+        // places nothing.
+        const int mode = c_.link.ModeBits();
+        if (mode == TestMode)
+            PlacePending(c_.codec, c_.poll, cmd::SwitchTestToGuardDevice);
+        else if (mode == DoorGuardMode)
+            PlacePending(c_.codec, c_.poll, cmd::SwitchDoorToGuardDevice);
+        return;
+    }
+    case Action::SetClock:
+        PlacePending(c_.codec, c_.poll, command.code, ClockData(localTime_()));
+        return;
+    default:
+        PlacePending(c_.codec, c_.poll, command.code);
+    }
+}
+
+} // namespace harlix

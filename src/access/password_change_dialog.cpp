@@ -1,0 +1,121 @@
+#include "access/password_change_dialog.h"
+
+#include "access/password_field.h"
+#include "status/window_layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+namespace harlix {
+
+namespace {
+
+// Drops every character Edit3KeyPress refuses, so pasted text obeys the
+// same rule as typed text.
+class KeyFilter final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (!Form4::Edit3KeyPress(input.at(i)))
+                continue;
+            kept += input.at(i);
+            if (i < position)
+                ++keptBeforeCursor;
+        }
+        input = kept;
+        position = keptBeforeCursor;
+        return Acceptable;
+    }
+};
+
+QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(WindowFont(16, true));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit *PasswordEdit(QWidget *parent, const char *name, int maxLength, int y)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(232, y, 240, 26);
+    edit->setMaxLength(maxLength);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const char *caption, const QRect &place)
+{
+    auto *button = new QPushButton(QLatin1String(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form4::Form4(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Set new password"));
+    setFont(WindowFont(11));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    Label4 = Caption(this, "Label4", QStringLiteral("Set NEW password"), 0, 14);
+    Label4->setGeometry(0, 14, ClientWidth, Label4->height());
+    Label4->setAlignment(Qt::AlignCenter);
+    Label2 = Caption(this, "Label2", QStringLiteral("Old Password"), 32, 62);
+    Edit1 = PasswordEdit(this, "Edit1", PasswordFieldSize, 58);
+    Label5 = Caption(this, "Label5", QStringLiteral("Enter NEW password (6..10  english/digital symbol)"), 32, 112);
+    Label1 = Caption(this, "Label1", QStringLiteral("New Password"), 32, 152);
+    Edit2 = PasswordEdit(this, "Edit2", NewPasswordMaximum, 148);
+    Label3 = Caption(this, "Label3", QStringLiteral("Repeat New Password"), 32, 196);
+    Edit3 = PasswordEdit(this, "Edit3", NewPasswordMaximum, 192);
+    Button1 = Button(this, "Button1", "Cancel", QRect(96, 256, 120, 30));
+    Button2 = Button(this, "Button2", "Set New password", QRect(288, 256, 140, 30));
+    Button2->setEnabled(false);
+
+    for (QLineEdit *edit : {Edit2, Edit3})
+        edit->setValidator(new KeyFilter(edit));
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3})
+        connect(edit, &QLineEdit::textChanged, this, &Form4::Edit1Change);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString Form4::OldPassword() const
+{
+    return Edit1->text();
+}
+
+QString Form4::NewPassword() const
+{
+    return Edit2->text();
+}
+
+void Form4::Edit1Change()
+{
+    Button2->setEnabled(!Edit1->text().isEmpty() && Edit2->text().size() >= NewPasswordMinimum
+                        && Edit2->text() == Edit3->text());
+}
+
+bool Form4::Edit3KeyPress(QChar key)
+{
+    const char16_t c = key.unicode();
+    return c == u'\b' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace harlix

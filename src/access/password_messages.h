@@ -1,0 +1,38 @@
+#pragma once
+// The controller's verdicts on a password request, as the engineer reads
+// them. Each is two lines joined by LF CR, the line break of the program's
+// Russian messages (shown through DisplayText).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace harlix::password_message {
+
+// 0x12: the factory password is set again.
+inline QString FactoryPasswordSet()
+{
+    return QStringLiteral("Установлен заводской пароль.\n\rПодробнее см. паспорт на изделие.");
+}
+
+// 0x14: the new password holds; the session ends.
+inline QString PasswordChanged()
+{
+    return QStringLiteral("Новый пароль USB доступа успешно установлен.\n\r"
+                          "Текущий пароль недействителен, сессия будет закрыта.");
+}
+
+// 0x15: the controller refused the change.
+inline QString PasswordNotChanged()
+{
+    return QStringLiteral("Смена пароля USB доступа не произведена.\n\r"
+                          "Возможно, введен неверно текущий пароль.");
+}
+
+// "Reset password" in the login dialog asks first.
+inline QString ResetToDefaultQuestion()
+{
+    return QStringLiteral("Reset password to default?");
+}
+
+} // namespace harlix::password_message

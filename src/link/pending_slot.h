@@ -1,0 +1,27 @@
+#pragma once
+// Placing a command in the pending-command slot, and keeping TxData free of
+// the data of commands that are gone: a password typed for a login or a
+// change must not linger in the shared buffer once its command was answered
+// or replaced.
+
+#include "link/poll_state.h"
+
+#include <cstdint>
+#include <span>
+
+namespace harlix {
+
+class WakeCodec;
+
+// The most data bytes a slot command carries (the password change).
+inline constexpr int MaxSlotData = 30;
+
+// Writes `data` to TxData, wipes whatever an earlier command left behind it,
+// and makes `code` pending with data.size() bytes.
+void PlacePending(WakeCodec &codec, PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data = {});
+
+// Wipes the TxData bytes the command now pending does not send (all of
+// them when nothing is pending).
+void WipeStaleSlotData(WakeCodec &codec, const PollState &poll);
+
+} // namespace harlix

@@ -1,0 +1,253 @@
+// The command buttons of the main window on a virtual controller: what each
+// places in the pending-command slot after its confirmation, the dimmed
+// backdrop around the confirmations, and how the controller's replies carry
+// on (journal read, replaced commands, resends).
+
+#include "core/backdrop_window.h"
+#include "journal/journal_store.h"
+#include "link/commands.h"
+#include "sim/events.h"
+#include "support/program_world.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+using Kind = ScriptedPrompts::Kind;
+using Button = QPushButton *Form1Controls::*;
+
+// A started program whose controller is in `mode`, past its first journal
+// read and status reply (so the buttons follow the mode).
+struct Running : ProgramWorld {
+    sim::SimulatedController &controller = driver.AddController();
+    explicit Running(std::uint8_t mode, bool factoryButtons = false)
+    {
+        options.factoryButtons = factoryButtons;
+        controller.State().SetMode(mode);
+        Start();
+        Ticks(2);
+        program->Commands().SetLocalTime([] { return QDateTime(QDate(2031, 3, 5), QTime(14, 7, 9, 500)); });
+    }
+    QPushButton *Get(Button button) { return Window().ui().*button; }
+    QByteArray SlotData() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(codec.TxData.data()), poll.PendingCount);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Button)
+
+class OperatorCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachButtonPlacesItsCommandOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("dimmed");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("data");
+        const QString none;
+        QTest::newRow("Switch to test") << &Form1Controls::ButSwitch << 4 << "Switch device mode?" << true << 0x61 << QByteArray();
+        QTest::newRow("guard device from test") << &Form1Controls::Button12 << 2 << "Switch device mode?" << true << 0x64 << QByteArray();
+        QTest::newRow("guard device from door guard") << &Form1Controls::Button12 << 5 << "Switch device mode?" << true << 0x62 << QByteArray();
+        QTest::newRow("Switch to guard rack") << &Form1Controls::Button13 << 4 << "Switch device mode?" << true << 0x65 << QByteArray();
+        QTest::newRow("Set RTC") << &Form1Controls::Button10 << 2 << "Set device clock to local PC time?" << true << 0x75
+                                 << QByteArray::fromHex("05031F0E0709");
+        QTest::newRow("ClearLog") << &Form1Controls::Button4 << 2 << "Clear hardware log?" << true << 0x44 << QByteArray();
+        QTest::newRow("Destroy, not dimmed") << &Form1Controls::Button7 << 4 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("Destroy in mode 7") << &Form1Controls::Button7 << 7 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("ProxyKey") << &Form1Controls::Button14 << 2 << none << false << 0x26 << QByteArray();
+        QTest::newRow("SysInfo") << &Form1Controls::Button17 << 2 << none << false << 0x23 << QByteArray();
+        QTest::newRow("Keypad") << &Form1Controls::Button1 << 2 << none << false << 0x6E << QByteArray();
+        QTest::newRow("Get log") << &Form1Controls::BitBtn1 << 4 << none << false << 0x24 << QByteArray();
+        QTest::newRow("FanOn") << &Form1Controls::Button2 << 5 << none << false << 0x51 << QByteArray();
+        QTest::newRow("FanOff") << &Form1Controls::Button5 << 1 << none << false << 0x52 << QByteArray();
+    }
+    void eachButtonPlacesItsCommandOnlyWhenConfirmed()
+    {
+        QFETCH(Button, button);
+        QFETCH(int, mode);
+        QFETCH(QString, question);
+        QFETCH(bool, dimmed);
+        QFETCH(int, code);
+        QFETCH(QByteArray, data);
+        for (const bool ok : {false, true}) {
+            Running world(static_cast<std::uint8_t>(mode));
+            QVERIFY(world.Get(button)->isVisible());
+            bool backdropSeen = false;
+            world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &) {
+                backdropSeen = world.program->MainBackdrop().Window().isVisible();
+            };
+            world.prompts.AnswerConfirm(ok);
+            world.Get(button)->click();
+            QVERIFY(!world.program->MainBackdrop().Window().isVisible());
+            if (question.isEmpty()) {
+                QVERIFY(world.prompts.Texts(Kind::Confirm).isEmpty());
+                if (!ok)
+                    continue;   // nothing to answer: placed at once
+            } else {
+                QCOMPARE(world.prompts.Texts(Kind::Confirm), QStringList{question});
+                const auto &asked = world.prompts.asked.last();
+                QCOMPARE(asked.defaultAnswer, DefaultAnswer::Cancel);   // Enter answers Cancel
+                QCOMPARE(backdropSeen, dimmed);
+                if (!ok) {
+                    QCOMPARE(world.poll.PendingCommand, 0);
+                    continue;
+                }
+            }
+            QCOMPARE(int(world.poll.PendingCommand), code);
+            QCOMPARE(world.SlotData(), data);
+            world.Ticks(1);
+            QCOMPARE(world.Requests().at(2), code);
+        }
+    }
+
+    void switchToGuardDeviceFollowsTheModeWhenConfirmed()
+    {
+        Running world(sim::mode::Test);
+        world.prompts.AnswerConfirm(true);
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &) {
+            world.link.DeviceMode = sim::PowerModeByte(sim::mode::VtlGuard);   // changed behind the box
+        };
+        world.Window().ui().Button12->click();
+        QCOMPARE(world.poll.PendingCommand, 0);
+    }
+
+    void modeSwitchChangesTheButtonsShown()
+    {
+        Running world(sim::mode::VtlGuard);
+        QVERIFY(world.Window().ui().ButSwitch->isVisible());
+        QVERIFY(!world.Window().ui().Button6->isVisible());
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().ButSwitch->click();
+        world.Ticks(2);   // the switch, then a status reply in test mode
+        QVERIFY(!world.Window().ui().ButSwitch->isVisible());
+        for (QPushButton *shown : {world.Window().ui().Button6, world.Window().ui().Button14,
+                                   world.Window().ui().Button4, world.Window().ui().Button17,
+                                   world.Window().ui().Button10, world.Window().ui().Button1,
+                                   world.Window().ui().Button12})
+            QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+    }
+
+    void newPasswordDimsTheWindowAroundItsQuestionAndTheDialog()
+    {
+        Running world(sim::mode::Test);
+        QList<bool> dimmed;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &) {
+            dimmed << world.program->MainBackdrop().Window().isVisible();
+        };
+        world.prompts.AnswerConfirm(true);
+        world.prompts.AnswerDialog(QDialog::Rejected);
+        world.Window().ui().Button6->click();
+        QCOMPARE(world.prompts.Texts(Kind::Confirm), QStringList{"Set new password?"});
+        QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Set new password"));
+        QCOMPARE(dimmed, QList<bool>({true, true}));
+        QVERIFY(!world.program->MainBackdrop().Window().isVisible());
+        QCOMPARE(world.poll.PendingCommand, 0);
+    }
+
+    void clearLogIsFollowedByAJournalRead()
+    {
+        Running world(sim::mode::Test);
+        world.controller.Model().Log(sim::event::FanOn);
+        world.Ticks(1);
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button4->click();
+        world.Ticks(2);
+        QCOMPARE(world.Requests().mid(3), QList<int>({cmd::ClearJournal, cmd::JournalCount}));
+        QVERIFY(world.controller.State().journal.records.empty());
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button2->click();   // a fresh event, so the next read has one record
+        world.Ticks(1);
+        world.Window().ui().BitBtn1->click();
+        world.Ticks(1);
+        QCOMPARE(world.program->Store().Count(), 1);
+    }
+
+    void unansweredCommandIsResentOncePerTickAndANewerClickReplacesIt()
+    {
+        Running world(sim::mode::Test);
+        world.Window().ui().Button2->click();
+        world.Window().ui().Button2->click();   // "FanOn" twice before any reply
+        world.controller.InjectFault({sim::FaultKind::Silence, 1});
+        world.Ticks(3);
+        QCOMPARE(world.Requests().mid(2), QList<int>({cmd::FanOn, cmd::FanOn, cmd::Status}));
+
+        world.prompts.AnswerConfirm(true);
+        const QDateTime before = world.controller.State().clock.dateTime;
+        world.Window().ui().Button10->click();   // "Set RTC", not yet sent
+        world.Window().ui().Button5->click();    // "FanOff" replaces it
+        world.Ticks(1);
+        QCOMPARE(world.Requests().last(), int(cmd::FanOff));
+        QVERIFY(!world.Requests().contains(cmd::SetClock));
+        QCOMPARE(world.controller.State().clock.dateTime, before);
+    }
+
+    void destroyEndsInAnActivationEventInTheGrid()
+    {
+        Running world(sim::mode::VtlGuard);
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button7->click();
+        world.Ticks(2);   // the activation, then the journal read it calls for
+        QCOMPARE(world.Requests().mid(2, 2), QList<int>({cmd::Activate, cmd::JournalCount}));
+        const QList<JournalEntry> entries = world.program->Store().Entries();
+        QVERIFY(std::any_of(entries.begin(), entries.end(),
+                            [](const JournalEntry &e) { return e.code1 == sim::event::DestroyCommand; }));
+    }
+
+    void setRtcSetsTheControllersClock()
+    {
+        Running world(sim::mode::Test);
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button10->click();
+        world.Ticks(1);
+        QCOMPARE(world.controller.State().clock.dateTime, QDateTime(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC));
+    }
+
+    void factoryButtonsAppearOnlyWhenAskedForAndNameTheirCommand()
+    {
+        Running plain(sim::mode::Test);
+        for (Button button : {&Form1Controls::Button11, &Form1Controls::Button15, &Form1Controls::Button16,
+                              &Form1Controls::Button18, &Form1Controls::Button19, &Form1Controls::Button20})
+            QVERIFY(!plain.Get(button)->isVisible());
+
+        Running factory(sim::mode::Test, true);
+        const QList<QPair<Button, int>> buttons = {{&Form1Controls::Button11, 0x20}, {&Form1Controls::Button15, 0x21},
+                                                  {&Form1Controls::Button16, 0x22}, {&Form1Controls::Button18, 0x71},
+                                                  {&Form1Controls::Button19, 0x72}, {&Form1Controls::Button20, 0x73}};
+        for (const auto &[button, code] : buttons) {
+            QVERIFY(factory.Get(button)->isVisible());
+            factory.poll.ClearPending();
+            factory.prompts.AnswerConfirm(false);
+            factory.Get(button)->click();
+            QCOMPARE(factory.poll.PendingCommand, 0);
+            factory.prompts.AnswerConfirm(true);
+            factory.Get(button)->click();
+            QCOMPARE(int(factory.poll.PendingCommand), code);
+        }
+        QCOMPARE(factory.prompts.Texts(Kind::Confirm).first(),
+                 QStringLiteral("Send the factory command \"Button11\" (0x20) to the controller?"));
+        QCOMPARE(factory.prompts.Texts(Kind::Confirm).last(),
+                 QStringLiteral("Send the factory command \"ActClear\" (0x73) to the controller?"));
+        QVERIFY(!factory.Window().ui().Button8->isVisible());   // "PowerOn" has no command
+    }
+
+    void exitClosesTheProgram()
+    {
+        Running world(sim::mode::Test);
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.Window().ui().Button3->click();
+        QCOMPARE(finished.size(), 1);
+    }
+};
+
+QTEST_MAIN(OperatorCommandsTest)
+#include "tst_operator_commands.moc"

@@ -1,0 +1,136 @@
+// The password as the controller receives it, and the rules of the change
+// dialog: when "Set New password" is offered and what the new-password
+// fields let through, typed or pasted.
+
+#include "access/login_dialog.h"
+#include "access/password_change_dialog.h"
+#include "access/password_field.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace harlix;
+using harlix::test::ScriptedPrompts;
+
+namespace {
+
+// Types `text` into `edit` key by key, as a keyboard would (any script).
+void Type(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+QByteArray Bytes(const PasswordField &field)
+{
+    return QByteArray(reinterpret_cast<const char *>(field.data()), int(field.size()));
+}
+
+} // namespace
+
+class PasswordDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void passwordFieldIsOneLowByteACharacterThenZeros_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("15 characters, no zero") << "ABCDEFGHIJKLMNO" << QByteArray("ABCDEFGHIJKLMNO");
+        QTest::newRow("3 characters then twelve zeros") << "abc" << QByteArray("abc") + QByteArray(12, '\0');
+        QTest::newRow("y with diaeresis goes as 0xFE") << QString(QChar(0x00FF)) << QByteArray("\xFE") + QByteArray(14, '\0');
+        QTest::newRow("Cyrillic letter goes as its low byte")
+            << QString(QChar(0x0416)) << QByteArray("\x16") + QByteArray(14, '\0');   // Ж
+        QTest::newRow("a code ending in FF goes as FE") << QString(QChar(0x04FF)) << QByteArray("\xFE") + QByteArray(14, '\0');
+        QTest::newRow("empty") << "" << QByteArray(15, '\0');
+    }
+    void passwordFieldIsOneLowByteACharacterThenZeros()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, field);
+        QCOMPARE(Bytes(MakePasswordField(typed)), field);
+    }
+
+    void setNewPasswordIsOfferedOnlyForAWellFormedChange_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("5 characters never") << "old" << "abcde" << "abcde" << false;
+        QTest::newRow("6 equal enables") << "old" << "abc123" << "abc123" << true;
+        QTest::newRow("10 equal enables") << "old" << "abcdefghij" << "abcdefghij" << true;
+        QTest::newRow("case differs") << "old" << "abc123" << "aBc123" << false;
+        QTest::newRow("entries differ") << "old" << "abc123" << "abc124" << false;
+        QTest::newRow("empty old password") << "" << "abc123" << "abc123" << false;
+    }
+    void setNewPasswordIsOfferedOnlyForAWellFormedChange()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Form4 dialog;
+        QVERIFY(!dialog.Button2->isEnabled());
+        QTest::keyClicks(dialog.Edit1, old);
+        QTest::keyClicks(dialog.Edit2, first);
+        QTest::keyClicks(dialog.Edit3, second);
+        QTEST(dialog.Button2->isEnabled(), "enabled");
+    }
+
+    void emptyingTheOldPasswordWithdrawsTheOffer()
+    {
+        Form4 dialog;
+        QTest::keyClicks(dialog.Edit1, "old");
+        QTest::keyClicks(dialog.Edit2, "abc123");
+        QTest::keyClicks(dialog.Edit3, "abc123");
+        QVERIFY(dialog.Button2->isEnabled());
+        dialog.Edit1->clear();
+        QVERIFY(!dialog.Button2->isEnabled());
+    }
+
+    void newPasswordTakesOnlyLettersAndDigitsTypedOrPasted()
+    {
+        Form4 dialog;
+        Type(dialog.Edit2, QStringLiteral("a-b_c dЖ9Z"));
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abcd9Z"));
+        QTest::keyClick(dialog.Edit2, Qt::Key_Backspace);
+        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abcd9"));
+        dialog.Edit3->insert(QStringLiteral("x y-1_Ж2"));   // as a paste arrives
+        QCOMPARE(dialog.Edit3->text(), QStringLiteral("xy12"));
+        QTest::keyClicks(dialog.Edit1, QStringLiteral("a-b c"));   // the old password is not filtered
+        QCOMPARE(dialog.Edit1->text(), QStringLiteral("a-b c"));
+    }
+
+    void fieldsHoldTheirLengthsAndHideWhatIsTyped()
+    {
+        Form4 change;
+        QCOMPARE(change.size(), QSize(504, 313));
+        QCOMPARE(change.windowTitle(), QStringLiteral("Set new password"));
+        QCOMPARE(change.Edit1->maxLength(), 15);
+        QCOMPARE(change.Edit2->maxLength(), 10);
+        QCOMPARE(change.Edit3->maxLength(), 10);
+        QCOMPARE(change.Label5->text(), QStringLiteral("Enter NEW password (6..10  english/digital symbol)"));
+        for (QLineEdit *edit : {change.Edit1, change.Edit2, change.Edit3})
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+
+        ScriptedPrompts prompts;
+        Form2 login(prompts, QStringLiteral("Vantrel 9 found!"), 2);
+        QCOMPARE(login.size(), QSize(450, 185));
+        QCOMPARE(login.windowTitle(), QStringLiteral("Access control"));
+        QCOMPARE(login.Label4->text(), QStringLiteral("Device Vantrel 9 found!"));
+        QCOMPARE(login.Label3->text(), QStringLiteral("Mode: Test          "));
+        QCOMPARE(login.Edit1->maxLength(), 15);
+        QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
+        QVERIFY(login.Button1->isDefault());
+        QVERIFY(login.Button3->isHidden());
+    }
+};
+
+QTEST_MAIN(PasswordDialogsTest)
+#include "tst_password_dialogs.moc"

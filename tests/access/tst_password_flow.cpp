@@ -1,0 +1,224 @@
+// The USB access password in the running program, on a locked virtual
+// controller: the login dialog and its answers, the factory reset in start
+// mode, the password change and the controller's verdicts, and what is left
+// of a password in the transmit buffer afterwards.
+
+#include "access/login_dialog.h"
+#include "access/password_change_dialog.h"
+#include "access/password_messages.h"
+#include "core/backdrop_window.h"
+#include "link/commands.h"
+#include "sim/password_lock.h"
+#include "support/program_world.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+using Kind = ScriptedPrompts::Kind;
+
+// Answers the next login dialog: `act` runs on it, then OK is clicked with
+// `password` typed (nothing when `password` is null).
+ScriptedPrompts::DialogAnswer Login(const QString &password, std::function<void(Form2 &)> act = {})
+{
+    return {[password, act](QDialog &dialog) {
+                auto &form = static_cast<Form2 &>(dialog);
+                if (act)
+                    act(form);
+                if (password.isNull())
+                    return;
+                form.Edit1->setText(password);
+                form.Button1->click();
+            },
+            std::nullopt, false};
+}
+
+ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString &replacement)
+{
+    return {[old, replacement](QDialog &dialog) {
+                auto &form = static_cast<Form4 &>(dialog);
+                form.Edit1->setText(old);
+                form.Edit2->setText(replacement);
+                form.Edit3->setText(replacement);
+                form.Button2->click();
+            },
+            std::nullopt, false};
+}
+
+bool TxDataIsClear(const WakeCodec &codec)
+{
+    return std::all_of(codec.TxData.begin(), codec.TxData.begin() + 30, [](std::uint8_t b) { return b == 0; });
+}
+
+// A started program on a controller whose link is locked by "s3cret".
+struct Locked : ProgramWorld {
+    sim::SimulatedController &controller = driver.AddController();
+    explicit Locked(std::uint8_t modeByte = sim::PowerModeByte(sim::mode::Test))
+    {
+        controller.State().password.current = sim::MakePasswordField("s3cret");
+        controller.State().password.locked = true;
+        controller.State().powerMode = modeByte;
+        Start();
+    }
+    int Logins() const { return int(prompts.Texts(Kind::Dialog).size()); }
+    QStringList Errors() const { return prompts.Texts(Kind::Error); }
+};
+
+} // namespace
+
+class PasswordFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wrongPasswordBringsTheDialogBackAndTheRightOneUnlocks()
+    {
+        Locked world;
+        world.prompts.AnswerDialog(Login("guess"));
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(1);   // the journal request meets the lock
+        QCOMPARE(world.prompts.asked.first().caption, QStringLiteral("Access control"));
+        QCOMPARE(world.poll.PendingCommand, cmd::Login);
+        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
+        world.Ticks(1);   // the wrong password: locked still, the dialog again
+        QCOMPARE(world.Logins(), 2);
+        world.Ticks(1);   // the right one
+        QVERIFY(!world.controller.State().password.locked);
+        QCOMPARE(world.poll.PendingCommand, 0);
+        world.Ticks(2);
+        QCOMPARE(world.Requests().mid(0, 3), QList<int>({cmd::JournalCount, cmd::Login, cmd::Login}));
+        QCOMPARE(world.Requests().last(), int(cmd::Status));
+        QVERIFY(world.Window().ui().DBGrid1->isVisible());
+        QVERIFY(world.Errors().isEmpty());
+        QCOMPARE(world.link.LinkCredit, 9);
+    }
+
+    void loginReplacesThePendingCommandAndAnEmptyPasswordPlacesNothing()
+    {
+        Locked world;
+        world.poll.SetPending(cmd::FanOn);
+        world.prompts.AnswerDialog(Login(QString()));   // OK with nothing typed
+        world.Ticks(1);
+        QCOMPARE(world.poll.PendingCommand, cmd::FanOn);
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(1);
+        QCOMPARE(world.poll.PendingCommand, cmd::Login);
+        QCOMPARE(world.poll.PendingCount, 15);
+    }
+
+    void resetIsOfferedInStartModeOnly_data()
+    {
+        QTest::addColumn<int>("modeByte");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("start mode") << 0x02 << true;
+        QTest::newRow("start mode on battery") << 0x03 << true;
+        QTest::newRow("start mode with higher bits set") << 0x12 << true;
+        QTest::newRow("test mode") << 0x04 << false;
+        QTest::newRow("door guard") << 0x0A << false;
+    }
+    void resetIsOfferedInStartModeOnly()
+    {
+        QFETCH(int, modeByte);
+        Locked world(static_cast<std::uint8_t>(modeByte));
+        bool shown = false;
+        world.prompts.AnswerDialog(Login("s3cret", [&](Form2 &form) { shown = !form.Button3->isHidden(); }));
+        world.Ticks(1);
+        QTEST(shown, "offered");
+    }
+
+    void resetAnsweredCancelKeepsTheDialogAndOkSendsTheResetAfterADiscardingReceive()
+    {
+        Locked world(sim::PowerModeByte(sim::mode::Start));
+        world.controller.State().password.current = sim::MakePasswordField("forgotten");
+        world.prompts.AnswerConfirm(false);
+        world.prompts.AnswerConfirm(true);
+        int resultAfterCancel = -1;
+        world.prompts.AnswerDialog(Login(QString(), [&](Form2 &form) {
+            form.Button3Click();
+            resultAfterCancel = form.result();
+            form.Button3Click();
+        }));
+        world.Ticks(1);
+        QCOMPARE(resultAfterCancel, 0);   // still open after Cancel
+        const auto confirm = world.prompts.asked.at(1);
+        QCOMPARE(confirm.text, QStringLiteral("Reset password to default?"));
+        QCOMPARE(confirm.defaultAnswer, DefaultAnswer::Ok);
+        QCOMPARE(world.Requests(), QList<int>({cmd::JournalCount, cmd::ResetPassword}));
+        QCOMPARE(world.clock.NowMs(), 400);   // the discarding receive waited its time-out
+        QCOMPARE(world.controller.State().password.current, world.controller.State().password.factory);
+        QVERIFY(world.controller.State().password.locked);
+        world.Ticks(1);   // the reset's reply comes with the next tick
+        QCOMPARE(world.Errors(), QStringList{password_message::FactoryPasswordSet()});
+        QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Error"));
+    }
+
+    void cancelInTheLoginDialogEndsTheProgram()
+    {
+        Locked world;
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.prompts.AnswerDialog(QDialog::Rejected);
+        world.Ticks(1);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.program->MainBackdrop().Window().isVisible());
+    }
+
+    void changeIsAnsweredByTheControllersVerdict()
+    {
+        ProgramWorld world;
+        sim::SimulatedController &controller = world.driver.AddController();
+        controller.State().password.current = sim::MakePasswordField("s3cret");
+        world.Start();
+        world.Ticks(1);
+
+        world.prompts.AnswerConfirm(true);                            // "Set new password?"
+        world.prompts.AnswerDialog(ChangeTo("wrong", "abc123"));
+        world.Window().ui().Button6->click();
+        QCOMPARE(world.poll.PendingCommand, cmd::ChangePassword);
+        QCOMPARE(world.poll.PendingCount, 30);
+        world.Ticks(1);
+        QCOMPARE(world.prompts.Texts(Kind::Error), QStringList{password_message::PasswordNotChanged()});
+        QCOMPARE(world.poll.PendingCommand, 0);
+        QVERIFY(TxDataIsClear(world.codec));
+
+        world.prompts.AnswerConfirm(true);
+        world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
+        world.Window().ui().Button6->click();
+        const auto &sent = controller.Model().Requests();
+        world.Ticks(1);
+        QCOMPARE(sent.back().data.size(), std::size_t(30));
+        QCOMPARE(world.prompts.Texts(Kind::Error).last(), password_message::PasswordChanged());
+        QCOMPARE(controller.State().password.current, sim::MakePasswordField("abc123"));
+        QVERIFY(TxDataIsClear(world.codec));
+        // The session ends: the next request meets the lock and the login returns.
+        world.prompts.AnswerDialog(Login("abc123"));
+        world.Ticks(2);
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 3);
+        QVERIFY(!controller.State().password.locked);
+    }
+
+    void passwordLeavesTheTransmitBufferWhenAnsweredOrReplaced()
+    {
+        Locked world;
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(world.codec.TxData.data()), 6), QByteArray("s3cret"));
+        world.Ticks(1);   // 0x1B answers: unlocked
+        QVERIFY(TxDataIsClear(world.codec));
+
+        // A change replaced by another click before it was sent.
+        world.prompts.AnswerConfirm(true);
+        world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
+        world.Window().ui().Button6->click();
+        QVERIFY(!TxDataIsClear(world.codec));
+        world.Window().ui().Button2->click();   // "FanOn"
+        QVERIFY(TxDataIsClear(world.codec));
+    }
+};
+
+QTEST_MAIN(PasswordFlowTest)
+#include "tst_password_flow.moc"
