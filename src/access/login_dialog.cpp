@@ -38,7 +38,8 @@ QPushButton *Button(QWidget *parent, const char *name, const char *caption, cons
 } // namespace
 
 Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
     , prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form2"));

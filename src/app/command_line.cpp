@@ -48,9 +48,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                            QStringLiteral("file"));
     const QCommandLineOption factoryButtons(
         QStringLiteral("factory-buttons"),
-        QStringLiteral("Also offer the factory's commands, each behind a confirmation: \"Button11\" (0x20, read the\n"
-                       "clock), \"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" (0x21),\n"
-                       "\"128..255\" (0x22). They are known by their captions alone and meant for the factory."));
+        QStringLiteral("Also offer the factory's commands, each behind a confirmation: \"Button11\" (0x20, reads "
+                       "the clock), \"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" "
+                       "(0x21), \"128..255\" (0x22). They are known by their captions alone and meant for the "
+                       "factory."));
     parser.addOptions({help, version, simulate, port, exportJournal, factoryButtons});
     sim::AddScenarioOptions(parser);
 
