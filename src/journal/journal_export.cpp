@@ -57,14 +57,14 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
 {
     if (SameFile(csvPath, storePath) || SameFile(csvPath, dictionaryPath))
-        return Failed(QStringLiteral("Файл выгрузки %1 совпадает с файлом журнала или словаря").arg(csvPath));
+        return Failed(QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath));
 
     EventDictionary dictionary;
     QString error;
     if (!QFileInfo(dictionaryPath).isFile())
-        return Failed(QStringLiteral("Файл расшифровки кодов событий не найден: %1").arg(dictionaryPath));
+        return Failed(QStringLiteral("The event dictionary was not found: %1").arg(dictionaryPath));
     if (!dictionary.Load(dictionaryPath, &error))
-        return Failed(QStringLiteral("Файл расшифровки кодов событий не читается: %1").arg(error));
+        return Failed(QStringLiteral("The event dictionary cannot be read: %1").arg(error));
 
     JournalStore store;
     const StoreResult opened = store.OpenReadOnly(storePath);
@@ -75,12 +75,12 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
 
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
-        return Failed(QStringLiteral("Невозможно создать файл %1: %2").arg(csvPath, out.errorString()));
+        return Failed(QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString()));
     out.write(JournalCsv(entries, dictionary));
     if (!out.commit())
-        return Failed(QStringLiteral("Невозможно записать файл %1: %2").arg(csvPath, out.errorString()));
+        return Failed(QStringLiteral("Cannot write %1: %2").arg(csvPath, out.errorString()));
     const auto rows = static_cast<int>(entries.size());
-    return {true, rows, QStringLiteral("Журнал выгружен в %1: записей %2").arg(csvPath).arg(rows)};
+    return {true, rows, QStringLiteral("Journal written to %1: %2 records").arg(csvPath).arg(rows)};
 }
 
 } // namespace harlix
