@@ -43,12 +43,18 @@ void ProgramLifecycle::StartupSequence()
 
 bool ProgramLifecycle::LoadDictionary()
 {
-    // An unreadable dictionary is as good as a missing one: every event
-    // text and input name would come out wrong.
-    if (QFileInfo::exists(files_.dictionaryPath) && w_.dictionary.Load(files_.dictionaryPath))
-        return true;
-    EndProgram(startup_message::DictionaryMissing());
-    return false;
+    if (!QFileInfo::exists(files_.dictionaryPath)) {
+        EndProgram(startup_message::DictionaryMissing());
+        return false;
+    }
+    QString reason;
+    if (!w_.dictionary.Load(files_.dictionaryPath, &reason)) {
+        // The file is there but cannot be read: say why, and go on with the
+        // dictionary's defaults so the engineer can still work.
+        w_.dictionary = EventDictionary();
+        w_.prompts.ShowError(startup_message::DictionaryUnreadable(reason));
+    }
+    return true;
 }
 
 bool ProgramLifecycle::OpenJournalStore()

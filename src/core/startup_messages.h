@@ -24,6 +24,14 @@ inline QString DictionaryMissing()
     return TwoLines(QStringLiteral("Файл расшифровки кодов событий не найден"), ProgramWillEnd());
 }
 
+// kvlogo.lst is there but cannot be read; `reason` names the file. The
+// program goes on without its texts.
+inline QString DictionaryUnreadable(const QString &reason)
+{
+    return TwoLines(QStringLiteral("Файл расшифровки кодов событий не читается: %1").arg(reason),
+                    QStringLiteral("События и входы будут показаны без расшифровки."));
+}
+
 // kv_data.kvf can be neither opened nor created.
 inline QString JournalFileUnusable()
 {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QDir>
 #include <QtTest>
 
 using namespace harlix;
@@ -117,6 +118,22 @@ private slots:
         world.Ticks(1);
         QCOMPARE(world.prompts.Texts(), QStringList{startup_message::DictionaryMissing()});
         QVERIFY(world.program->Ended());
+    }
+
+    void unreadableDictionaryIsNamedAndTheProgramGoesOnWithoutItsTexts()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        QFile::remove(world.files.dictionaryPath);
+        QVERIFY(QDir().mkpath(world.files.dictionaryPath));   // there, but no file to read
+        world.Start();
+        const QStringList errors = world.prompts.Texts(ScriptedPrompts::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Файл расшифровки кодов событий не читается: ")), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(world.files.dictionaryPath), qPrintable(errors.first()));
+        QVERIFY(!world.program->Ended());
+        QVERIFY(world.link.Connected);
+        QCOMPARE(world.program->Dictionary().PinName(3), QStringLiteral("IN3"));   // the defaults
     }
 
     void damagedJournalFileIsReplacedWithoutAMessageAndKeptAside()
