@@ -2,6 +2,7 @@
 
 #include "access/password_field.h"
 #include "access/password_messages.h"
+#include "core/dialog_controls.h"
 #include "core/user_prompts.h"
 #include "status/status_texts.h"
 #include "status/window_layout.h"
@@ -18,28 +19,15 @@ constexpr int StartMode = 1;
 
 QLabel *CentredLabel(QWidget *parent, const char *name, const QString &text, int y)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(WindowFont(19, true));
+    QLabel *label = PlaceLabel(parent, name, text, QRect(0, y, Form2::ClientWidth, 24), 19, true);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(0, y, Form2::ClientWidth, 24);
     return label;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const char *caption, const QRect &place)
-{
-    auto *button = new QPushButton(QLatin1String(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
 
 Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, FixedDialogFrame)
     , prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -51,10 +39,7 @@ Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QW
     Label3 = CentredLabel(this, "Label3", QStringLiteral("Mode: ") + ModeName(modeNumber), 34);
     Label1 = CentredLabel(this, "Label1", QStringLiteral("Unauthorized access"), 64);
 
-    Label2 = new QLabel(QStringLiteral("Password"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(WindowFont(16, true));
-    Label2->setGeometry(56, 105, 96, 22);
+    Label2 = PlaceLabel(this, "Label2", QStringLiteral("Password"), QRect(56, 105, 96, 22), 16, true);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -63,9 +48,9 @@ Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QW
     Edit1->setMaxLength(PasswordFieldSize);
     Edit1->setEchoMode(QLineEdit::Password);
 
-    Button1 = Button(this, "Button1", "OK", QRect(88, 146, 85, 27));
-    Button2 = Button(this, "Button2", "Cancel", QRect(182, 146, 85, 27));
-    Button3 = Button(this, "Button3", "Reset password", QRect(304, 146, 120, 27));
+    Button1 = PlaceButton(this, "Button1", QStringLiteral("OK"), QRect(88, 146, 85, 27));
+    Button2 = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
+    Button3 = PlaceButton(this, "Button3", QStringLiteral("Reset password"), QRect(304, 146, 120, 27));
     Button1->setDefault(true);
     Button3->setVisible(modeNumber == StartMode);
 

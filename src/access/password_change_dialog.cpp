@@ -1,6 +1,7 @@
 #include "access/password_change_dialog.h"
 
 #include "access/password_field.h"
+#include "core/dialog_controls.h"
 #include "status/window_layout.h"
 
 #include <QLabel>
@@ -37,12 +38,7 @@ public:
 
 QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(WindowFont(16, true));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+    return PlaceLabel(parent, name, text, QRect(x, y, 0, 0), 16, true);
 }
 
 QLineEdit *PasswordEdit(QWidget *parent, const char *name, int maxLength, int y)
@@ -55,20 +51,10 @@ QLineEdit *PasswordEdit(QWidget *parent, const char *name, int maxLength, int y)
     return edit;
 }
 
-QPushButton *Button(QWidget *parent, const char *name, const char *caption, const QRect &place)
-{
-    auto *button = new QPushButton(QLatin1String(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, FixedDialogFrame)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Set new password"));
@@ -85,8 +71,8 @@ Form4::Form4(QWidget *parent)
     Edit2 = PasswordEdit(this, "Edit2", NewPasswordMaximum, 148);
     Label3 = Caption(this, "Label3", QStringLiteral("Repeat New Password"), 32, 196);
     Edit3 = PasswordEdit(this, "Edit3", NewPasswordMaximum, 192);
-    Button1 = Button(this, "Button1", "Cancel", QRect(96, 256, 120, 30));
-    Button2 = Button(this, "Button2", "Set New password", QRect(288, 256, 140, 30));
+    Button1 = PlaceButton(this, "Button1", QStringLiteral("Cancel"), QRect(96, 256, 120, 30));
+    Button2 = PlaceButton(this, "Button2", QStringLiteral("Set New password"), QRect(288, 256, 140, 30));
     Button2->setEnabled(false);
 
     for (QLineEdit *edit : {Edit2, Edit3})
