@@ -6,6 +6,7 @@
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/wake_codec.h"
+#include "status/indicator_style.h"
 #include "status/window_layout.h"
 
 #include <QCheckBox>
@@ -64,12 +65,20 @@ bool AcceptableTimerValue(const QString &text, int maximum)
 }
 
 AkbTimeSet::AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QWidget *parent)
-    : QDialog(parent, BorderWithoutSystemButtons), context_(context), maximum_(reply.maximum)
+    : QDialog(parent, BorderWithoutSystemButtons), context_(context),
+      groupStyle_(std::make_unique<IndicatorStyle>()), maximum_(reply.maximum)
 {
     BuildWindow();
     ui_.Label3->setText(QString::number(reply.maximum));
     ui_.Edit1->setText(QString::number(reply.current));   // runs Edit1Change
     ui_.Timer1->start();
+}
+
+AkbTimeSet::~AkbTimeSet()
+{
+    // The group box uses the style owned here; it goes back to the
+    // application's style first.
+    ui_.GroupBox1->setStyle(nullptr);
 }
 
 void AkbTimeSet::BuildWindow()
@@ -82,6 +91,7 @@ void AkbTimeSet::BuildWindow()
     ui_.GroupBox1 = new QGroupBox(QStringLiteral("Battery activation timer"), this);
     ui_.GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     ui_.GroupBox1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    ui_.GroupBox1->setStyle(groupStyle_.get());
     QWidget *group = ui_.GroupBox1;
 
     ui_.Label1 = AddLabel(group, "Label1", QStringLiteral("MAXIMUM battery timer :"), QRect(16, 28, 130, LabelHeight));
@@ -138,27 +148,28 @@ void AkbTimeSet::done(int result)
     QDialog::done(result);
 }
 
-std::optional<QString> RunBatteryTimerSequence(DialogContext context, QWidget *parent)
+BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent)
 {
     WakeCodec &codec = context.codec;
     const bool received = RunExchange(codec, CommandOf(cmd::BatteryTimerRead, Sender::SysInfoDialog));
     const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
     if (!offered)
-        return std::nullopt;
+        return {};
 
+    BatteryTimerOutcome outcome{true, std::nullopt};
     BackdropScope backdrop(context.backdrop);
     AkbTimeSet dialog(context, *offered, parent);
     if (context.prompts.RunModal(dialog) != QDialog::Accepted)
-        return std::nullopt;
+        return outcome;
     const QString typed = dialog.Value();
     if (!AcceptableTimerValue(typed, dialog.Maximum()))
-        return std::nullopt;
+        return outcome;
 
     codec.TxData[0] = static_cast<std::uint8_t>(typed.toUInt() & 0xFF);
     const bool written = RunExchange(codec, CommandOf(cmd::BatteryTimerWrite, Sender::SysInfoDialog));
-    if (!written || codec.RxCommand != cmd::BatteryTimerWrite)
-        return std::nullopt;
-    return typed;
+    if (written && codec.RxCommand == cmd::BatteryTimerWrite)
+        outcome.written = typed;
+    return outcome;
 }
 
 } // namespace harlix

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,6 +20,8 @@ class QPushButton;
 class QTimer;
 
 namespace harlix {
+
+class IndicatorStyle;
 
 struct AkbTimeSetControls {
     QGroupBox *GroupBox1 = nullptr;   // "Battery activation timer"
@@ -43,6 +46,7 @@ public:
     static constexpr int TickMs = 1000;
 
     AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QWidget *parent);
+    ~AkbTimeSet() override;
 
     // "Set" is enabled only for an acceptable value.
     void Edit1Change();
@@ -60,15 +64,21 @@ private:
     void BuildWindow();
 
     DialogContext context_;
+    std::unique_ptr<IndicatorStyle> groupStyle_;
     AkbTimeSetControls ui_;
     int maximum_;
 };
 
+// How the battery timer sequence ended.
+struct BatteryTimerOutcome {
+    bool dialogShown = false;        // AkbTimeSet was shown (over the backdrop)
+    std::optional<QString> written;  // the text typed, when the controller confirmed the write
+};
+
 // Button2Click of Form10 between stopping and restarting its timer: reads
 // the timer, shows AkbTimeSet over the backdrop and writes the value chosen.
-// Returns the text typed when the controller confirmed the write; nothing
-// when the controller offers no timer, the engineer cancels, or the write
-// is not confirmed.
-std::optional<QString> RunBatteryTimerSequence(DialogContext context, QWidget *parent);
+// Nothing is written when the controller offers no timer or the engineer
+// cancels.
+BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent);
 
 } // namespace harlix

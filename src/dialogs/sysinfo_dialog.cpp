@@ -261,9 +261,21 @@ void Form10::PageControl1Change()
 void Form10::Button2Click()
 {
     ui_.Timer1->stop();
-    if (const std::optional<QString> written = RunBatteryTimerSequence(context_, this))
-        ui_.Label5->setText(*written);
+    const BatteryTimerOutcome outcome = RunBatteryTimerSequence(context_, this);
+    if (outcome.dialogShown)
+        ReturnToFront();
+    if (outcome.written)
+        ui_.Label5->setText(*outcome.written);
     ui_.Timer1->start();
+}
+
+void Form10::ReturnToFront()
+{
+    // Hiding the battery dialog's backdrop brought the main window up,
+    // undimmed, over this still open dialog: dim it again, this on top.
+    context_.backdrop.ShowBackdrop();
+    raise();
+    activateWindow();
 }
 
 void Form10::done(int result)

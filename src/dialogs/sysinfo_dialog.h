@@ -79,6 +79,7 @@ private:
     void BuildBottomRow();
     void ShowTexts(const SystemInfoTexts &texts);
     void BuildModePages(const SystemInfoRecord &record);
+    void ReturnToFront();
 
     DialogContext context_;
     std::unique_ptr<IndicatorStyle> groupStyle_;

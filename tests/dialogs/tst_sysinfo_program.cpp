@@ -214,6 +214,7 @@ private slots:
             QCOMPARE(world.LastRequestData(), QByteArray(1, 7));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 7);
             QCOMPARE(form.ui().Label5->text(), QString("007"));
+            QVERIFY(world.BackdropShown());   // still under Form10, which is open
             QVERIFY(form.ui().Timer1->isActive());
             QCOMPARE(form.Autoclose(), std::uint8_t{30});   // where it stood
             form.Timer1Timer();
@@ -253,6 +254,7 @@ private slots:
             QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::BatteryTimerRead});
             QCOMPARE(form.ui().Label5->text(), QString("12"));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 12);
+            QVERIFY(world.BackdropShown());
             QVERIFY(form.ui().Timer1->isActive());
         }));
         QCOMPARE(world.Dialogs(), 2);
