@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace harlix {
 
 namespace {
@@ -56,7 +58,7 @@ struct ValueRow {
     const char *captionName;
     QLabel *C::*value;
     const char *valueName;
-    const char *designText;
+    const char *initialText;
     int top;
 };
 
@@ -175,7 +177,7 @@ void Form10::BuildGlobalPage()
                                    QRect(spec.captionLeft, row.top, spec.valueLeft - spec.captionLeft - 4, LabelHeight));
         if (row.captionLabel)
             ui_.*row.captionLabel = caption;
-        ui_.*row.value = AddLabel(group, row.valueName, QString::fromLatin1(row.designText),
+        ui_.*row.value = AddLabel(group, row.valueName, QString::fromLatin1(row.initialText),
                                   QRect(spec.valueLeft, row.top, spec.valueWidth, LabelHeight));
     }
     for (QLabel *doorRow : {ui_.Label8, ui_.Label9, ui_.Label10, ui_.Label11})

@@ -11,7 +11,7 @@
 namespace harlix {
 
 // Texts of the value labels, named as the labels. An empty one leaves the
-// label's design text ("Disabled", "None", "0") standing.
+// label's initial text ("Disabled", "None", "0") standing.
 struct SystemInfoTexts {
     std::optional<QString> Label5;    // battery timer, hours
     std::optional<QString> Label6;    // keypad type

@@ -80,7 +80,7 @@ QStringList Numbered(const QString &prefix, int count)
 class SysInfoDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void form10HasItsDesignedWindowAndPages()
+    void form10HasItsWindowAndPages()
     {
         DialogBench bench;
         Form10 form(bench.Context(), Record(SampleSystemInfo()));
@@ -135,8 +135,8 @@ private slots:
             QVERIFY(form.ModePage(m).Built());
     }
 
-    // The design stopped at a bad date with an error box; now the label
-    // says it and the rest of the record is still shown.
+    // A bad date neither stops the decoding nor raises an error box: the
+    // label says it, and the rest of the record is still shown.
     void invalidProductionDateIsMarkedWithoutAnErrorBox()
     {
         DialogBench bench;
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(bench.prompts.asked.isEmpty());
     }
 
-    void shortReplyKeepsDesignTextsAndSaysHowMuchCame_data()
+    void shortReplyKeepsInitialTextsAndSaysHowMuchCame_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("modePages");
@@ -159,7 +159,7 @@ private slots:
         QTest::newRow("up to mode 2") << 57 << 3;
         QTest::newRow("all but the capacity") << 130 << 6;
     }
-    void shortReplyKeepsDesignTextsAndSaysHowMuchCame()
+    void shortReplyKeepsInitialTextsAndSaysHowMuchCame()
     {
         QFETCH(int, count);
         QFETCH(int, modePages);
@@ -179,7 +179,7 @@ private slots:
         }
     }
 
-    void modePageHasTheDesignedPlaces()
+    void modePageControlsStandInTheirPlaces()
     {
         DialogBench bench;
         Form10 form(bench.Context(), Record(SampleSystemInfo()));
@@ -303,7 +303,7 @@ private slots:
         form.done(QDialog::Accepted);
     }
 
-    void akbTimeSetHasItsDesignedWindow()
+    void akbTimeSetHasItsWindow()
     {
         DialogBench bench;
         AkbTimeSet dialog(bench.Context(), {1, 24, 12}, nullptr);

@@ -203,6 +203,10 @@ private slots:
                 QCOMPARE(dialog.ui().Label3->text(), QString("24"));
                 QCOMPARE(dialog.ui().Edit1->text(), QString("12"));
                 QVERIFY(dialog.ui().Button1->isEnabled());
+                for (const auto &[typed, enabled] : {std::pair{"25", false}, {"24", true}, {"0", true}, {"", false}}) {
+                    Type(dialog, typed);
+                    QCOMPARE(dialog.ui().Button1->isEnabled(), enabled);
+                }
                 Type(dialog, "007");
                 world.codec.SendFrame(cmd::Status, 0);
                 dialog.ui().Button1->click();

@@ -33,12 +33,12 @@ const QMap<QString, TextOf> &TextsByLabel()
     return labels;
 }
 
-// Expected text for a label that keeps its design text.
-const QString DesignText = QStringLiteral("<design text>");
+// Expected text for a label that keeps its initial text ("None", "Disabled", "0").
+const QString InitialText = QStringLiteral("<initial text>");
 
 QString Shown(const std::optional<QString> &text)
 {
-    return text.value_or(DesignText);
+    return text.value_or(InitialText);
 }
 
 SystemInfoRecord Decode(const QByteArray &record, int count = -1)
@@ -94,7 +94,7 @@ private slots:
         auto row = [](const char *name, int offset, const char *hex, const char *label, const QString &shown) {
             QTest::newRow(name) << offset << QByteArray::fromHex(hex) << QString(label) << shown;
         };
-        row("battery timer 0 keeps Disabled", 0, "00", "Label5", DesignText);
+        row("battery timer 0 keeps Disabled", 0, "00", "Label5", InitialText);
         row("battery timer 12", 0, "0C", "Label5", "12");
         row("battery timer 255", 0, "FF", "Label5", "255");
         row("keypad type 0 is outside", 2, "00", "Label6", "Outside");
@@ -143,8 +143,8 @@ private slots:
         record[2] = char(type);
         const SystemInfoTexts texts = Describe(record);
         QCOMPARE(texts.doorRowsShown, shown);
-        QCOMPARE(Shown(texts.Label9), shown ? QString("30") : DesignText);
-        QCOMPARE(Shown(texts.Label11), shown ? QString("15") : DesignText);
+        QCOMPARE(Shown(texts.Label9), shown ? QString("30") : InitialText);
+        QCOMPARE(Shown(texts.Label11), shown ? QString("15") : InitialText);
     }
 
     void datesUseTheLocaleAndMidnightShowsTheDateAlone()
@@ -242,7 +242,7 @@ private slots:
         }
     }
 
-    void shortReplyLeavesTheDesignTextsOfWhatIsMissing()
+    void shortReplyLeavesTheInitialTextsOfWhatIsMissing()
     {
         const SystemInfoTexts texts = Describe(SampleSystemInfo(), 100);
         QCOMPARE(*texts.Label4, FormatEventTime(QDateTime(QDate(2023, 3, 20), QTime(14, 5, 9), Qt::UTC), QLocale::c()));
