@@ -173,6 +173,13 @@ bool ReadScenario(const QCommandLineParser &parser, Scenario &s, QString &error)
         clock.setTimeSpec(Qt::UTC);
         s.clock = clock;
     }
+    if (parser.isSet(QStringLiteral("battery-timer"))) {
+        s.batteryTimer = ParseBatteryTimer(parser.value(QStringLiteral("battery-timer")));
+        if (!s.batteryTimer) {
+            error = QStringLiteral("--battery-timer takes MAX:CURRENT in hours (0 to 255, CURRENT not above MAX) or off");
+            return false;
+        }
+    }
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         const auto fault = ParseFault(text);
         if (!fault) {
@@ -211,6 +218,8 @@ ControllerState BuildState(const Scenario &s)
     FillJournal(state, s.journalRecords);
     FillModeRules(state.systemInfo);
     state.systemInfo.totalActivations = 3;
+    if (s.batteryTimer)
+        state.batteryTimer = *s.batteryTimer;
     state.password.factory = MakePasswordField(s.factoryPassword);
     state.password.current = MakePasswordField(s.password.isEmpty() ? s.factoryPassword : s.password);
     state.password.locked = s.locked;
@@ -249,6 +258,26 @@ std::optional<Fault> ParseFault(const QString &text)
     return std::nullopt;
 }
 
+std::optional<BatteryTimerState> ParseBatteryTimer(const QString &text)
+{
+    BatteryTimerState timer;
+    if (text == QLatin1String("off")) {
+        timer.available = false;
+        return timer;
+    }
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool maxOk = false, currentOk = false;
+    const uint maximum = parts[0].toUInt(&maxOk);
+    const uint current = parts[1].toUInt(&currentOk);
+    if (!maxOk || !currentOk || maximum > 255 || current > maximum)
+        return std::nullopt;
+    timer.maximum = static_cast<std::uint8_t>(maximum);
+    timer.hours = static_cast<std::uint8_t>(current);
+    return timer;
+}
+
 void AddScenarioOptions(QCommandLineParser &parser)
 {
     parser.addOptions({
@@ -280,6 +309,9 @@ void AddScenarioOptions(QCommandLineParser &parser)
         {QStringLiteral("clock"), QStringLiteral("The controller's clock at start, such as 2024-05-14T09:30:00 "
                                                  "(default: this computer's local time)."),
          QStringLiteral("date-time")},
+        {QStringLiteral("battery-timer"), QStringLiteral("The battery activation timer in hours, its maximum and current "
+                                                         "value (default 72:0), or off for a controller without one."),
+         QStringLiteral("max:current|off")},
         {QStringLiteral("pace"), QStringLiteral("Send replies at the pace of the real line, 115200 baud 8N1 "
                                                 "(about 87 microseconds a byte).")},
     });

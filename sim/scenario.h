@@ -41,6 +41,7 @@ struct Scenario {
     bool paced = false;                     // 115200 baud 8N1 timing
     std::uint32_t seed = 1;
     std::optional<QDateTime> clock;         // none: the computer's local time
+    std::optional<BatteryTimerState> batteryTimer;   // none: the controller's default
     std::vector<Fault> faults;
 };
 
@@ -55,5 +56,9 @@ Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error);
 
 // "silence", "bad-crc:3", ...: a fault kind with an optional count of frames.
 std::optional<Fault> ParseFault(const QString &text);
+
+// "MAX:CURRENT" in hours (CURRENT not above MAX, both 0..255), or "off" for a
+// controller that offers no battery timer.
+std::optional<BatteryTimerState> ParseBatteryTimer(const QString &text);
 
 } // namespace harlix::sim

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_replies.h"
 
+#include "dialogs/sysinfo_dialog.h"
 #include "link/commands.h"
 #include "link/reply_routes.h"
 
@@ -12,7 +13,10 @@ void DialogReplies::Register(ReplyRoutes &routes)
     routes.Add(cmd::KeypadEditorEnter, {[this] { OpenKeypadEditor(); }, AfterReply::ClearSlot});
 }
 
-void DialogReplies::OpenSysInfo() {}
+void DialogReplies::OpenSysInfo()
+{
+    RunSysInfo(context_);
+}
 
 void DialogReplies::OpenProxEditor() {}
 

@@ -53,7 +53,8 @@ private slots:
         const Scenario s = Parse({"--locked", "--password", "s3cret", "--factory-password", "123456",
                                   "--firmware", "008.40", "--journal", "500", "--devices", "3", "--modules", "9",
                                   "--mode", "5", "--battery", "--live", "off", "--seed", "42", "--pace",
-                                  "--clock", "2031-03-05T14:07:09", "--fault", "silence:3", "--fault", "bad-crc"},
+                                  "--clock", "2031-03-05T14:07:09", "--fault", "silence:3", "--fault", "bad-crc",
+                                  "--battery-timer", "24:12"},
                                  &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!s.live);
@@ -72,6 +73,10 @@ private slots:
         QCOMPARE(int(state.powerMode), (5 << 1) | 1);
         QCOMPARE(int(state.journal.records.size()), 500);
         QCOMPARE(state.clock.dateTime, QDateTime(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC));
+        QVERIFY(state.batteryTimer.available);
+        QCOMPARE(int(state.batteryTimer.maximum), 24);
+        QCOMPARE(int(state.batteryTimer.hours), 12);
+        QCOMPARE(int(SystemInfoRecord(state)[0]), 12);   // the system information shows the timer too
         // The newest record is 37 minutes before the clock.
         const JournalRecord &last = state.journal.records.back();
         QCOMPARE((QList<int>{last.day, last.month, last.year, last.hour, last.minute}), (QList<int>{5, 3, 31, 13, 30}));
@@ -83,6 +88,14 @@ private slots:
             addresses.insert(status[10 + 5 * i + 1]);
         QCOMPARE(addresses, (QSet<int>{19, 20, 21, 22, 23, 27, 28, 29, 30}));
         QCOMPARE(int(status[55]), 0xD7);
+    }
+
+    void batteryTimerOffMeansTheControllerOffersNone()
+    {
+        QString error;
+        const ControllerState state = BuildState(Parse({"--battery-timer", "off"}, &error));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(BatteryTimerReply(state)[0], std::uint8_t{0});
     }
 
     void typedPasswordsBecomeTheBytesTheProgramSends()
@@ -104,6 +117,9 @@ private slots:
         QTest::newRow("fault count zero") << QStringList{"--fault", "silence:0"} << "silence:0";
         QTest::newRow("clock not a date") << QStringList{"--clock", "tomorrow"} << "--clock";
         QTest::newRow("password too long") << QStringList{"--password", "0123456789abcdef"} << "15";
+        QTest::newRow("battery timer above its maximum") << QStringList{"--battery-timer", "24:25"} << "--battery-timer";
+        QTest::newRow("battery timer beyond a byte") << QStringList{"--battery-timer", "256:0"} << "--battery-timer";
+        QTest::newRow("battery timer without value") << QStringList{"--battery-timer", "24"} << "--battery-timer";
     }
     void badValuesAreRefusedWithAReason()
     {

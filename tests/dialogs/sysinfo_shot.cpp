@@ -1,0 +1,66 @@
+// harlix-sysinfo-shot DIR: pictures of the system information dialog (its
+// "Global" page and the page of guard mode 4) and of the battery timer
+// dialog, filled from the virtual controller's default installation, saved
+// as PNG files in DIR. Run it under a display server (xvfb-run -a).
+
+#include "dialog_bench.h"
+#include "dialogs/battery_timer_dialog.h"
+#include "dialogs/sysinfo_dialog.h"
+#include "sim/records.h"
+#include "sim/scenario.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace harlix;
+
+namespace {
+
+bool Save(QWidget &widget, const QString &path)
+{
+    QApplication::processEvents();
+    const bool saved = widget.grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+}
+
+QByteArray SampleDictionary()
+{
+    QFile file(QStringLiteral(HARLIX_SOURCE_DIR "/assets/kvlogo.lst"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    test::DialogBench bench(SampleDictionary());
+    sim::Scenario scenario;
+    scenario.clock = QDateTime(QDate(2024, 5, 14), QTime(9, 30), Qt::UTC);
+    sim::ControllerState state = sim::BuildState(scenario);
+    state.batteryTimer = {true, 24, 12};
+    state.systemInfo.service = QDateTime(QDate(2024, 2, 1), QTime(11, 20, 5), Qt::UTC);
+    const sim::Bytes bytes = sim::SystemInfoRecord(state);
+
+    Form10 form(bench.Context(), DecodeSystemInfoRecord(bytes.data(), int(bytes.size())));
+    form.ui().Timer1->stop();
+    form.show();
+    bool ok = Save(form, dir + QStringLiteral("/sysinfo-global.png"));
+    form.ui().PageControl1->setCurrentIndex(1 + 4);
+    ok &= Save(form, dir + QStringLiteral("/sysinfo-mode.png"));
+
+    AkbTimeSet battery(bench.Context(), {1, 24, 12}, &form);
+    battery.ui().Timer1->stop();
+    battery.show();
+    ok &= Save(battery, dir + QStringLiteral("/battery-timer.png"));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,394 @@
+// Form10 and AkbTimeSet as windows, on a virtual controller without the rest
+// of the program: layout, what a record puts on the pages, the dictionary
+// captions of the mode pages, the battery timer's value checks and ticks.
+
+#include "dialog_bench.h"
+#include "dialogs/battery_timer_dialog.h"
+#include "dialogs/sysinfo_dialog.h"
+#include "link/commands.h"
+#include "status/colours.h"
+#include "sysinfo_bytes.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+const QByteArray FullDictionary = R"(
+[REJ]
+F002=Armed
+[SDST]
+F000=Module 1
+F008=Module 9
+[PIN]
+F003=Vibration
+[CHREJ]
+F011=Self-test failed
+[POUT]
+F006=Fan
+)";
+
+SystemInfoRecord Record(const QByteArray &bytes, int count = -1)
+{
+    return DecodeSystemInfoRecord(Bytes(bytes), count < 0 ? int(bytes.size()) : count);
+}
+
+QStringList Captions(const std::vector<QCheckBox *> &boxes)
+{
+    QStringList captions;
+    for (const QCheckBox *box : boxes)
+        captions << box->text();
+    return captions;
+}
+
+QList<bool> Checked(const std::vector<QCheckBox *> &boxes)
+{
+    QList<bool> checked;
+    for (const QCheckBox *box : boxes)
+        checked << box->isChecked();
+    return checked;
+}
+
+QList<bool> Bits(unsigned mask, int count)
+{
+    QList<bool> bits;
+    for (int i = 0; i < count; ++i)
+        bits << bool(mask >> i & 1);
+    return bits;
+}
+
+QStringList Numbered(const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << prefix + QString::number(i);
+    return names;
+}
+
+} // namespace
+
+class SysInfoDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void form10HasItsWindowAndPages()
+    {
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        QCOMPARE(form.objectName(), QString("Form10"));
+        QCOMPARE(form.windowTitle(), QString("SysInfo"));
+        QCOMPARE(form.size(), QSize(755, 477));
+        QVERIFY(!(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
+        const Form10Controls &ui = form.ui();
+        QCOMPARE(ui.PageControl1->count(), 7);
+        QCOMPARE(ui.PageControl1->currentWidget(), ui.Global);
+        QCOMPARE(ui.PageControl1->tabText(0), QString("Global"));
+        for (int m = 0; m < 6; ++m) {
+            QCOMPARE(ui.PageControl1->tabText(m + 1), QString("Mode %1").arg(m));
+            QVERIFY(ui.PageControl1->isTabEnabled(m + 1));
+        }
+        QCOMPARE(ui.GroupBox1->title(), QString("Hardware info"));
+        QCOMPARE(ui.GroupBox2->title(), QString("Firmware setup"));
+        QCOMPARE(ui.GroupBox3->title(), QString("Hardware config"));
+        QCOMPARE(ui.Button1->text(), QString("Close"));
+        QCOMPARE(ui.Button2->text(), QString("Set"));
+        QCOMPARE(ui.Label12->text(), QString("Autoclose"));
+        QCOMPARE(ui.Label13->text(), QString("40"));
+        QCOMPARE(ui.Label13->palette().color(QPalette::WindowText), QColor(colour::Maroon));
+        QVERIFY(ui.Label13->font().bold());
+        QCOMPARE(ui.CheckBox1->text(), QString("Activity"));
+        QCOMPARE(ui.Timer1->interval(), 1000);
+        QVERIFY(ui.Timer1->isActive());
+        QVERIFY(!ui.IncompleteReply->isVisibleTo(&form));
+    }
+
+    void globalPageShowsTheRecord()
+    {
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        const Form10Controls &ui = form.ui();
+        QCOMPARE(ui.Label5->text(), QString("12"));
+        QCOMPARE(ui.Label6->text(), QString("Inside"));
+        for (QLabel *doorRow : {ui.Label8, ui.Label9, ui.Label10, ui.Label11})
+            QVERIFY(doorRow->isVisibleTo(&form));
+        QCOMPARE(ui.Label8->text(), QString("Time to close door, sec:"));
+        QCOMPARE(ui.Label10->text(), QString("Delay before destroy after open door, sec:"));
+        QCOMPARE(ui.Label9->text(), QString("30"));
+        QCOMPARE(ui.Label11->text(), QString("15"));
+        QCOMPARE(ui.Label3->text(), QString("4660"));
+        QCOMPARE(ui.Label18->text(), QString("0A 1B 2C 3D"));
+        QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
+        QCOMPARE(ui.Label22->text(), QString("HW02"));
+        QCOMPARE(ui.Label24->text(), QString("008.50"));
+        QCOMPARE(ui.Label26->text(), QString("Mar 14 2023"));
+        QCOMPARE(ui.Label27->text(), QString("500"));
+        for (int m = 0; m < 6; ++m)
+            QVERIFY(form.ModePage(m).Built());
+    }
+
+    // A bad date neither stops the decoding nor raises an error box: the
+    // label says it, and the rest of the record is still shown.
+    void invalidProductionDateIsMarkedWithoutAnErrorBox()
+    {
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(Put(SampleSystemInfo(), 94, "1F0217000000")));
+        const Form10Controls &ui = form.ui();
+        QCOMPARE(ui.Label4->text(), QString("Invalid date 31.02.2023 00:00:00"));
+        QCOMPARE(ui.Label4->palette().color(QPalette::WindowText), QColor(colour::Red));
+        QVERIFY(ui.Label15->palette().color(QPalette::WindowText) != QColor(colour::Red));
+        QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
+        QCOMPARE(ui.Label27->text(), QString("500"));
+        QVERIFY(form.ModePage(5).Built());
+        QVERIFY(bench.prompts.asked.isEmpty());
+    }
+
+    void shortReplyKeepsInitialTextsAndSaysHowMuchCame_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("modePages");
+        QTest::newRow("nothing") << 0 << 0;
+        QTest::newRow("up to mode 2") << 57 << 3;
+        QTest::newRow("all but the capacity") << 130 << 6;
+    }
+    void shortReplyKeepsInitialTextsAndSaysHowMuchCame()
+    {
+        QFETCH(int, count);
+        QFETCH(int, modePages);
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(SampleSystemInfo(), count));
+        const Form10Controls &ui = form.ui();
+        QVERIFY(ui.IncompleteReply->isVisibleTo(&form));
+        QCOMPARE(ui.IncompleteReply->text(), QString("Incomplete reply from the controller: %1 of 131 bytes").arg(count));
+        QCOMPARE(ui.Label27->text(), QString("0"));
+        QCOMPARE(ui.Label3->text(), count >= 90 ? QString("4660") : QString("0"));
+        QCOMPARE(ui.Label20->text(), count >= 107 ? QString("Vantrel 9") : QString("None"));
+        QCOMPARE(ui.Label5->text(), count >= 1 ? QString("12") : QString("Disabled"));
+        QCOMPARE(ui.Label6->text(), count >= 3 ? QString("Inside") : QString("Disabled"));
+        for (int m = 0; m < 6; ++m) {
+            QCOMPARE(form.ModePage(m).Built(), m < modePages);
+            QCOMPARE(ui.rej[m]->children().isEmpty(), m >= modePages);
+        }
+    }
+
+    void modePageControlsStandInTheirPlaces()
+    {
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        const ModePageControls &page = form.ModePage(0);
+        const QList<QRect> groups{{20, 30, 130, 350}, {170, 30, 170, 350}, {360, 30, 220, 350}, {600, 30, 130, 350}};
+        const QStringList titles{"Destroy from module", "Destroy sensor", "Mode switch rules", "OUT trigger"};
+        for (int g = 0; g < 4; ++g) {
+            QCOMPARE(page.groups[g]->geometry(), groups[g]);
+            QCOMPARE(page.groups[g]->title(), titles[g]);
+            QCOMPARE(page.groups[g]->parentWidget(), form.ui().rej[0]);
+        }
+        QCOMPARE(page.name->pos(), QPoint(1, 1));
+        struct Column {
+            RuleColumn column;
+            int group, left, width, rows;
+        };
+        const Column columns[] = {
+            {RuleColumn::DestroyFromModule, 0, 10, 95, 9}, {RuleColumn::SensorFirst, 1, 10, 95, 8},
+            {RuleColumn::SensorSecond, 1, 135, 15, 8},     {RuleColumn::SwitchRule1, 2, 10, 95, 12},
+            {RuleColumn::SwitchRule2, 2, 135, 15, 12},     {RuleColumn::SwitchRule3, 2, 180, 15, 12},
+            {RuleColumn::OutTrigger, 3, 10, 95, 7},
+        };
+        for (const Column &c : columns) {
+            const auto &boxes = page.columns[int(c.column)];
+            QCOMPARE(int(boxes.size()), c.rows);
+            for (int row = 0; row < c.rows; ++row) {
+                QCOMPARE(boxes[row]->parentWidget(), page.groups[c.group]);
+                QCOMPARE(boxes[row]->geometry().topLeft(), QPoint(c.left, 20 + 25 * row));
+                QCOMPARE(boxes[row]->width(), c.width);
+                QCOMPARE(boxes[row]->text().isEmpty(), c.width == 15);
+            }
+        }
+        QCOMPARE(page.Box(RuleColumn::DestroyFromModule, 0)->layoutDirection(), Qt::RightToLeft);   // caption left
+        QCOMPARE(page.switchTo->text(), QString("Switch to Mode "));
+        QCOMPARE(page.switchTo->pos(), QPoint(10, 316));
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(page.targets[k]->pos(), QPoint(95 + 45 * k, 316));
+            QCOMPARE(page.targets[k]->parentWidget(), page.groups[2]);
+        }
+        QCOMPARE(page.targets[0]->text(), QString("1"));
+        QCOMPARE(page.targets[1]->text(), QString("4"));
+        QCOMPARE(page.targets[2]->text(), QString("0"));
+    }
+
+    void modePageBoxesShowTheBitsOfTheirBlock_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::newRow("all nine modules, nothing else") << QByteArray::fromHex("FF01" "00" "00" "00" "000000" "000000" "000000");
+        QTest::newRow("modules above nine not shown") << QByteArray::fromHex("00FE" "FF" "00" "80" "00F000" "000000" "000000");
+        QTest::newRow("mixed") << QByteArray::fromHex("5501" "A5" "5A" "7F" "FF0F05" "010803" "000802");
+    }
+    void modePageBoxesShowTheBitsOfTheirBlock()
+    {
+        QFETCH(QByteArray, block);
+        DialogBench bench;
+        QByteArray bytes = SampleSystemInfo();
+        bytes.replace(4 + 14 * 4, 14, block);
+        Form10 form(bench.Context(), Record(bytes));
+        const ModePageControls &page = form.ModePage(4);
+        auto byte = [&](int i) { return unsigned(std::uint8_t(block[i])); };
+        auto le = [&](int i) { return byte(i) | byte(i + 1) << 8; };
+        QCOMPARE(Checked(page.columns[int(RuleColumn::DestroyFromModule)]), Bits(le(0), 9));
+        QCOMPARE(Checked(page.columns[int(RuleColumn::SensorFirst)]), Bits(byte(2), 8));
+        QCOMPARE(Checked(page.columns[int(RuleColumn::SensorSecond)]), Bits(byte(3), 8));
+        QCOMPARE(Checked(page.columns[int(RuleColumn::OutTrigger)]), Bits(byte(4), 7));
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(Checked(page.columns[int(RuleColumn::SwitchRule1) + k]), Bits(le(5 + 3 * k), 12));
+            QCOMPARE(page.targets[k]->text(), QString::number(byte(7 + 3 * k)));
+        }
+    }
+
+    void modePageCaptionsComeFromTheDictionaryOrTheirDefaults()
+    {
+        DialogBench bench(FullDictionary);
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        const ModePageControls &page = form.ModePage(2);
+        QCOMPARE(page.name->text(), QString("Mode name : Armed"));
+        QCOMPARE(form.ModePage(3).name->text(), QString("Mode name : Mode 3"));
+        QCOMPARE(page.Box(RuleColumn::DestroyFromModule, 0)->text(), QString("Module 1"));
+        QCOMPARE(page.Box(RuleColumn::DestroyFromModule, 1)->text(), QString("DESTR1"));
+        QCOMPARE(page.Box(RuleColumn::DestroyFromModule, 8)->text(), QString("Module 9"));
+        QCOMPARE(page.Box(RuleColumn::SensorFirst, 3)->text(), QString("Vibration"));
+        QCOMPARE(page.Box(RuleColumn::SensorFirst, 4)->text(), QString("IN4"));
+        QCOMPARE(page.Box(RuleColumn::SwitchRule1, 11)->text(), QString("Self-test failed"));
+        QCOMPARE(page.Box(RuleColumn::SwitchRule1, 10)->text(), QString("CHREJ10"));
+        QCOMPARE(page.Box(RuleColumn::OutTrigger, 6)->text(), QString("Fan"));
+        QCOMPARE(page.Box(RuleColumn::OutTrigger, 0)->text(), QString("DESTR0"));
+    }
+
+    void missingSectionsGiveTheDefaultCaptions()
+    {
+        DialogBench bench("[EVNT]\nNAME=x\n");
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        const ModePageControls &page = form.ModePage(2);
+        QCOMPARE(page.name->text(), QString("Mode name : Mode 2"));
+        QCOMPARE(Captions(page.columns[int(RuleColumn::DestroyFromModule)]), Numbered("DESTR", 9));
+        QCOMPARE(Captions(page.columns[int(RuleColumn::SensorFirst)]), Numbered("IN", 8));
+        QCOMPARE(Captions(page.columns[int(RuleColumn::SwitchRule1)]), Numbered("CHREJ", 12));
+        QCOMPARE(Captions(page.columns[int(RuleColumn::OutTrigger)]), Numbered("DESTR", 7));
+    }
+
+    // Selectable pages whose contents take no input: a click on a rule box
+    // changes nothing, and no rule box takes the keyboard.
+    void modePagesTakeNoInput()
+    {
+        DialogBench bench;
+        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ui().PageControl1->setCurrentIndex(1);
+        QCheckBox *box = form.ModePage(0).Box(RuleColumn::DestroyFromModule, 0);
+        const bool before = box->isChecked();
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, box->mapTo(&form, box->rect().center()));
+        QCOMPARE(box->isChecked(), before);
+        for (QWidget *child : form.ui().rej[0]->findChildren<QWidget *>())
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+        // The pages themselves are still chosen by their tabs.
+        QTabBar *tabs = form.ui().PageControl1->tabBar();
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, tabs->mapTo(&form, tabs->tabRect(3).center()));
+        QCOMPARE(form.ui().PageControl1->currentIndex(), 3);
+        form.done(QDialog::Accepted);
+    }
+
+    void akbTimeSetHasItsWindow()
+    {
+        DialogBench bench;
+        AkbTimeSet dialog(bench.Context(), {1, 24, 12}, nullptr);
+        QCOMPARE(dialog.objectName(), QString("AkbTimeSet"));
+        QCOMPARE(dialog.windowTitle(), QString("Akb max timer set"));
+        QCOMPARE(dialog.size(), QSize(300, 146));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        const AkbTimeSetControls &ui = dialog.ui();
+        QCOMPARE(ui.GroupBox1->title(), QString("Battery activation timer"));
+        QCOMPARE(ui.GroupBox1->geometry(), QRect(0, 0, 300, 146));
+        QCOMPARE(ui.Label1->text(), QString("MAXIMUM battery timer :"));
+        QCOMPARE(ui.Label2->text(), QString("Current  battery timer :"));
+        QCOMPARE(ui.Label4->text(), QString("\"0\" - timer disabled"));
+        QCOMPARE(ui.Label3->text(), QString("24"));
+        QCOMPARE(ui.Edit1->text(), QString("12"));
+        QCOMPARE(ui.Button1->text(), QString("Set"));
+        QCOMPARE(ui.Button2->text(), QString("Cancel"));
+        QVERIFY(ui.Button1->isEnabled());
+        QVERIFY(!ui.CheckBox1->isEnabled());
+        QVERIFY(ui.CheckBox1->text().isEmpty());
+        QCOMPARE(ui.Timer1->interval(), 1000);
+        QVERIFY(ui.Timer1->isActive());
+    }
+
+    void setIsEnabledOnlyForAValueUpToTheMaximum_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("above the maximum") << 24 << "25" << "25" << false;
+        QTest::newRow("the maximum") << 24 << "24" << "24" << true;
+        QTest::newRow("zero") << 24 << "0" << "0" << true;
+        QTest::newRow("empty") << 24 << "" << "" << false;
+        QTest::newRow("leading zeros") << 24 << "007" << "007" << true;
+        QTest::newRow("letters are not typed") << 24 << "1a2" << "12" << true;
+        QTest::newRow("signs are not typed") << 24 << "-5" << "5" << true;
+        QTest::newRow("three digits at most") << 255 << "1234" << "123" << true;
+        QTest::newRow("maximum 0 takes 0") << 0 << "0" << "0" << true;
+        QTest::newRow("maximum 0 refuses 1") << 0 << "1" << "1" << false;
+        QTest::newRow("maximum 255") << 255 << "255" << "255" << true;
+        QTest::newRow("999 above any maximum") << 255 << "999" << "999" << false;
+    }
+    void setIsEnabledOnlyForAValueUpToTheMaximum()
+    {
+        QFETCH(int, maximum);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, enabled);
+        DialogBench bench;
+        AkbTimeSet dialog(bench.Context(), {1, std::uint8_t(maximum), 0}, nullptr);
+        QLineEdit *edit = dialog.ui().Edit1;
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(dialog.Value(), shown);
+        QCOMPARE(dialog.ui().Button1->isEnabled(), enabled);
+    }
+
+    void setIsDisabledAtOpenForACurrentValueAboveTheMaximum()
+    {
+        DialogBench bench;
+        AkbTimeSet dialog(bench.Context(), {1, 10, 12}, nullptr);
+        QVERIFY(!dialog.ui().Button1->isEnabled());
+    }
+
+    // Every tick sends the keep-alive read, waits at most 400 ms for its
+    // answer whether or not one comes, and blinks.
+    void akbTimeSetTickSendsItsKeepAliveAndBlinks()
+    {
+        DialogBench bench;
+        AkbTimeSet dialog(bench.Context(), {1, 24, 12}, nullptr);
+        const bool blink = dialog.ui().CheckBox1->isChecked();
+        dialog.Timer1Timer();
+        QCOMPARE(bench.Requests(), QList<int>{cmd::BatteryTimerRead});
+        QCOMPARE(bench.clock.NowMs(), 0);   // answered at once, no discarding wait before
+        QCOMPARE(dialog.ui().CheckBox1->isChecked(), !blink);
+
+        bench.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+        dialog.Timer1Timer();
+        QCOMPARE(bench.Requests(), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerRead}));
+        QCOMPARE(bench.clock.NowMs(), 400);
+        QCOMPARE(dialog.ui().CheckBox1->isChecked(), blink);
+    }
+};
+
+QTEST_MAIN(SysInfoDialogTest)
+#include "tst_sysinfo_dialog.moc"

@@ -1,0 +1,321 @@
+// The system information dialog and the battery timer in the running
+// program, on a virtual controller: opened by the controller's reply to
+// 0x23, its countdown and keep-alive, and the battery timer sequence on the
+// wire, including a silent or unwilling controller.
+
+#include "core/backdrop.h"
+#include "core/backdrop_window.h"
+#include "dialogs/battery_timer_dialog.h"
+#include "dialogs/sysinfo_dialog.h"
+#include "link/commands.h"
+#include "support/program_world.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+// A started program on one controller; Open() answers the next Form10 with
+// `act` (which may end it) and lets the poll cycle fetch 0x23.
+struct SysInfoWorld : ProgramWorld {
+    explicit SysInfoWorld(sim::BatteryTimerState timer = {true, 24, 12})
+    {
+        driver.AddController().State().batteryTimer = timer;
+        Start();
+        Ticks(1);
+    }
+
+    // True when Form10 was shown and every dialog answer queued was used.
+    [[nodiscard]] bool Open(std::function<void(Form10 &)> act)
+    {
+        bool shown = false;
+        prompts.AnswerDialog({[act, &shown](QDialog &dialog) {
+                                  shown = true;
+                                  act(*qobject_cast<Form10 *>(&dialog));
+                              },
+                              std::nullopt, false});
+        poll.SetPending(cmd::SysInfo);
+        Ticks(1);
+        return shown && prompts.dialogs.empty();
+    }
+    // Answers the next AkbTimeSet with `act`.
+    void AnswerBatteryTimer(std::function<void(AkbTimeSet &)> act)
+    {
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(*qobject_cast<AkbTimeSet *>(&dialog)); }, std::nullopt, false});
+    }
+
+    int Mark() { return int(Requests().size()); }
+    QList<int> RequestsSince(int mark) { return Requests().mid(mark); }
+    QByteArray LastRequestData()
+    {
+        const sim::Frame &last = Controller().Model().Requests().back();
+        return QByteArray(reinterpret_cast<const char *>(last.data.data()), int(last.data.size()));
+    }
+    bool BackdropShown() { return dynamic_cast<MainWindowBackdrop &>(program->MainBackdrop()).Window().isVisible(); }
+    bool Polling() { return Window().ui().Timer1->isActive(); }
+    int Dialogs() const
+    {
+        return int(std::count_if(prompts.asked.begin(), prompts.asked.end(),
+                                  [](const ScriptedPrompts::Prompt &p) { return p.kind == ScriptedPrompts::Kind::Dialog; }));
+    }
+};
+
+void Type(AkbTimeSet &dialog, const QString &text)
+{
+    dialog.ui().Edit1->clear();
+    QTest::keyClicks(dialog.ui().Edit1, text);
+}
+
+} // namespace
+
+class SysInfoProgramTest : public QObject {
+    Q_OBJECT
+private slots:
+    void replyOpensTheControllersRecordOverTheBackdrop()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            QVERIFY(world.BackdropShown());
+            QVERIFY(!world.Polling());
+            QCOMPARE(form.parentWidget(), &world.Window());
+            const Form10Controls &ui = form.ui();
+            QCOMPARE(ui.Label5->text(), QString("12"));
+            QCOMPARE(ui.Label6->text(), QString("Inside"));
+            QCOMPARE(ui.Label9->text(), QString("30"));
+            QCOMPARE(ui.Label11->text(), QString("15"));
+            QCOMPARE(ui.Label3->text(), QString("0"));
+            QCOMPARE(ui.Label15->text(), QString("No service"));
+            QCOMPARE(ui.Label18->text(), QString("56 43 20 01"));
+            QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
+            QCOMPARE(ui.Label22->text(), QString("HW02"));
+            QCOMPARE(ui.Label24->text(), QString("008.50"));
+            QCOMPARE(ui.Label26->text(), QString("Mar 14 2023"));
+            QCOMPARE(ui.Label27->text(), QString("500"));
+            QVERIFY(!ui.IncompleteReply->isVisibleTo(&form));
+            QCOMPARE(form.ModePage(0).name->text(), QString::fromUtf8("Mode name : Service / Сервис"));
+            QCOMPARE(form.ModePage(0).Box(RuleColumn::SwitchRule1, 0)->text(), QString("Keypad code"));
+            QCOMPARE(form.ModePage(1).Box(RuleColumn::OutTrigger, 0)->text(), QString("Siren"));
+        }));
+        QCOMPARE(world.Dialogs(), 1);
+        QCOMPARE(world.prompts.asked.back().caption, QString("SysInfo"));
+        QVERIFY(!world.BackdropShown());
+        QVERIFY(world.Polling());
+        QCOMPARE(world.poll.PendingCommand, 0);
+    }
+
+    // 40, 39, ... on successive ticks; a page change at 5 brings the next
+    // tick back to 40; the tick that shows 0 sends its keep-alive and closes.
+    void autocloseCountsDownAndRestartsOnAPageChange()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            QSignalSpy finished(&form, &QDialog::finished);
+            const int mark = world.Mark();
+            QStringList shown;
+            for (int i = 0; i < 35; ++i) {
+                form.Timer1Timer();
+                shown << form.ui().Label13->text();
+            }
+            QCOMPARE(shown.first(), QString("40"));
+            QCOMPARE(shown.last(), QString("6"));
+            QCOMPARE(form.Autoclose(), std::uint8_t{5});
+
+            form.ui().PageControl1->setCurrentIndex(3);
+            form.Timer1Timer();
+            QCOMPARE(form.ui().Label13->text(), QString("40"));
+            int ticks = 1;
+            while (finished.isEmpty() && ticks < 100) {
+                form.Timer1Timer();
+                ++ticks;
+            }
+            QCOMPARE(ticks, 41);
+            QCOMPARE(form.ui().Label13->text(), QString("0"));
+            QCOMPARE(finished.takeFirst().at(0).toInt(), int(QDialog::Accepted));
+            QCOMPARE(world.RequestsSince(mark), QList<int>(35 + 41, cmd::Status));
+            QVERIFY(!form.ui().Timer1->isActive());
+        }));
+        QVERIFY(world.Polling());
+    }
+
+    void everyTickSendsOneKeepAliveAndBlinks()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            world.link.LinkCredit = 3;
+            const std::int64_t start = world.clock.NowMs();
+            for (int i = 1; i <= 3; ++i) {
+                const int mark = world.Mark();
+                const bool blink = form.ui().CheckBox1->isChecked();
+                form.Timer1Timer();
+                QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::Status});
+                QCOMPARE(form.ui().CheckBox1->isChecked(), !blink);
+            }
+            QCOMPARE(world.clock.NowMs(), start);   // answered at once
+            QCOMPARE(world.link.LinkCredit, 3);     // the dialog leaves the link's credit alone
+        }));
+    }
+
+    // Each keep-alive waits its 200 ms and no longer; the countdown still
+    // ends the dialog.
+    void silentControllerDoesNotHoldTheDialogOpen()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            QSignalSpy finished(&form, &QDialog::finished);
+            world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+            const std::int64_t start = world.clock.NowMs();
+            int ticks = 0;
+            while (finished.isEmpty() && ticks < 100) {
+                form.Timer1Timer();
+                ++ticks;
+            }
+            QCOMPARE(ticks, 41);
+            QCOMPARE(world.clock.NowMs() - start, 41 * 200);
+        }));
+    }
+
+    // Discard, 0x34, the dialog, discard, 0x35: a frame left on the line
+    // before the read and before the write is swallowed by the discards.
+    void setWritesTheValueAsTypedAndTheNextRecordShowsIt()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            for (int i = 0; i < 10; ++i)
+                form.Timer1Timer();
+            const int mark = world.Mark();
+            world.codec.SendFrame(cmd::Status, 0);   // its reply is left on the line
+            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+                QCOMPARE(world.RequestsSince(mark), (QList<int>{cmd::Status, cmd::BatteryTimerRead}));
+                QVERIFY(!form.ui().Timer1->isActive());
+                QVERIFY(world.BackdropShown());
+                QCOMPARE(dialog.parentWidget(), &form);
+                QCOMPARE(dialog.ui().Label3->text(), QString("24"));
+                QCOMPARE(dialog.ui().Edit1->text(), QString("12"));
+                QVERIFY(dialog.ui().Button1->isEnabled());
+                for (const auto &[typed, enabled] : {std::pair{"25", false}, {"24", true}, {"0", true}, {"", false}}) {
+                    Type(dialog, typed);
+                    QCOMPARE(dialog.ui().Button1->isEnabled(), enabled);
+                }
+                Type(dialog, "007");
+                world.codec.SendFrame(cmd::Status, 0);
+                dialog.ui().Button1->click();
+            });
+            form.ui().Button2->click();
+
+            QCOMPARE(world.RequestsSince(mark),
+                     (QList<int>{cmd::Status, cmd::BatteryTimerRead, cmd::Status, cmd::BatteryTimerWrite}));
+            QCOMPARE(world.LastRequestData(), QByteArray(1, 7));
+            QCOMPARE(int(world.Controller().State().batteryTimer.hours), 7);
+            QCOMPARE(form.ui().Label5->text(), QString("007"));
+            QVERIFY(world.BackdropShown());   // still under Form10, which is open
+            QVERIFY(form.ui().Timer1->isActive());
+            QCOMPARE(form.Autoclose(), std::uint8_t{30});   // where it stood
+            form.Timer1Timer();
+            QCOMPARE(form.ui().Label13->text(), QString("30"));
+            form.ui().Button1->click();
+        }));
+        QCOMPARE(world.Dialogs(), 2);
+        QCOMPARE(world.prompts.asked.back().caption, QString("Akb max timer set"));
+
+        QVERIFY(world.Open([](Form10 &form) { QCOMPARE(form.ui().Label5->text(), QString("7")); }));
+    }
+
+    void writingZeroShowsZero()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            world.AnswerBatteryTimer([](AkbTimeSet &dialog) {
+                Type(dialog, "0");
+                dialog.ui().Button1->click();
+            });
+            form.Button2Click();
+            QCOMPARE(form.ui().Label5->text(), QString("0"));
+            QCOMPARE(world.LastRequestData(), QByteArray(1, 0));
+        }));
+    }
+
+    void cancelSendsNothingAfterTheRead()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            const int mark = world.Mark();
+            world.AnswerBatteryTimer([](AkbTimeSet &dialog) {
+                Type(dialog, "5");
+                dialog.ui().Button2->click();
+            });
+            form.Button2Click();
+            QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::BatteryTimerRead});
+            QCOMPARE(form.ui().Label5->text(), QString("12"));
+            QCOMPARE(int(world.Controller().State().batteryTimer.hours), 12);
+            QVERIFY(world.BackdropShown());
+            QVERIFY(form.ui().Timer1->isActive());
+        }));
+        QCOMPARE(world.Dialogs(), 2);
+    }
+
+    void noDialogWithoutAUsableTimerReply_data()
+    {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("timer not available") << false << -1;
+        QTest::newRow("no reply") << true << int(sim::FaultKind::Silence);
+        QTest::newRow("another reply code") << true << int(sim::FaultKind::WrongCommand);
+        QTest::newRow("spoilt reply") << true << int(sim::FaultKind::BadCrc);
+    }
+    void noDialogWithoutAUsableTimerReply()
+    {
+        QFETCH(bool, available);
+        QFETCH(int, fault);
+        SysInfoWorld world({available, 24, 12});
+        QVERIFY(world.Open([&](Form10 &form) {
+            const int mark = world.Mark();
+            if (fault >= 0)
+                world.Controller().InjectFault({sim::FaultKind(fault), 1});
+            form.Button2Click();
+            QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::BatteryTimerRead});
+            QCOMPARE(form.ui().Label5->text(), QString("12"));
+            QVERIFY(form.ui().Timer1->isActive());
+        }));
+        QCOMPARE(world.Dialogs(), 1);
+        QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
+    }
+
+    void unconfirmedWriteLeavesTheLabel_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("no reply to the write") << int(sim::FaultKind::Silence);
+        QTest::newRow("another reply code") << int(sim::FaultKind::WrongCommand);
+    }
+    void unconfirmedWriteLeavesTheLabel()
+    {
+        QFETCH(int, fault);
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            const int mark = world.Mark();
+            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+                Type(dialog, "5");
+                world.Controller().InjectFault({sim::FaultKind(fault), 1});
+                dialog.ui().Button1->click();
+            });
+            form.Button2Click();
+            QCOMPARE(world.RequestsSince(mark), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerWrite}));
+            QCOMPARE(form.ui().Label5->text(), QString("12"));
+            QVERIFY(form.ui().Timer1->isActive());
+        }));
+        QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
+    }
+};
+
+QTEST_MAIN(SysInfoProgramTest)
+#include "tst_sysinfo_program.moc"
