@@ -47,7 +47,7 @@ struct GroupSpec {
 
 constexpr std::array<GroupSpec, 3> GlobalGroups{{
     {&C::GroupBox1, "GroupBox1", "Hardware info", 8, 8, 360, 200, 12, 130, 222},
-    {&C::GroupBox2, "GroupBox2", "Firmware setup", 376, 8, 356, 200, 12, 250, 40},
+    {&C::GroupBox2, "GroupBox2", "Firmware setup", 376, 8, 356, 200, 12, 250, 48},
     {&C::GroupBox3, "GroupBox3", "Hardware config", 8, 216, 360, 52, 12, 130, 100},
 }};
 
@@ -185,7 +185,7 @@ void Form10::BuildGlobalPage()
 
     ui_.Button2 = new QPushButton(QStringLiteral("Set"), ui_.GroupBox2);
     ui_.Button2->setObjectName(QStringLiteral("Button2"));
-    ui_.Button2->setGeometry(295, 20, 50, 25);
+    ui_.Button2->setGeometry(300, 20, 48, 25);
     ui_.Button2->setAutoDefault(false);
     connect(ui_.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
