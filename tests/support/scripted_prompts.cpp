@@ -28,6 +28,8 @@ void ScriptedPrompts::ShowError(const QString &text, const QString &caption)
 bool ScriptedPrompts::Confirm(const QString &text, const QString &caption)
 {
     asked.append({Kind::Confirm, text, caption});
+    if (whileOpen)
+        whileOpen(asked.last());
     const auto answer = Take(confirms);
     unanswered += !answer;
     return answer.value_or(false);
@@ -36,6 +38,8 @@ bool ScriptedPrompts::Confirm(const QString &text, const QString &caption)
 TimedAnswer ScriptedPrompts::AskTimed(const QString &text, int timeoutMs, const QString &caption)
 {
     asked.append({Kind::Timed, text, caption, timeoutMs});
+    if (whileOpen)
+        whileOpen(asked.last());
     const auto answer = Take(timed);
     unanswered += !answer;
     return answer.value_or(TimedAnswer::Cancel);

@@ -55,6 +55,9 @@ public:
     std::deque<DialogAnswer> dialogs;
     // Called after each error box is recorded (e.g. to end a loop).
     std::function<void(const QString &)> onError;
+    // Runs while a confirmation (plain or timed) is open, before its answer
+    // is taken: what goes on behind the box, such as a dialog's timer ticks.
+    std::function<void(const Prompt &)> whileOpen;
 
     QList<Prompt> asked;
     int unanswered = 0;
