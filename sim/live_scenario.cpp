@@ -113,10 +113,11 @@ void LiveScenario::PlayCardReaders(ControllerModel &model)
     }
     if (phase != 0)
         return;
-    // Every other card is one the reader knows already, when it knows any.
+    // The readers take turns; each sees a new card, then one it knows
+    // already (when it knows any), and so on.
     const auto &known = model.State().prox.readers[cardReader_].cards;
     CardId card{};
-    if (cardsShown_++ % 2 == 1 && !known.empty()) {
+    if (cardsShown_++ / 2 % 2 == 1 && !known.empty()) {
         card = known[static_cast<std::size_t>(Random(0, static_cast<int>(known.size()) - 1))];
     } else {
         for (auto &byte : card)
