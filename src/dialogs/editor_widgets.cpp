@@ -68,6 +68,7 @@ QFrame *AddPanel(QWidget *parent, const char *name, const QRect &geometry)
     auto *panel = Named(new QFrame(parent), name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);   // panels laid over others hide them
     panel->setGeometry(geometry);
     return panel;
 }
