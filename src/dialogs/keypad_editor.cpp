@@ -1,5 +1,6 @@
 #include "dialogs/keypad_editor.h"
 
+#include "core/startup_messages.h"
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
 #include "status/colours.h"
@@ -50,11 +51,6 @@ constexpr int KeysWidth = 170;
 constexpr int DisplayWidth = ClientWidth - KeysWidth;
 constexpr int DisplayHeight = ClientHeight - BarHeight;
 
-QString TwoLines(const QString &first, const QString &second)
-{
-    return first + QStringLiteral("\n\r") + second;
-}
-
 QString KeyText(std::uint8_t key)
 {
     return key ? QString(QChar(key)) : QString();
@@ -93,12 +89,19 @@ Form6::Form6(const DialogContext &context, QWidget *parent)
 
 void Form6::BuildControls()
 {
-    auto &u = ui_;
-    u.Panel1 = AddPanel(this, "Panel1", {0, 0, KeysWidth, DisplayHeight});
-    u.Panel2 = AddPanel(this, "Panel2", {KeysWidth, 0, DisplayWidth, DisplayHeight});
-    u.Panel3 = AddPanel(this, "Panel3", {0, DisplayHeight, ClientWidth, BarHeight});
+    ui_.Panel1 = AddPanel(this, "Panel1", {0, 0, KeysWidth, DisplayHeight});
+    ui_.Panel2 = AddPanel(this, "Panel2", {KeysWidth, 0, DisplayWidth, DisplayHeight});
+    ui_.Panel3 = AddPanel(this, "Panel3", {0, DisplayHeight, ClientWidth, BarHeight});
+    BuildStateDisplay();
+    BuildNewCodeView();
+    BuildOptionsView();
+    BuildBar();
+}
 
-    // The live state of the keypad: display only.
+// The live state of the keypad: display only.
+void Form6::BuildStateDisplay()
+{
+    auto &u = ui_;
     u.Label1 = AddLabel(u.Panel2, "Label1", QStringLiteral("Current key:"), {16, 18, 0, 0});
     u.Label2 = AddLabel(u.Panel2, "Label2", {}, {86, 12, 28, 24});
     u.Label4 = AddLabel(u.Panel2, "Label4", QStringLiteral("Last key:"), {146, 18, 0, 0});
@@ -121,12 +124,14 @@ void Form6::BuildControls()
                                                            u.Edit3})
         KeepLookWhenDisabled(shown);
     u.Panel2->setEnabled(false);
+}
 
-    // New code entry.
+void Form6::BuildNewCodeView()
+{
+    auto &u = ui_;
     u.Panel4 = AddPanel(u.Panel2, "Panel4", {0, 0, DisplayWidth, DisplayHeight});
     u.Label5 = AddLabel(u.Panel4, "Label5", QStringLiteral("Enter new code"), {40, 44, 0, 0});
-    u.Label6 = AddLabel(u.Panel4, "Label6", QStringLiteral("1"), {140, 44, 20, 0});
-    u.Label6->adjustSize();
+    u.Label6 = AddLabel(u.Panel4, "Label6", QStringLiteral("1"), {140, 44, 0, 0});
     for (QLabel *title : {u.Label5, u.Label6}) {
         title->setFont(WindowFont(13, true));
         title->adjustSize();
@@ -138,8 +143,11 @@ void Form6::BuildControls()
     u.Button5 = AddButton(u.Panel4, "Button5", QStringLiteral("Cancel"), {145, 126, 85, 27});
     u.Button4->hide();
     u.Panel4->hide();
+}
 
-    // Keypad options.
+void Form6::BuildOptionsView()
+{
+    auto &u = ui_;
     u.Panel5 = AddPanel(u.Panel2, "Panel5", {0, 0, DisplayWidth, DisplayHeight});
     u.RadioGroup1 = new RadioGroup(u.Panel5, "RadioGroup1", QStringLiteral("Keypad type"),
                                    {QStringLiteral("Outdoor keypad"), QStringLiteral("Indoor keypad")},
@@ -153,8 +161,11 @@ void Form6::BuildControls()
     u.Button8 = AddButton(u.Panel5, "Button8", QStringLiteral("Save"), {40, 176, 85, 27});
     u.Button7 = AddButton(u.Panel5, "Button7", QStringLiteral("Cancel"), {145, 176, 85, 27});
     u.Panel5->hide();
+}
 
-    // The bottom bar.
+void Form6::BuildBar()
+{
+    auto &u = ui_;
     u.Button1 = AddButton(u.Panel3, "Button1", QStringLiteral("Close"), {8, 8, 75, 25});
     u.Label7 = AddLabel(u.Panel3, "Label7", QStringLiteral("Autoclose"), {92, 14, 0, 0});
     u.Label8 = AddLabel(u.Panel3, "Label8", QStringLiteral("0"), {146, 13, 24, 16});
@@ -352,20 +363,22 @@ void Form6::Button4Click()
 
 std::optional<int> Form6::CheckedTimeout(QLineEdit *field)
 {
+    // The controller keeps each time-out in one byte: what does not fit is
+    // refused here rather than cut to its low 8 bits.
     const QString name = EditLabelOf(field)->text().trimmed();
+    const QString text = field->text();
     const QString range = QStringLiteral("Введите число секунд от 0 до %1.").arg(MaxTimeout);
     bool number = false;
-    const int seconds = field->text().toInt(&number);
-    if (field->text().isEmpty() || !number) {
-        context_.prompts.ShowError(TwoLines(QStringLiteral("Поле \"%1\" не заполнено.").arg(name), range));
-        return std::nullopt;
-    }
-    if (seconds > MaxTimeout) {
-        context_.prompts.ShowError(
-            TwoLines(QStringLiteral("Значение %1 в поле \"%2\" слишком велико.").arg(field->text(), name), range));
-        return std::nullopt;
-    }
-    return seconds;
+    const int seconds = text.toInt(&number);
+    QString problem;
+    if (!number)
+        problem = QStringLiteral("Поле \"%1\" не заполнено.").arg(name);
+    else if (seconds > MaxTimeout)
+        problem = QStringLiteral("Значение %1 в поле \"%2\" слишком велико.").arg(text, name);
+    if (problem.isEmpty())
+        return seconds;
+    context_.prompts.ShowError(startup_message::TwoLines(problem, range));
+    return std::nullopt;
 }
 
 void Form6::Button8Click()

@@ -68,6 +68,10 @@ private:
     void Finish() override;
 
     void BuildControls();
+    void BuildStateDisplay();
+    void BuildNewCodeView();
+    void BuildOptionsView();
+    void BuildBar();
     void BuildKeys();
     void ShowFlags(const KeypadStateRecord &record);
     void HighlightKey(std::uint8_t key);
