@@ -113,10 +113,11 @@ void LiveScenario::PlayCardReaders(ControllerModel &model)
     }
     if (phase != 0)
         return;
-    // Every other card is one the reader knows already, when it knows any.
+    // The readers take turns; each sees a new card, then one it knows
+    // already (when it knows any), and so on.
     const auto &known = model.State().prox.readers[cardReader_].cards;
     CardId card{};
-    if (cardsShown_++ % 2 == 1 && !known.empty()) {
+    if (cardsShown_++ / 2 % 2 == 1 && !known.empty()) {
         card = known[static_cast<std::size_t>(Random(0, static_cast<int>(known.size()) - 1))];
     } else {
         for (auto &byte : card)
@@ -132,9 +133,11 @@ void LiveScenario::PlayKeypad(ControllerModel &model)
     if (!keypad.editing)
         return;
     // Each key is held for one step and released for the next; the code
-    // ends with '#'. Every other round a wrong code is typed.
+    // ends with '#'. The rounds go: code 1, a wrong code, no code ('*'
+    // clears what was typed), code 2.
     const std::int64_t round = step_ / KeypadCycleSteps;
-    const QByteArray code = (round % 2 == 0 ? keypad.code1 : QByteArray("9090")) + '#';
+    const QByteArray typed[] = {keypad.code1, QByteArray("9090"), QByteArray("*"), keypad.code2};
+    const QByteArray code = typed[round % std::size(typed)] + '#';
     const std::int64_t phase = step_ % KeypadCycleSteps;
     const std::int64_t key = phase / 2;
     if (key >= code.size())

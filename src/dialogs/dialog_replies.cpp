@@ -1,10 +1,28 @@
 #include "dialogs/dialog_replies.h"
 
+#include "core/backdrop.h"
+#include "core/user_prompts.h"
+#include "dialogs/keypad_editor.h"
+#include "dialogs/prox_editor.h"
 #include "dialogs/sysinfo_dialog.h"
 #include "link/commands.h"
 #include "link/reply_routes.h"
 
 namespace harlix {
+
+namespace {
+
+// The dialog `Form` over the backdrop, shown modally once and freed; the
+// poll tick that called has stopped the poll timer and restarts it after.
+template <typename Form>
+void RunOnce(DialogContext &context)
+{
+    BackdropScope backdrop(context.backdrop);
+    Form form(context, context.mainWindow);
+    context.prompts.RunModal(form);
+}
+
+} // namespace
 
 void DialogReplies::Register(ReplyRoutes &routes)
 {
@@ -18,8 +36,8 @@ void DialogReplies::OpenSysInfo()
     RunSysInfo(context_);
 }
 
-void DialogReplies::OpenProxEditor() {}
+void DialogReplies::OpenProxEditor() { RunOnce<Form7>(context_); }
 
-void DialogReplies::OpenKeypadEditor() {}
+void DialogReplies::OpenKeypadEditor() { RunOnce<Form6>(context_); }
 
 } // namespace harlix

@@ -289,6 +289,30 @@ private slots:
         }
         QVERIFY(keySeen);
     }
+
+    void demoKeypadTypesEveryKindOfCode()
+    {
+        Scenario scenario;
+        scenario.clock = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+        ManualClock clock;
+        auto controller = MakeController(scenario, clock);
+        controller->Receive(wake::EncodeFrame(cmd::KeypadEditorEnter, nullptr, 0));
+        QSet<QString> verdicts;
+        for (int step = 0; step < 5 * 24; ++step) {   // the first round may be cut short
+            clock.Advance(500);
+            controller->Sync();
+            const KeypadState &k = controller->State().keypad;
+            if (k.code1Entered)
+                verdicts << "code 1";
+            if (k.code2Entered)
+                verdicts << "code 2";
+            if (k.wrongCode)
+                verdicts << "wrong";
+            if (k.emptyCode)
+                verdicts << "empty";
+        }
+        QCOMPARE(verdicts, (QSet<QString>{"code 1", "code 2", "wrong", "empty"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(SimulatedDriverTest)

@@ -1,0 +1,264 @@
+#include "dialogs/prox_editor.h"
+
+#include "core/user_prompts.h"
+#include "dialogs/editor_widgets.h"
+#include "status/colours.h"
+#include "status/window_layout.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace harlix {
+
+// One action button: its caption, what it asks, and the command OK sends.
+struct ProxAction {
+    const char *button;
+    const char *caption;
+    const char *message;
+    const char *boxCaption;
+    std::uint8_t command;
+};
+
+namespace {
+
+constexpr ReplyRow ProxReplies[] = {
+    {cmd::ProxState, ReplyAction::Refresh},
+    {cmd::ProxStopRegistration1, ReplyAction::BackToPoll},
+    {cmd::ProxStopRegistration2, ReplyAction::BackToPoll},
+    {cmd::ProxClear1, ReplyAction::BackToPoll},
+    {cmd::ProxClear2, ReplyAction::BackToPoll},
+    {cmd::ProxStartRegistration1, ReplyAction::BackToPoll},
+    {cmd::ProxStartRegistration2, ReplyAction::BackToPoll},
+    {cmd::ProxEditorLeave, ReplyAction::Close},
+};
+
+// 20 seconds of two ticks each; at 0 the dialog closes by itself, whether
+// the controller answers or not.
+constexpr EditorLoopTable ProxLoop{
+    Sender::ProxEditor, cmd::ProxState, cmd::ProxEditorLeave, ProxReplies,
+    20, 2, false, AtZero::Close, 0,
+};
+
+constexpr int ClientWidth = 581;
+constexpr int ClientHeight = 385;
+constexpr int BarHeight = 41;
+constexpr int ColumnWidth = 290;
+constexpr int DisplayHeight = 200;
+constexpr int ButtonsHeight = ClientHeight - BarHeight - DisplayHeight;
+
+// The controls of one reader, named as in the window definition.
+struct ReaderLayout {
+    int left;
+    const char *display, *buttons;
+    const char *id, *idCaption;
+    const char *side;
+    const char *count, *cards;
+    const char *touch;
+    ProxAction clear, start, stop;
+};
+
+const ReaderLayout Readers[ProxyStateRecord::Readers] = {
+    {0, "Panel1", "Panel4", "LabeledEdit1", "PROXY 1 ID  ", "Label1", "LabeledEdit3", "Label3", "Label5",
+     {"Button6", "Clear proxy1", "Clear ALL PROXY1 card?", "Clear warning", cmd::ProxClear1},
+     {"Button8", "Start registration  proxy1", "Start card registration for PROXY1 ?", "Warning",
+      cmd::ProxStartRegistration1},
+     {"Button2", "Stop registration  proxy1", "Stop card registration for PROXY1 ?", "Warning",
+      cmd::ProxStopRegistration1}},
+    {ColumnWidth + 1, "Panel5", "Panel6", "LabeledEdit2", "PROXY 2 ID  ", "Label2", "LabeledEdit4", "Label4", "Label6",
+     {"Button3", "Clear proxy2", "Clear ALL PROXY2 card?", "Clear warning", cmd::ProxClear2},
+     {"Button5", "Start registration  proxy2", "Start card registration for PROXY2 ?", "Warning",
+      cmd::ProxStartRegistration2},
+     {"Button4", "Stop registration  proxy2", "Stop card registration for PROXY2 ?", "Warning",
+      cmd::ProxStopRegistration2}},
+};
+
+QColor Rgb(QRgb rgb)
+{
+    return QColor::fromRgb(rgb);
+}
+
+} // namespace
+
+Form7::Form7(const DialogContext &context, QWidget *parent)
+    : QDialog(parent), context_(context), loop_(ProxLoop, context_, *this)
+{
+    SetUpEditorWindow(*this, "Form7", QStringLiteral("Proxy card editor"), {ClientWidth, ClientHeight});
+    for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader)
+        BuildReader(reader);
+    BuildBar();
+
+    ui_.Timer1 = new QTimer(this);
+    ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
+    ui_.Timer1->setInterval(TickMs);
+    connect(ui_.Timer1, &QTimer::timeout, this, &Form7::Timer1Timer);
+    connect(ui_.Button1, &QPushButton::clicked, this, &Form7::Button1Click);
+}
+
+void Form7::BuildReader(int reader)
+{
+    const ReaderLayout &l = Readers[reader];
+    ReaderControls &r = ui_.readers[reader];
+
+    // What the reader sees: display only.
+    r.display = AddPanel(this, l.display, {l.left, 0, ColumnWidth, DisplayHeight});
+    r.id = AddLabeledEdit(r.display, l.id, QString::fromLatin1(l.idCaption), {84, 24, 190, 24});
+    r.id->setFont(WindowFont(13, true));
+    r.id->setAlignment(Qt::AlignCenter);
+    r.id->setReadOnly(true);
+    r.side = AddLabel(r.display, l.side, {}, {84, 54, 190, 18});
+    r.side->setAlignment(Qt::AlignCenter);
+    r.side->setFont(WindowFont(13, true));
+    r.count = AddLabeledEdit(r.display, l.count, QStringLiteral("Registered  "), {84, 98, 44, 21});
+    r.count->setAlignment(Qt::AlignCenter);
+    r.count->setReadOnly(true);
+    AddLabel(r.display, l.cards, QStringLiteral("cards"), {134, 101, 0, 0});
+    r.touch = AddLabel(r.display, l.touch, QStringLiteral("Touch card to registration"), {8, 150, ColumnWidth - 16, 20});
+    r.touch->setAlignment(Qt::AlignCenter);
+    r.touch->setFont(WindowFont(13, true));
+    SetTextColour(r.touch, Rgb(colour::Green));
+    r.touch->hide();
+    KeepLookWhenDisabled(r.display);
+    r.display->setEnabled(false);
+
+    // What the engineer can do with it.
+    r.buttons = AddPanel(this, l.buttons, {l.left, DisplayHeight, ColumnWidth, ButtonsHeight});
+    const QRect upper{45, 30, 200, 27};
+    const QRect lower{45, 78, 200, 27};   // start and stop share it: one of them is shown
+    const struct {
+        QPushButton *&button;
+        const ProxAction &action;
+        QRect place;
+    } buttons[] = {{r.clear, l.clear, upper}, {r.start, l.start, lower}, {r.stop, l.stop, lower}};
+    for (const auto &b : buttons) {
+        b.button = AddButton(r.buttons, b.action.button, QString::fromLatin1(b.action.caption), b.place);
+        const ProxAction *action = &b.action;
+        connect(b.button, &QPushButton::clicked, this, [this, action] { ConfirmAndSend(*action); });
+    }
+    r.stop->hide();
+}
+
+void Form7::BuildBar()
+{
+    ui_.Panel3 = AddPanel(this, "Panel3", {0, ClientHeight - BarHeight, ClientWidth, BarHeight});
+    ui_.Button1 = AddButton(ui_.Panel3, "Button1", QStringLiteral("Cancel"), {8, 8, 75, 25});
+    ui_.Label7 = AddLabel(ui_.Panel3, "Label7", QStringLiteral("Autoclose"), {232, 14, 0, 0});
+    ui_.Label8 = AddLabel(ui_.Panel3, "Label8", QStringLiteral("0"), {288, 13, 24, 16});
+    ui_.Label8->setFont(WindowFont(13, true));
+    SetTextColour(ui_.Label8, Rgb(colour::Maroon));
+    ui_.CheckBox1 = AddCheckBox(ui_.Panel3, "CheckBox1", QStringLiteral("Activity"), {500, 12, 0, 0});
+}
+
+void Form7::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
+    loop_.RestartCountdown();
+    ui_.Timer1->start();
+}
+
+void Form7::hideEvent(QHideEvent *event)
+{
+    ui_.Timer1->stop();
+    QDialog::hideEvent(event);
+}
+
+void Form7::reject()
+{
+    if (loop_.Finished())
+        QDialog::reject();
+}
+
+void Form7::Finish()
+{
+    ui_.Timer1->stop();
+    done(QDialog::Rejected);
+}
+
+void Form7::ShowCountdown(int seconds)
+{
+    ui_.Label8->setText(QString::number(seconds));
+}
+
+void Form7::Heartbeat()
+{
+    ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
+}
+
+void Form7::Button1Click()
+{
+    loop_.RequestExit();
+}
+
+void Form7::ConfirmAndSend(const ProxAction &action)
+{
+    loop_.RestartCountdown();
+    const TimedAnswer answer = context_.prompts.AskTimed(QString::fromLatin1(action.message), ConfirmTimeoutMs,
+                                                         QString::fromLatin1(action.boxCaption));
+    if (loop_.Finished() || answer == TimedAnswer::TimedOut)
+        return;
+    if (answer == TimedAnswer::Ok)
+        loop_.SetPending(action.command);
+    loop_.RestartCountdown();
+}
+
+void Form7::Refresh(const std::uint8_t *data, int count)
+{
+    const ProxyStateRecord record = DecodeProxState(data, count);
+    for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader) {
+        RefreshReader(reader, record.readers[reader]);
+        ui_.readers[reader].count->setText(QString::number(record.registeredCards[reader]));
+    }
+    ShowRegistrationView(record);
+}
+
+void Form7::RefreshReader(int reader, const ProxReaderRecord &record)
+{
+    ReaderControls &r = ui_.readers[reader];
+    int &hold = holds_[reader];
+    if (record.CardPresent()) {
+        SetTextColour(r.id, Rgb(record.CardKnown() ? colour::Green : colour::Red));
+        if (record.JustRegistered()) {
+            SetTextColour(r.side, Rgb(colour::Blue));
+            SetTextColour(r.id, Rgb(colour::Blue));
+            r.side->setText(QStringLiteral("Registered"));
+        }
+        // Someone is at a reader: the editor stays.
+        loop_.RestartCountdown();
+        r.id->setText(CardIdText(record.id));
+        hold = CardHoldRefreshes;
+        return;
+    }
+    if (hold == 0 || --hold > 0)
+        return;
+    // The card has been gone a while: it moves aside, in its colour.
+    r.side->setText(r.id->text());
+    SetTextColour(r.side, TextColour(r.id));
+    r.id->clear();
+}
+
+void Form7::ShowRegistrationView(const ProxyStateRecord &record)
+{
+    // Reader 1 first: while a reader registers, only that reader is shown.
+    int registering = -1;
+    for (int reader = 0; reader < ProxyStateRecord::Readers && registering < 0; ++reader) {
+        if (record.readers[reader].Registering())
+            registering = reader;
+    }
+    for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader) {
+        ReaderControls &r = ui_.readers[reader];
+        const bool shown = registering < 0 || registering == reader;
+        const bool inRegistration = registering == reader;
+        r.display->setVisible(shown);
+        r.buttons->setVisible(shown);
+        r.clear->setVisible(!inRegistration);
+        r.start->setVisible(!inRegistration);
+        r.stop->setVisible(inRegistration);
+        r.touch->setVisible(inRegistration);
+    }
+}
+
+} // namespace harlix

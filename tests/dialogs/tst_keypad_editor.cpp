@@ -1,0 +1,556 @@
+// The keypad editor (Form6): its mirror of the keypad fed with state records,
+// its three views and their rules, and what it sends to the in-process
+// virtual controller when opened from the running program.
+
+#include "dialogs/dialog_replies.h"
+#include "dialogs/editor_widgets.h"
+#include "dialogs/keypad_editor.h"
+#include "editor_fixture.h"
+#include "link/commands.h"
+#include "status/colours.h"
+#include "support/program_world.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+// A keypad state record from its fields.
+struct KeypadBytes {
+    std::array<int, 4> flags{};   // wrong, empty, code 1, code 2
+    int key = 0;
+    int lastKey = 0;
+    QByteArray code{};            // bytes 7.., zeros included
+    int guard = 30;
+    int type = 2;
+    int activate = 15;
+
+    QByteArray Bytes() const
+    {
+        QByteArray record(20, '\0');
+        for (int i = 0; i < 4; ++i)
+            record[i] = static_cast<char>(flags[i]);
+        record[4] = static_cast<char>(key);
+        record[5] = static_cast<char>(lastKey);
+        for (int i = 0; i < code.size() && i < 10; ++i)
+            record[7 + i] = code[i];
+        record[17] = static_cast<char>(guard);
+        record[18] = static_cast<char>(type);
+        record[19] = static_cast<char>(activate);
+        return record;
+    }
+};
+
+struct Keypad : EditorFixture<Form6> {
+    Keypad() : EditorFixture(cmd::KeypadState) {}
+    void Show(const KeypadBytes &record)
+    {
+        Report(record.Bytes());
+        Tick();
+    }
+    const Form6Controls &ui() const { return form.ui(); }
+};
+
+QColor Face(const QWidget *panel)
+{
+    return panel->palette().color(QPalette::Window);
+}
+
+QColor ButtonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+const QColor Silver = QColor::fromRgb(colour::Silver);
+
+// The running program on a virtual controller, its first poll tick done.
+struct KeypadWorld : ProgramWorld {
+    KeypadWorld()
+    {
+        driver.AddController();
+        Start();
+        Ticks(1);
+    }
+    // Opens the editor through the poll cycle and runs `act` on it; the
+    // editor is gone when this returns.
+    void WithEditor(const std::function<void(Form6 &)> &act)
+    {
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<Form6 &>(dialog)); }, std::nullopt, false});
+        poll.SetPending(cmd::KeypadEditorEnter);
+        Ticks(1);
+    }
+    // The requests the controller received since the editor was opened.
+    QList<sim::Frame> EditorRequests()
+    {
+        QList<sim::Frame> frames;
+        for (const sim::Frame &frame : Controller().Model().Requests()) {
+            if (frame.command == cmd::KeypadEditorEnter)
+                frames.clear();
+            else
+                frames << frame;
+        }
+        return frames;
+    }
+    sim::KeypadState &Keys() { return Controller().State().keypad; }
+};
+
+QList<int> Codes(const QList<sim::Frame> &frames)
+{
+    QList<int> codes;
+    for (const sim::Frame &frame : frames)
+        codes << frame.command;
+    return codes;
+}
+
+QByteArray Data(const sim::Frame &frame)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame.data.data()), int(frame.data.size()));
+}
+
+void TickUntilFinished(Form6 &form, int limit, int *ticks = nullptr)
+{
+    int n = 0;
+    while (!form.Loop().Finished() && n < limit) {
+        form.Timer1Timer();
+        ++n;
+    }
+    if (ticks)
+        *ticks = n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KeypadBytes)
+
+class KeypadEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingShowsTheEditorOverTheBackdrop()
+    {
+        Keypad k;
+        DialogReplies replies(k.context);
+        int width = 0, height = 0;
+        bool closeBox = true;
+        k.prompts.AnswerDialog({[&](QDialog &dialog) {
+                                    width = dialog.width();
+                                    height = dialog.height();
+                                    closeBox = dialog.windowFlags() & Qt::WindowCloseButtonHint;
+                                    QCOMPARE(k.backdrop.shown, 1);
+                                    QCOMPARE(k.backdrop.hidden, 0);
+                                },
+                                std::nullopt, false});
+        replies.OpenKeypadEditor();
+        QCOMPARE(k.prompts.asked.size(), 1);
+        QCOMPARE(k.prompts.asked[0].caption, QString("Keypad edit mode"));
+        QCOMPARE(QSize(width, height), QSize(440, 268));
+        QVERIFY(!closeBox);
+        QCOMPARE(k.backdrop.hidden, 1);
+    }
+
+    void heldKeyIsLoweredAndStaysGreyForThirtyRepliesAfterRelease_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("5") << int('5') << 4;
+        QTest::newRow("*") << int('*') << 9;
+        QTest::newRow("0") << int('0') << 10;
+        QTest::newRow("#") << int('#') << 11;
+    }
+    void heldKeyIsLoweredAndStaysGreyForThirtyRepliesAfterRelease()
+    {
+        QFETCH(int, key);
+        QFETCH(int, panel);
+        Keypad k;
+        k.Show({.key = key});
+        for (int i = 0; i < 12; ++i) {
+            QLabel *p = k.ui().keys[i];
+            QCOMPARE(p->frameShadow(), i == panel ? QFrame::Sunken : QFrame::Raised);
+            QCOMPARE(Face(p), i == panel ? Silver : ButtonFace());
+        }
+        QLabel *pressed = k.ui().keys[panel];
+        QCOMPARE(pressed->text(), QString(QChar(key)));
+        QCOMPARE(k.ui().Label2->text(), QString(QChar(key)));
+
+        for (int reply = 1; reply <= 30; ++reply) {
+            k.Show({.key = 0});
+            QCOMPARE(pressed->frameShadow(), QFrame::Raised);
+            QCOMPARE(Face(pressed), Silver);
+        }
+        k.Show({.key = 0});
+        QCOMPARE(Face(pressed), ButtonFace());
+        QCOMPARE(k.ui().Label2->text(), QString());
+    }
+
+    void keysSitOnTheirGrid()
+    {
+        Keypad k;
+        const QString captions = "123456789*0#";
+        for (int i = 0; i < 12; ++i) {
+            QLabel *p = k.ui().keys[i];
+            QCOMPARE(p->parentWidget(), k.ui().Panel1);
+            QCOMPARE(p->geometry(), QRect(20 + 50 * (i % 3), 20 + 50 * (i / 3), 30, 30));
+            QCOMPARE(p->text(), QString(captions[i]));
+        }
+    }
+
+    void verdictShowsTheCodeEnteredWithoutItsGaps_data()
+    {
+        QTest::addColumn<KeypadBytes>("record");
+        QTest::addColumn<QString>("checked");   // which of CheckBox1..4 are checked
+        QTest::addColumn<QString>("shown");     // which of Edit1..3 are shown
+        QTest::addColumn<QString>("code");
+        const QByteArray gap("12\0" "34", 5);
+        QTest::newRow("code 1") << KeypadBytes{.flags = {0, 0, 1, 0}, .code = gap} << "2" << "1" << "1234";
+        QTest::newRow("code 2") << KeypadBytes{.flags = {0, 0, 0, 1}, .code = "5678"} << "3" << "2" << "5678";
+        QTest::newRow("wrong") << KeypadBytes{.flags = {1, 0, 0, 0}, .code = "9090"} << "4" << "3" << "9090";
+        QTest::newRow("empty") << KeypadBytes{.flags = {0, 1, 0, 0}} << "1" << "" << "";
+        QTest::newRow("none") << KeypadBytes{.code = "12"} << "" << "" << "";
+    }
+    void verdictShowsTheCodeEnteredWithoutItsGaps()
+    {
+        QFETCH(KeypadBytes, record);
+        QFETCH(QString, checked);
+        QFETCH(QString, shown);
+        QFETCH(QString, code);
+        Keypad k;
+        // A verdict before, so every control has to change back.
+        k.Show({.flags = {1, 1, 1, 1}, .code = "777"});
+        k.Show(record);
+        const QCheckBox *checks[] = {k.ui().CheckBox1, k.ui().CheckBox2, k.ui().CheckBox3, k.ui().CheckBox4};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(checks[i]->isChecked(), checked.contains(QString::number(i + 1)));
+        const QLineEdit *edits[] = {k.ui().Edit1, k.ui().Edit2, k.ui().Edit3};
+        for (int i = 0; i < 3; ++i) {
+            const bool visible = shown.contains(QString::number(i + 1));
+            QCOMPARE(!edits[i]->isHidden(), visible);
+            if (visible)
+                QCOMPARE(edits[i]->text(), code);
+        }
+    }
+
+    void lastKeyIsShown()
+    {
+        Keypad k;
+        k.Show({.key = '7', .lastKey = '#'});
+        QCOMPARE(k.ui().Label2->text(), QString("7"));
+        QCOMPARE(k.ui().Label3->text(), QString("#"));
+    }
+
+    void optionsViewOpensOnTheRememberedOptions_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("index");
+        QTest::newRow("outdoor") << 1 << 0;
+        QTest::newRow("indoor") << 2 << 1;
+        QTest::newRow("unknown 0") << 0 << -1;
+        QTest::newRow("unknown 3") << 3 << -1;
+    }
+    void optionsViewOpensOnTheRememberedOptions()
+    {
+        QFETCH(int, type);
+        QFETCH(int, index);
+        Keypad k;
+        k.Show({.guard = 45, .type = type, .activate = 200});
+        k.ui().Button6->click();
+        QCOMPARE(k.ui().RadioGroup1->ItemIndex(), index);
+        QCOMPARE(k.ui().LabeledEdit1->text(), QString("45"));
+        QCOMPARE(k.ui().LabeledEdit2->text(), QString("200"));
+        // No type the controller knows: nothing to save until one is chosen.
+        QCOMPARE(k.ui().Button8->isEnabled(), index >= 0);
+        k.ui().RadioGroup1->findChild<QRadioButton *>("RadioGroup1Item1")->click();
+        QVERIFY(k.ui().Button8->isEnabled());
+    }
+
+    void anyChangeOfTheFlagsRestartsTheCountdown_data()
+    {
+        QTest::addColumn<KeypadBytes>("change");
+        QTest::newRow("empty code") << KeypadBytes{.flags = {0, 1, 0, 0}};
+        QTest::newRow("wrong code") << KeypadBytes{.flags = {1, 0, 0, 0}};
+        QTest::newRow("code 1") << KeypadBytes{.flags = {0, 0, 1, 0}};
+    }
+    void anyChangeOfTheFlagsRestartsTheCountdown()
+    {
+        QFETCH(KeypadBytes, change);
+        Keypad k;
+        k.Report(KeypadBytes{}.Bytes());
+        k.Tick(100);
+        QCOMPARE(k.form.Loop().Seconds(), 20 - 100 / 21);
+        QCOMPARE(k.ui().Label8->text(), QString::number(20 - 100 / 21));
+        k.Show(change);
+        QCOMPARE(k.form.Loop().Seconds(), 20);
+        k.Tick(100);   // the flags stay: no further restart
+        QCOMPARE(k.form.Loop().Seconds(), 20 - 100 / 21);
+    }
+
+    void countdownRunsOutAfterTwentyStepsOfTwentyOneTicks()
+    {
+        Keypad k;
+        k.Tick(419);
+        QCOMPARE(k.ui().Label8->text(), QString("1"));
+        QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
+        k.Tick();
+        QCOMPARE(k.ui().Label8->text(), QString("0"));
+        QCOMPARE(k.Sent().last(), cmd::KeypadEditorLeave);
+        QVERIFY(k.form.Loop().Finished());   // acknowledged at once
+    }
+
+    void codeTwoHeldNeverLetsTheCountdownRunOut()
+    {
+        Keypad k;
+        k.Report(KeypadBytes{.flags = {0, 0, 0, 1}, .code = "5678"}.Bytes());
+        k.Tick(2000);
+        QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
+        QCOMPARE(k.form.Loop().Seconds(), 20);
+    }
+
+    void newCodeViewTakesDigitsOnlyAndOffersSetCodeOnceThereAreAny()
+    {
+        Keypad k;
+        const Form6Controls &ui = k.ui();
+        ui.Button3->click();
+        QCOMPARE(ui.Label6->text(), QString("2"));
+        QVERIFY(!ui.Panel4->isHidden());
+        QVERIFY(ui.Panel5->isHidden());
+        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+            QVERIFY(b->isHidden());
+        QVERIFY(!ui.Panel1->isEnabled() && !ui.Panel3->isEnabled() && ui.Panel2->isEnabled());
+        QVERIFY(ui.Button4->isHidden());
+        QTest::keyClicks(ui.Edit4, "1a2-3 4567890123");
+        QCOMPARE(ui.Edit4->text(), QString("1234567890"));
+        QVERIFY(!ui.Button4->isHidden());
+        ui.Edit4->clear();
+        QVERIFY(ui.Button4->isHidden());
+
+        ui.Button5->click();
+        QVERIFY(ui.Panel4->isHidden() && ui.Panel5->isHidden());
+        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+            QVERIFY(!b->isHidden());
+        QVERIFY(ui.Panel1->isEnabled() && ui.Panel3->isEnabled() && !ui.Panel2->isEnabled());
+
+        ui.Button2->click();   // opens empty, for code 1
+        QCOMPARE(ui.Label6->text(), QString("1"));
+        QVERIFY(ui.Edit4->text().isEmpty());
+    }
+
+    void optionsViewAndItsCancel()
+    {
+        Keypad k;
+        const Form6Controls &ui = k.ui();
+        ui.Button6->click();
+        QVERIFY(!ui.Panel5->isHidden() && ui.Panel4->isHidden());
+        QVERIFY(!ui.Panel1->isEnabled() && !ui.Panel3->isEnabled() && ui.Panel2->isEnabled());
+        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+            QVERIFY(b->isHidden());
+        QTest::keyClicks(ui.LabeledEdit1, "12x345");
+        QCOMPARE(ui.LabeledEdit1->text(), QString("012"));   // "0" from the record, then three digits at most
+        ui.Button7->click();
+        QVERIFY(ui.Panel5->isHidden() && !ui.Button6->isHidden() && !ui.Panel2->isEnabled());
+        QVERIFY(k.prompts.asked.isEmpty());
+    }
+
+    void saveRefusesDoorTimeoutsThatDoNotFitAByte_data()
+    {
+        QTest::addColumn<QString>("guard");
+        QTest::addColumn<QString>("activate");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("guard empty") << "" << "15" << "Door timeout (to guard)" << "не заполнено";
+        QTest::newRow("activate empty") << "30" << "" << "Door timeout (to activate)" << "не заполнено";
+        QTest::newRow("guard 300") << "300" << "15" << "Door timeout (to guard)" << "300";
+        QTest::newRow("activate 256") << "30" << "256" << "Door timeout (to activate)" << "256";
+    }
+    void saveRefusesDoorTimeoutsThatDoNotFitAByte()
+    {
+        QFETCH(QString, guard);
+        QFETCH(QString, activate);
+        QFETCH(QString, named);
+        QFETCH(QString, told);
+        Keypad k;
+        k.Show({});
+        k.ui().Button6->click();
+        k.ui().LabeledEdit1->setText(guard);
+        k.ui().LabeledEdit2->setText(activate);
+        k.prompts.AnswerConfirm(true);
+        k.ui().Button8->click();
+        const QStringList errors = k.prompts.Texts(ScriptedPrompts::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(named) && errors[0].contains(told) && errors[0].contains("от 0 до 255"),
+                 qPrintable(errors[0]));
+        QVERIFY(k.prompts.Texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+        QVERIFY(!k.ui().Panel5->isHidden());   // still there to be corrected
+        k.Tick();
+        QCOMPARE(k.Sent(), (QList<int>{cmd::KeypadState, cmd::KeypadState}));
+    }
+
+    // The wire, on the virtual controller of the running program.
+
+    void setCode2SendsElevenBytesAndTheNextPollCarriesNone()
+    {
+        KeypadWorld world;
+        world.prompts.AnswerConfirm(true);
+        world.WithEditor([](Form6 &f) {
+            f.Timer1Timer();
+            f.ui().Button3->click();
+            QTest::keyClicks(f.ui().Edit4, "1234");
+            f.ui().Button4->click();
+            QVERIFY(!f.ui().Panel3->isHidden() && f.ui().Panel4->isHidden());   // back to normal
+            f.Timer1Timer();
+            f.Timer1Timer();
+        });
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm), QStringList{"Set code 2 to <1234> ?"});
+        const QList<sim::Frame> sent = world.EditorRequests();
+        QCOMPARE(Codes(sent).mid(0, 3), (QList<int>{cmd::KeypadState, cmd::KeypadSetCode, cmd::KeypadState}));
+        QCOMPARE(Data(sent[1]), QByteArray::fromHex("0231323334000000000000"));
+        QVERIFY(sent[2].data.empty());
+        QCOMPARE(world.Keys().code2, QByteArray("1234"));
+    }
+
+    void saveSendsTheTypeFirstAndTheNextPollReportsIt()
+    {
+        KeypadWorld world;
+        world.Keys().type = 1;
+        world.Keys().doorToGuard = 10;
+        world.Keys().doorToActivate = 20;
+        world.prompts.AnswerConfirm(true);
+        int reopened = -2;
+        world.WithEditor([&](Form6 &f) {
+            f.Timer1Timer();
+            f.ui().Button6->click();
+            QCOMPARE(f.ui().RadioGroup1->ItemIndex(), 0);
+            f.ui().RadioGroup1->SetItemIndex(1);
+            f.ui().LabeledEdit1->setText("30");
+            f.ui().LabeledEdit2->setText("15");
+            f.ui().Button8->click();
+            f.Timer1Timer();
+            f.Timer1Timer();
+            f.ui().Button6->click();
+            reopened = f.ui().RadioGroup1->ItemIndex();
+        });
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm),
+                 QStringList{"Set keyboard type to <Indoor>, \"go to guard\" timer to <30>, "
+                             "\"do activation\" timer to <15> second?"});
+        const QList<sim::Frame> sent = world.EditorRequests();
+        QCOMPARE(Codes(sent), (QList<int>{cmd::KeypadState, cmd::KeypadSetOptions, cmd::KeypadState}));
+        QCOMPARE(Data(sent[1]), QByteArray::fromHex("021E0F"));
+        QCOMPARE(reopened, 1);
+        QCOMPARE(world.Keys().doorToGuard, 30);
+    }
+
+    void cancelInTheConfirmationSendsNothing()
+    {
+        KeypadWorld world;
+        world.prompts.AnswerConfirm(false);
+        world.prompts.AnswerConfirm(false);
+        world.WithEditor([](Form6 &f) {
+            f.Timer1Timer();
+            f.ui().Button2->click();
+            f.ui().Edit4->setText("4321");
+            f.ui().Button4->click();
+            f.ui().Button6->click();
+            f.ui().Button8->click();
+            QVERIFY(f.ui().Panel5->isHidden());   // Cancel also ends the view
+            f.Timer1Timer();
+        });
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm).size(), 2);
+        QCOMPARE(Codes(world.EditorRequests()), (QList<int>{cmd::KeypadState, cmd::KeypadState}));
+        QCOMPARE(world.Keys().code1, QByteArray("1234"));
+    }
+
+    void closeLeavesTheModeAndEndsOnTheAcknowledgement()
+    {
+        KeypadWorld world;
+        bool finished = false;
+        world.WithEditor([&](Form6 &f) {
+            f.Timer1Timer();
+            f.ui().Button1->click();
+            f.Timer1Timer();
+            finished = f.Loop().Finished();
+            f.Timer1Timer();   // a tick after the end sends nothing
+        });
+        QVERIFY(finished);
+        QCOMPARE(Codes(world.EditorRequests()), (QList<int>{cmd::KeypadState, cmd::KeypadEditorLeave}));
+        QVERIFY(!world.Keys().editing);
+        world.Ticks(1);   // polling resumes
+        QCOMPARE(Codes(world.EditorRequests()).last(), cmd::Status);
+    }
+
+    void countdownReachingZeroAsksTheControllerToLeave()
+    {
+        KeypadWorld world;
+        int ticks = 0;
+        world.WithEditor([&](Form6 &f) { TickUntilFinished(f, 1000, &ticks); });
+        QCOMPARE(ticks, 420);
+        const QList<int> codes = Codes(world.EditorRequests());
+        QCOMPARE(codes.mid(codes.size() - 2), (QList<int>{cmd::KeypadState, cmd::KeypadEditorLeave}));
+        QVERIFY(!world.Keys().editing);
+    }
+
+    void silentControllerAfterTheExitRequestIsLeftWithinThreeSeconds()
+    {
+        KeypadWorld world;
+        qint64 requestedAt = 0;
+        int ticks = 0;
+        world.WithEditor([&](Form6 &f) {
+            f.Timer1Timer();
+            world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+            f.Timer1Timer();   // silent before the request: the editor just waits
+            f.Timer1Timer();
+            f.ui().Button1->click();
+            requestedAt = world.clock.NowMs();
+            TickUntilFinished(f, 1000, &ticks);
+        });
+        const qint64 waited = world.clock.NowMs() - requestedAt;
+        QVERIFY2(waited >= 3000 && waited <= 3000 + 200, qPrintable(QString::number(waited)));
+        QCOMPARE(ticks, 15);   // 200 ms each on the virtual clock
+        QVERIFY(world.link.Connected);
+        world.Ticks(11);   // the poll cycle's own supervision takes over
+        QVERIFY(!world.link.Connected);
+    }
+
+    void answeringControllerKeepsTheEditorOpenWhileTheExitIsRefused()
+    {
+        // Replies keep coming (the exit is not acknowledged): no silence, no forced close.
+        Keypad k;
+        k.bridge.responder = [&k](const QByteArray &request) {
+            k.frames << request;
+            k.driver.clock.Advance(250);
+            return WireFrame(cmd::KeypadAck, {});
+        };
+        k.form.Button1Click();
+        k.Tick(100);
+        QVERIFY(!k.form.Loop().Finished());
+    }
+
+    void liveKeypadMovesTheMirror()
+    {
+        KeypadWorld world;
+        world.Controller().SetLive(true);
+        bool keySeen = false;
+        bool codeSeen = false;
+        world.WithEditor([&](Form6 &f) {
+            for (int tick = 0; tick < 600 && !(keySeen && codeSeen); ++tick) {
+                world.clock.Advance(Form6::TickMs);
+                f.Timer1Timer();
+                for (QLabel *key : f.ui().keys)
+                    keySeen = keySeen || key->frameShadow() == QFrame::Sunken;
+                codeSeen = codeSeen || f.ui().CheckBox2->isChecked() || f.ui().CheckBox4->isChecked();
+            }
+            f.ui().Button1->click();
+            f.Timer1Timer();
+        });
+        QVERIFY(keySeen);
+        QVERIFY(codeSeen);
+    }
+};
+
+QTEST_MAIN(KeypadEditorTest)
+#include "tst_keypad_editor.moc"

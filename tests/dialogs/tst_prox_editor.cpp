@@ -1,0 +1,408 @@
+// The card editor (Form7): both readers fed with state records, the
+// registration views, the self-closing confirmations, the countdown, and
+// what it sends to the in-process virtual controller of the running program.
+
+#include "dialogs/dialog_replies.h"
+#include "dialogs/editor_widgets.h"
+#include "dialogs/prox_editor.h"
+#include "editor_fixture.h"
+#include "link/commands.h"
+#include "status/colours.h"
+#include "support/program_world.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+const QByteArray CardA = QByteArray::fromHex("001A2B3C4D5E");
+const QString CardAText = "5E 4D 3C 2B 1A 00";
+
+// A card reader state record: reader 1 and 2 flags, the same card at both.
+QByteArray ProxBytes(int flags1, int flags2 = 0, int count1 = 0, int count2 = 0)
+{
+    QByteArray record = CardA + char(flags1) + CardA + char(flags2);
+    return record + char(count1) + char(count2);
+}
+
+struct Cards : EditorFixture<Form7> {
+    Cards() : EditorFixture(cmd::ProxState) {}
+    void Show(const QByteArray &record)
+    {
+        Report(record);
+        Tick();
+    }
+    const ReaderControls &Reader(int r) const { return form.ui().readers[r]; }
+};
+
+QColor Rgb(QRgb rgb)
+{
+    return QColor::fromRgb(rgb);
+}
+
+// The running program on a virtual controller, its first poll tick done.
+struct CardWorld : ProgramWorld {
+    CardWorld()
+    {
+        driver.AddController();
+        Start();
+        Ticks(1);
+    }
+    // Opens the editor through the poll cycle and runs `act` on it.
+    void WithEditor(const std::function<void(Form7 &)> &act)
+    {
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<Form7 &>(dialog)); }, std::nullopt, false});
+        poll.SetPending(cmd::ProxEditorEnter);
+        Ticks(1);
+    }
+    QList<int> EditorRequests()
+    {
+        const QList<int> all = Requests();
+        return all.mid(all.lastIndexOf(cmd::ProxEditorEnter) + 1);
+    }
+    sim::ProxState &Prox() { return Controller().State().prox; }
+};
+
+int TickUntilFinished(Form7 &form, int limit)
+{
+    int n = 0;
+    while (!form.Loop().Finished() && n < limit) {
+        form.Timer1Timer();
+        ++n;
+    }
+    return n;
+}
+
+using Records = QList<QPair<int, int>>;   // reader 1 and reader 2 flags, one record each
+
+} // namespace
+
+Q_DECLARE_METATYPE(TimedAnswer)
+
+class ProxEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openingShowsTheEditorOverTheBackdrop()
+    {
+        Cards c;
+        DialogReplies replies(c.context);
+        QSize size;
+        c.prompts.AnswerDialog({[&](QDialog &dialog) {
+                                    size = dialog.size();
+                                    QCOMPARE(c.backdrop.shown, 1);
+                                },
+                                std::nullopt, false});
+        replies.OpenProxEditor();
+        QCOMPARE(c.prompts.asked.size(), 1);
+        QCOMPARE(c.prompts.asked[0].caption, QString("Proxy card editor"));
+        QCOMPARE(size, QSize(581, 385));
+        QCOMPARE(c.backdrop.hidden, 1);
+    }
+
+    void cardIsShownBackwardsInTheColourOfItsFlags_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QColor>("idColour");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QColor>("sideColour");
+        for (int r : {0, 1}) {
+            const QByteArray n = QByteArray::number(r + 1);
+            QTest::newRow("known " + n) << r << 0x03 << Rgb(colour::Green) << "" << QColor();
+            QTest::newRow("unknown " + n) << r << 0x01 << Rgb(colour::Red) << "" << QColor();
+            QTest::newRow("registered " + n) << r << 0x05 << Rgb(colour::Blue) << "Registered" << Rgb(colour::Blue);
+            QTest::newRow("registered, known " + n) << r << 0x07 << Rgb(colour::Blue) << "Registered" << Rgb(colour::Blue);
+        }
+    }
+    void cardIsShownBackwardsInTheColourOfItsFlags()
+    {
+        QFETCH(int, reader);
+        QFETCH(int, flags);
+        QFETCH(QColor, idColour);
+        QFETCH(QString, side);
+        QFETCH(QColor, sideColour);
+        Cards c;
+        c.Show(reader == 0 ? ProxBytes(flags) : ProxBytes(0, flags));
+        const ReaderControls &r = c.Reader(reader);
+        QCOMPARE(r.id->text(), CardAText);
+        QCOMPARE(TextColour(r.id), idColour);
+        QCOMPARE(r.side->text(), side);
+        if (sideColour.isValid())
+            QCOMPARE(TextColour(r.side), sideColour);
+        QVERIFY(c.Reader(1 - reader).id->text().isEmpty());
+    }
+
+    void cardThatLeftMovesAsideOnTheTenthRefresh_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("known") << 0x03 << Rgb(colour::Green);
+        QTest::newRow("unknown") << 0x01 << Rgb(colour::Red);
+        QTest::newRow("registered") << 0x05 << Rgb(colour::Blue);
+    }
+    void cardThatLeftMovesAsideOnTheTenthRefresh()
+    {
+        QFETCH(int, flags);
+        QFETCH(QColor, colour);
+        Cards c;
+        c.Show(ProxBytes(0x03));   // an earlier card, already moved aside by the next one
+        c.Show(ProxBytes(flags));
+        const ReaderControls &r = c.Reader(0);
+        for (int refresh = 1; refresh <= 9; ++refresh) {
+            c.Show(ProxBytes(0x00));
+            QCOMPARE(r.id->text(), CardAText);
+        }
+        c.Show(ProxBytes(0x00));
+        QVERIFY(r.id->text().isEmpty());
+        QCOMPARE(r.side->text(), CardAText);
+        QCOMPARE(TextColour(r.side), colour);
+        c.Show(ProxBytes(0x00));
+        QCOMPARE(r.side->text(), CardAText);   // it stays until the next card
+    }
+
+    void countsOfRegisteredCardsAreShown()
+    {
+        Cards c;
+        c.Show(ProxBytes(0, 0, 7, 255));
+        QCOMPARE(c.Reader(0).count->text(), QString("7"));
+        QCOMPARE(c.Reader(1).count->text(), QString("255"));
+    }
+
+    void registrationViewShowsOnlyTheRegisteringReader_data()
+    {
+        QTest::addColumn<Records>("flags");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList normal{"Panel1", "Panel4", "Panel5", "Panel6", "Button6", "Button8", "Button3", "Button5"};
+        const QStringList reader1{"Panel1", "Panel4", "Button2", "Label5"};
+        const QStringList reader2{"Panel5", "Panel6", "Button4", "Label6"};
+        using F = Records;
+        QTest::newRow("none") << F{{0, 0}} << normal;
+        QTest::newRow("reader 1") << F{{0x08, 0}} << reader1;
+        QTest::newRow("reader 2") << F{{0, 0x08}} << reader2;
+        QTest::newRow("both: reader 1 first") << F{{0x08, 0x08}} << reader1;
+        QTest::newRow("reader 2, then both") << F{{0, 0x08}, {0x08, 0x08}} << reader1;
+        QTest::newRow("reader 1, then reader 2") << F{{0x08, 0}, {0, 0x08}} << reader2;
+        QTest::newRow("cleared") << F{{0x08, 0}, {0, 0}} << normal;
+        QTest::newRow("cleared after reader 2") << F{{0, 0x08}, {0, 0}} << normal;
+    }
+    void registrationViewShowsOnlyTheRegisteringReader()
+    {
+        QFETCH(Records, flags);
+        QFETCH(QStringList, shown);
+        Cards c;
+        for (const auto &[flags1, flags2] : flags)
+            c.Show(ProxBytes(flags1, flags2));
+        QStringList visible;
+        for (const char *name : {"Panel1", "Panel4", "Panel5", "Panel6", "Button6", "Button8", "Button2", "Label5",
+                                 "Button3", "Button5", "Button4", "Label6"}) {
+            QWidget *w = c.form.findChild<QWidget *>(name);
+            QVERIFY2(w, name);
+            if (w->isVisibleTo(&c.form))
+                visible << name;
+        }
+        for (const QString &name : shown)
+            QVERIFY2(visible.contains(name), qPrintable(name + " hidden; shown: " + visible.join(' ')));
+        QCOMPARE(visible.size(), shown.size());
+    }
+
+    // The wire, on the virtual controller of the running program.
+
+    void okQueuesTheCommandAndItsAcknowledgementReturnsToThePoll_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("registering");   // the reader already in registration, or -1
+        QTest::newRow("start 1") << "Button8" << "Start card registration for PROXY1 ?" << "Warning"
+                                 << int(cmd::ProxStartRegistration1) << -1;
+        QTest::newRow("stop 1") << "Button2" << "Stop card registration for PROXY1 ?" << "Warning"
+                                << int(cmd::ProxStopRegistration1) << 0;
+        QTest::newRow("clear 1") << "Button6" << "Clear ALL PROXY1 card?" << "Clear warning" << int(cmd::ProxClear1) << -1;
+        QTest::newRow("start 2") << "Button5" << "Start card registration for PROXY2 ?" << "Warning"
+                                 << int(cmd::ProxStartRegistration2) << -1;
+        QTest::newRow("stop 2") << "Button4" << "Stop card registration for PROXY2 ?" << "Warning"
+                                << int(cmd::ProxStopRegistration2) << 1;
+        QTest::newRow("clear 2") << "Button3" << "Clear ALL PROXY2 card?" << "Clear warning" << int(cmd::ProxClear2) << -1;
+    }
+    void okQueuesTheCommandAndItsAcknowledgementReturnsToThePoll()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        QFETCH(int, command);
+        QFETCH(int, registering);
+        CardWorld world;
+        if (registering >= 0)
+            world.Prox().readers[registering].registering = true;
+        world.prompts.AnswerTimed(TimedAnswer::Ok);
+        world.WithEditor([&](Form7 &f) {
+            f.Timer1Timer();
+            auto *b = f.findChild<QPushButton *>(button);
+            QVERIFY(b->isVisibleTo(&f));
+            b->click();
+            QCOMPARE(f.Loop().PendingCode(), command);
+            QCOMPARE(f.Loop().Seconds(), 20);
+            f.Timer1Timer();
+            f.Timer1Timer();
+            QCOMPARE(f.Loop().PendingCode(), cmd::ProxState);
+        });
+        const ScriptedPrompts::Prompt asked = world.prompts.asked.last();
+        QCOMPARE(asked.kind, ScriptedPrompts::Kind::Timed);
+        QCOMPARE(asked.text, message);
+        QCOMPARE(asked.caption, caption);
+        QCOMPARE(asked.timeoutMs, 4000);
+        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::ProxState, command, cmd::ProxState}));
+    }
+
+    void registrationStartedRegistersTheNextUnknownCard()
+    {
+        CardWorld world;
+        world.Prox().readers[1].cards.clear();
+        world.prompts.AnswerTimed(TimedAnswer::Ok);
+        world.WithEditor([&](Form7 &f) {
+            f.Timer1Timer();
+            f.ui().readers[1].start->click();
+            f.Timer1Timer();
+            world.Controller().Model().PresentCard(1, {1, 2, 3, 4, 5, 6});
+            f.Timer1Timer();
+            const ReaderControls &r = f.ui().readers[1];
+            QCOMPARE(r.side->text(), QString("Registered"));
+            QCOMPARE(r.count->text(), QString("1"));
+            QVERIFY(r.touch->isVisibleTo(&f) && !f.ui().readers[0].display->isVisibleTo(&f));
+        });
+    }
+
+    void cancelOrATimedOutBoxSendsNothing_data()
+    {
+        QTest::addColumn<TimedAnswer>("answer");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("cancel") << TimedAnswer::Cancel << true;
+        QTest::newRow("timed out") << TimedAnswer::TimedOut << false;
+    }
+    void cancelOrATimedOutBoxSendsNothing()
+    {
+        QFETCH(TimedAnswer, answer);
+        QFETCH(bool, restarted);
+        CardWorld world;
+        world.Prox().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
+        world.prompts.AnswerTimed(answer);
+        Form7 *open = nullptr;
+        // The box stays up 4 s: eight ticks go on behind it.
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.kind != ScriptedPrompts::Kind::Timed)
+                return;
+            for (int i = 0; i < 8; ++i)
+                open->Timer1Timer();
+        };
+        int seconds = -1;
+        world.WithEditor([&](Form7 &f) {
+            open = &f;
+            f.ui().readers[0].clear->click();
+            seconds = f.Loop().Seconds();
+        });
+        QCOMPARE(seconds, restarted ? 20 : 16);
+        QCOMPARE(world.EditorRequests(), QList<int>(8, cmd::ProxState));
+        QCOMPARE(int(world.Prox().readers[0].cards.size()), 1);
+    }
+
+    void cancelLeavesTheModeAndEndsOnTheAcknowledgement()
+    {
+        CardWorld world;
+        bool finished = false;
+        world.WithEditor([&](Form7 &f) {
+            f.Timer1Timer();
+            f.ui().Button1->click();
+            f.Timer1Timer();
+            finished = f.Loop().Finished();
+        });
+        QVERIFY(finished);
+        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::ProxState, cmd::ProxEditorLeave}));
+        QVERIFY(!world.Prox().editing);
+    }
+
+    void silentControllerIsLeftByTheCountdown_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("polling") << false;
+        QTest::newRow("after Cancel") << true;
+    }
+    void silentControllerIsLeftByTheCountdown()
+    {
+        QFETCH(bool, cancelled);
+        CardWorld world;
+        int ticks = 0;
+        QString shown;
+        bool activity = true;
+        world.WithEditor([&](Form7 &f) {
+            f.Timer1Timer();   // one reply, then nothing
+            world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+            if (cancelled)
+                f.ui().Button1->click();
+            activity = f.ui().CheckBox1->isChecked();
+            ticks = TickUntilFinished(f, 1000);
+            shown = f.ui().Label8->text();
+            activity = activity == f.ui().CheckBox1->isChecked();
+        });
+        QCOMPARE(ticks, 39);   // 20 s at two ticks a second from the opening, one already gone
+        QCOMPARE(shown, QString("0"));
+        QVERIFY(activity);     // no reply, no heartbeat
+        const QList<int> sent = world.EditorRequests();
+        QCOMPARE(sent.size(), 1 + 38);   // the closing tick sends nothing
+        QCOMPARE(sent.last(), cancelled ? cmd::ProxEditorLeave : cmd::ProxState);
+    }
+
+    void cardHeldAtEitherReaderKeepsTheEditorOpen_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("reader 1") << 0;
+        QTest::newRow("reader 2") << 1;
+    }
+    void cardHeldAtEitherReaderKeepsTheEditorOpen()
+    {
+        QFETCH(int, reader);
+        CardWorld world;
+        bool openWhileHeld = false;
+        int ticksAfter = 0;
+        world.WithEditor([&](Form7 &f) {
+            world.Controller().Model().PresentCard(reader, {9, 8, 7, 6, 5, 4});
+            TickUntilFinished(f, 200);
+            openWhileHeld = !f.Loop().Finished();
+            world.Controller().Model().RemoveCard(reader);
+            ticksAfter = TickUntilFinished(f, 1000);
+        });
+        QVERIFY(openWhileHeld);
+        QVERIFY2(ticksAfter >= 39 && ticksAfter <= 40, qPrintable(QString::number(ticksAfter)));
+    }
+
+    void liveCardsComeAndGoAtBothReaders()
+    {
+        CardWorld world;
+        world.Controller().SetLive(true);
+        world.Prox().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
+        world.Prox().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
+        QSet<QString> seen;
+        world.WithEditor([&](Form7 &f) {
+            for (int tick = 0; tick < 200 && seen.size() < 4; ++tick) {
+                world.clock.Advance(Form7::TickMs);
+                f.Timer1Timer();
+                for (int r : {0, 1}) {
+                    const QColor colour = TextColour(f.ui().readers[r].id);
+                    if (!f.ui().readers[r].id->text().isEmpty())
+                        seen << QString("%1 %2").arg(r).arg(colour == Rgb(colour::Green) ? "known" : "unknown");
+                }
+            }
+        });
+        QCOMPARE(seen, (QSet<QString>{"0 known", "0 unknown", "1 known", "1 unknown"}));
+    }
+};
+
+QTEST_MAIN(ProxEditorTest)
+#include "tst_prox_editor.moc"
