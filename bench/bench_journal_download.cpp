@@ -7,12 +7,10 @@
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
-#include "link/serial_driver.h"
-#include "link/wake_codec.h"
+#include "paced_sim_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,34 +19,6 @@
 using namespace harlix;
 
 namespace {
-
-constexpr double ByteMs = 10.0 / 115200 * 1000;   // 8N1: ten bits a byte
-
-// Counts the bytes that come in over the wrapped driver.
-class CountingDriver final : public UsbDriver {
-public:
-    explicit CountingDriver(UsbDriver &inner) : inner_(inner) {}
-    std::uint64_t received = 0;
-
-    FtStatus CountDevices(std::uint32_t &c) override { return inner_.CountDevices(c); }
-    FtStatus ListByIndex(std::uint32_t i, std::uint32_t w, char *b, int s) override { return inner_.ListByIndex(i, w, b, s); }
-    FtStatus Open(int i, FtHandle &h) override { return inner_.Open(i, h); }
-    FtStatus Close(FtHandle h) override { return inner_.Close(h); }
-    FtStatus Read(FtHandle h, std::uint8_t *b, std::uint32_t l, std::uint32_t &r) override
-    {
-        const FtStatus status = inner_.Read(h, b, l, r);
-        received += r;
-        return status;
-    }
-    FtStatus Write(FtHandle h, const std::uint8_t *b, std::uint32_t l, std::uint32_t &w) override { return inner_.Write(h, b, l, w); }
-    FtStatus SetBaudRate(FtHandle h, std::uint32_t b) override { return inner_.SetBaudRate(h, b); }
-    FtStatus SetDataCharacteristics(FtHandle h, std::uint8_t a, std::uint8_t b, std::uint8_t c) override { return inner_.SetDataCharacteristics(h, a, b, c); }
-    FtStatus SetFlowControl(FtHandle h, std::uint16_t f, std::uint8_t x, std::uint8_t y) override { return inner_.SetFlowControl(h, f, x, y); }
-    FtStatus SetTimeouts(FtHandle h, std::uint32_t r, std::uint32_t w) override { return inner_.SetTimeouts(h, r, w); }
-
-private:
-    UsbDriver &inner_;
-};
 
 struct Run {
     double downloadMs = 0;
@@ -61,28 +31,12 @@ struct Run {
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString simProgram = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                        : QCoreApplication::applicationDirPath() + QStringLiteral("/harlix-sim");
-    QProcess sim;
-    sim.start(simProgram, {QStringLiteral("--pace"), QStringLiteral("--journal"), QStringLiteral("500"),
-                           QStringLiteral("--live"), QStringLiteral("off")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(simProgram));
+    bench::PacedSimLink sim;
+    if (!sim.Start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(),
+                    {QStringLiteral("--journal"), QStringLiteral("500"), QStringLiteral("--live"), QStringLiteral("off")}))
         return 1;
-    }
-    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
-
-    SerialDriver serial(path);
-    CountingDriver driver(serial);
-    UsbPort port(driver);
-    port.ReportErrors = false;
-    WakeCodec codec(port);
-    port.GetDeviceCount();
-    if (port.OpenDevice(0) != FT_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-        return 1;
-    }
-    port.ConfigureLine();
+    WakeCodec &codec = *sim.codec;
+    bench::CountingDriver &driver = *sim.driver;
 
     QTemporaryDir dir;
     JournalStore store;
@@ -97,12 +51,12 @@ int main(int argc, char *argv[])
         JournalDownload download(codec);
         const int count = download.CountFromReply();
         Run run;
-        const std::uint64_t before = driver.received;
+        const std::uint64_t before = driver.bytesIn;
         QElapsedTimer timer;
         timer.start();
         const auto entries = download.Run(count);
         run.downloadMs = timer.nsecsElapsed() / 1e6;
-        run.wireMs = (driver.received - before) * ByteMs;
+        run.wireMs = (driver.bytesIn - before) * bench::ByteMs;
         if (!entries || entries->size() != 500) {
             std::fprintf(stderr, "download failed\n");
             return 1;
@@ -121,7 +75,7 @@ int main(int argc, char *argv[])
     std::printf("  wall time of the read        %8.1f ms (%+.1f %%)\n", median.downloadMs,
                 (median.downloadMs / limit - 1) * 100);
     std::printf("  refill of the local journal  %8.1f ms\n", median.refillMs);
-    sim.terminate();
-    sim.waitForFinished(5000);
+    sim.sim.terminate();
+    sim.sim.waitForFinished(5000);
     return 0;
 }

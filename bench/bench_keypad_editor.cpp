@@ -13,13 +13,11 @@
 #include "link/clock.h"
 #include "link/commands.h"
 #include "link/link_state.h"
-#include "link/serial_driver.h"
-#include "link/wake_codec.h"
+#include "paced_sim_link.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,42 +30,6 @@
 using namespace harlix;
 
 namespace {
-
-constexpr double ByteMs = 10.0 / 115200 * 1000;   // 8N1: ten bits a byte
-
-// Counts the requests and the bytes both ways over the wrapped driver.
-class CountingDriver final : public UsbDriver {
-public:
-    explicit CountingDriver(UsbDriver &inner) : inner_(inner) {}
-    std::uint64_t writes = 0;
-    std::uint64_t bytesOut = 0;
-    std::uint64_t bytesIn = 0;
-
-    FtStatus CountDevices(std::uint32_t &c) override { return inner_.CountDevices(c); }
-    FtStatus ListByIndex(std::uint32_t i, std::uint32_t w, char *b, int s) override { return inner_.ListByIndex(i, w, b, s); }
-    FtStatus Open(int i, FtHandle &h) override { return inner_.Open(i, h); }
-    FtStatus Close(FtHandle h) override { return inner_.Close(h); }
-    FtStatus Read(FtHandle h, std::uint8_t *b, std::uint32_t l, std::uint32_t &r) override
-    {
-        const FtStatus status = inner_.Read(h, b, l, r);
-        bytesIn += r;
-        return status;
-    }
-    FtStatus Write(FtHandle h, const std::uint8_t *b, std::uint32_t l, std::uint32_t &w) override
-    {
-        const FtStatus status = inner_.Write(h, b, l, w);
-        ++writes;
-        bytesOut += w;
-        return status;
-    }
-    FtStatus SetBaudRate(FtHandle h, std::uint32_t b) override { return inner_.SetBaudRate(h, b); }
-    FtStatus SetDataCharacteristics(FtHandle h, std::uint8_t a, std::uint8_t b, std::uint8_t c) override { return inner_.SetDataCharacteristics(h, a, b, c); }
-    FtStatus SetFlowControl(FtHandle h, std::uint16_t f, std::uint8_t x, std::uint8_t y) override { return inner_.SetFlowControl(h, f, x, y); }
-    FtStatus SetTimeouts(FtHandle h, std::uint32_t r, std::uint32_t w) override { return inner_.SetTimeouts(h, r, w); }
-
-private:
-    UsbDriver &inner_;
-};
 
 class NoBackdrop final : public Backdrop {
 public:
@@ -91,27 +53,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    const QString simProgram = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                        : QCoreApplication::applicationDirPath() + QStringLiteral("/harlix-sim");
-    QProcess sim;
-    sim.start(simProgram, {QStringLiteral("--pace")});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(simProgram));
+    bench::PacedSimLink sim;
+    if (!sim.Start(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), {}))
         return 1;
-    }
-    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
-
-    SerialDriver serial(path);
-    CountingDriver driver(serial);
-    UsbPort port(driver);
-    port.ReportErrors = false;
-    WakeCodec codec(port);
-    port.GetDeviceCount();
-    if (port.OpenDevice(0) != FT_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
-        return 1;
-    }
-    port.ConfigureLine();
+    WakeCodec &codec = *sim.codec;
+    bench::CountingDriver &driver = *sim.driver;
     if (!codec.SendFrame(cmd::KeypadEditorEnter, 0) || !codec.ReceiveFrame(timeout::Poll)
         || codec.RxCommand != cmd::KeypadEditorEnter) {
         std::fprintf(stderr, "the controller did not enter its keypad edit mode\n");
@@ -138,8 +84,8 @@ int main(int argc, char *argv[])
         roundTrips.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(roundTrips.begin(), roundTrips.end());
-    const double requestMs = double(driver.bytesOut - outBefore) / Singles * ByteMs;
-    const double replyMs = double(driver.bytesIn - inBefore) / Singles * ByteMs;
+    const double requestMs = double(driver.bytesOut - outBefore) / Singles * bench::ByteMs;
+    const double replyMs = double(driver.bytesIn - inBefore) / Singles * bench::ByteMs;
 
     // The editor on its own timer, as an engineer has it open.
     form.show();
@@ -174,7 +120,7 @@ int main(int argc, char *argv[])
     std::printf("  on its 50 ms timer for %.1f s  %6.1f exchanges a second (goal: at least 19)\n", elapsed, rate);
     std::printf("  processor time used           %6.2f %% of one core (goal: under 3 %%)\n", cpu / elapsed * 100);
     std::printf("  left the edit mode afterwards %s\n", form.Loop().Finished() ? "yes" : "no");
-    sim.terminate();
-    sim.waitForFinished(5000);
+    sim.sim.terminate();
+    sim.sim.waitForFinished(5000);
     return 0;
 }

@@ -4,24 +4,15 @@
 // a backdrop that counts, a dictionary from text. Build it, then
 // `Form10 form(bench.Context(), record);` or drive the link through `codec`.
 
-#include "core/backdrop.h"
 #include "dialogs/dialog_context.h"
 #include "journal/event_dictionary.h"
 #include "link/link_state.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
+#include "support/counting_backdrop.h"
 #include "support/scripted_prompts.h"
 
 namespace harlix::test {
-
-class CountingBackdrop final : public Backdrop {
-public:
-    void ShowBackdrop() override { ++shown; }
-    void HideBackdrop() override { ++hidden; }
-    int shown = 0;
-    int hidden = 0;
-    bool Visible() const { return shown > hidden; }
-};
 
 struct DialogBench {
     explicit DialogBench(const QByteArray &dictionaryText = {})

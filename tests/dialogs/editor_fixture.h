@@ -4,12 +4,12 @@
 // empty), every other request with its acknowledgement; `silent` answers
 // nothing. Queue records with Report(), drive Tick(), read Sent().
 
-#include "core/backdrop.h"
 #include "dialogs/dialog_context.h"
 #include "journal/event_dictionary.h"
 #include "link/link_state.h"
 #include "link/wake_codec.h"
 #include "support/scripted_driver.h"
+#include "support/counting_backdrop.h"
 #include "support/scripted_prompts.h"
 
 #include <QByteArray>
@@ -17,14 +17,6 @@
 #include <deque>
 
 namespace harlix::test {
-
-class CountingBackdrop final : public Backdrop {
-public:
-    void ShowBackdrop() override { ++shown; }
-    void HideBackdrop() override { ++hidden; }
-    int shown = 0;
-    int hidden = 0;
-};
 
 // A record of `size` bytes, zero but for the given offsets.
 inline QByteArray Record(int size, std::initializer_list<std::pair<int, int>> bytes)
