@@ -15,10 +15,17 @@ QString EventDictionary::ErrorText() { return QStringLiteral("Ошибка"); }
 bool EventDictionary::Load(const QString &path, QString *error)
 {
     IniFile ini;
-    if (!ini.Load(path, error))
-        return false;
+    QString reason;
+    const bool loaded = ini.Load(path, &reason);
     ini_ = std::move(ini);
-    return true;
+    if (!loaded && error)
+        *error = LoadFailureMessage(path, reason);
+    return loaded;
+}
+
+QString EventDictionary::LoadFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Файл расшифровки кодов событий %1 не читается: %2").arg(path, reason);
 }
 
 EventDictionary EventDictionary::FromText(const QByteArray &bytes)

@@ -64,7 +64,7 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
     if (!QFileInfo(dictionaryPath).isFile())
         return Failed(QStringLiteral("Файл расшифровки кодов событий не найден: %1").arg(dictionaryPath));
     if (!dictionary.Load(dictionaryPath, &error))
-        return Failed(QStringLiteral("Файл расшифровки кодов событий не читается: %1").arg(error));
+        return Failed(error);
 
     JournalStore store;
     const StoreResult opened = store.OpenReadOnly(storePath);

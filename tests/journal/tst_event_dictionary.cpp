@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace harlix;
 
 namespace {
@@ -151,6 +153,51 @@ private slots:
         noise.close();
         QVERIFY(dictionary.Load(noise.fileName(), &error));
         QCOMPARE(dictionary.Value("EVNT", "NAME"), QStringLiteral("after the noise"));
+    }
+
+    void unreadableDictionarySaysWhyAndLeavesTheDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no file") << "absent" << "файла нет";
+        QTest::newRow("a folder in its place") << "folder" << "на его месте папка";
+        QTest::newRow("over the size limit") << "huge" << "он больше 4194304 байт";
+        QTest::newRow("a read error") << "io-error" << "ошибка чтения (";
+        QTest::newRow("no permission") << "unreadable" << "нет прав на чтение";
+    }
+    void unreadableDictionarySaysWhyAndLeavesTheDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("kvlogo.lst");
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("kvlogo.lst"));
+        } else if (kind == "huge") {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(IniFile::kMaxFileBytes + 1));
+        } else if (kind == "io-error") {
+            path = "/proc/self/mem";   // opens, then every read fails with EIO
+            if (!QFileInfo::exists(path))
+                QSKIP("no /proc here");
+        } else if (kind == "unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("file permissions do not bind root");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[EVNT]\nNAME=x\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFile::WriteOwner));
+        }
+
+        EventDictionary dictionary = EventDictionary::FromText(kRules);
+        QString error;
+        QVERIFY(!dictionary.Load(path, &error));
+        const QString expected = "Файл расшифровки кодов событий " + path + " не читается: " + reason;
+        QVERIFY2(error.startsWith(expected), qPrintable(error));
+        // Nothing of an earlier dictionary stays: every lookup gives its default.
+        QCOMPARE(dictionary.EventText(0x0A, 0), EventDictionary::ErrorText());
+        QCOMPARE(dictionary.PinName(3), QString("IN3"));
     }
 
     void eventTextFollowsEveryRule_data()
