@@ -242,6 +242,39 @@ private slots:
         QVERIFY(text.size() <= EventDictionary::kMaxEventTextLength);
     }
 
+    // Code 1 with parameter 12, NAME and H01 as given, and a READER section.
+    void longValuesGiveTheTextsTheCutKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QString>("expected");
+        const int huge = 1 << 20;
+        const QByteArray n99(99, 'n');
+        QTest::newRow("long NAME") << QByteArray(huge, 'n') << QByteArray("x") << QString(100, 'n');
+        QTest::newRow("long NAME ending in a placeholder")
+            << QByteArray(huge, 'n') + "@READER@" << QByteArray("x") << QString(100, 'n');
+        QTest::newRow("## straddles the cut, its number is cut") << n99 << QByteArray("##tail") << QString(n99) + "1";
+        QTest::newRow("## right after the cut") << n99 + "n" << QByteArray("##") << QString(100, 'n');
+        QTest::newRow("## across NAME and the text") << QByteArray(50, 'n') + "#" << QByteArray("#rest")
+                                                      << QString(50, 'n') + "12";
+        QTest::newRow("## far on rules out a placeholder before the cut")
+            << QByteArray("KV: ") << "at @READER@ " + QByteArray(huge, 'v') + "##"
+            << "KV: at @READER@ " + QString(84, 'v');
+        QTest::newRow("placeholder before the cut, long text after")
+            << QByteArray("KV: ") << "at @READER@ " + QByteArray(huge, 'v') << "KV: at reader twelve " + QString(79, 'v');
+        QTest::newRow("placeholder closing far after the cut")
+            << QByteArray("KV: ") << "@" + QByteArray(huge, 'S') + "@ end" << "KV: " + QString(96, 'S');
+    }
+    void longValuesGiveTheTextsTheCutKeeps()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, own);
+        QFETCH(QString, expected);
+        const EventDictionary dictionary = EventDictionary::FromText("[EVNT]\nNAME=\"" + name + "\"\nH01=" + own + "\n"
+                                                                     + "[READER]\nType=F\nName=\"reader \"\nF012=twelve\n");
+        QCOMPARE(dictionary.EventText(1, 12), expected);
+    }
+
     void emptyNameTurnsEveryTextIntoTheErrorText_data()
     {
         QTest::addColumn<QByteArray>("ini");
