@@ -63,6 +63,19 @@ void EventTexts500(benchmark::State &state)
 }
 BENCHMARK(EventTexts500)->Unit(benchmark::kMicrosecond);
 
+// One event text from a dictionary whose NAME is as long as a dictionary
+// file may be (4 MiB): only the 100 characters shown should cost anything.
+void EventTextLongName(benchmark::State &state)
+{
+    const QByteArray name(IniFile::kMaxFileBytes - 64, 'n');
+    const EventDictionary dictionary =
+        EventDictionary::FromText("[EVNT]\nNAME=" + name + "\nH01=door ##\nH02=at @PIN@\n[PIN]\nType=F\nF003=door\n");
+    int code1 = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dictionary.EventText(code1++ % 3, 3));
+}
+BENCHMARK(EventTextLongName)->Unit(benchmark::kMicrosecond);
+
 void ModelReload500(benchmark::State &state)
 {
     QTemporaryDir folder;

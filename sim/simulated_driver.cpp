@@ -1,7 +1,10 @@
 #include "sim/simulated_driver.h"
 
+#include "link/wake_codec.h"
+
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace harlix::sim {
 
@@ -36,6 +39,9 @@ struct SimulatedDriver::Bridge {
     std::uint8_t wordLength = 8, stopBits = 0, parity = 0;
     std::uint16_t flow = 0;
     std::uint32_t readTimeoutMs = 0;
+    std::int64_t noiseGapMs = 0;      // 0: a quiet line
+    std::int64_t nextNoiseMs = 0;
+    std::minstd_rand noise{1};
 
     bool LineMatches() const
     {
@@ -103,6 +109,13 @@ void SimulatedDriver::Replug(int bridge)
     b.controller->ResetLine();
 }
 
+void SimulatedDriver::NoisyLine(std::int64_t gapMs, int bridge)
+{
+    Bridge &b = *bridges_.at(static_cast<std::size_t>(bridge));
+    b.noiseGapMs = std::max<std::int64_t>(0, gapMs);
+    b.nextNoiseMs = clock_.NowMs() + b.noiseGapMs;
+}
+
 bool SimulatedDriver::IsPlugged(int bridge) const
 {
     return bridges_.at(static_cast<std::size_t>(bridge))->plugged;
@@ -168,6 +181,7 @@ FtStatus SimulatedDriver::Open(int index, FtHandle &handle)
     if (bridge->handle)
         return FT_DEVICE_NOT_OPENED;   // already open: D2XX allows one handle per device
     bridge->Forget();
+    bridge->nextNoiseMs = clock_.NowMs() + bridge->noiseGapMs;   // opening purges the line
     bridge->handle = nextHandle_++;
     bridge->controller->ResetLine();
     handle = bridge->handle;
@@ -232,20 +246,43 @@ FtStatus SimulatedDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint3
     const std::int64_t deadlineMs = clock_.NowMs() + bridge->readTimeoutMs;
     while (received < length) {
         const std::int64_t nowMs = clock_.NowMs();
-        if (!bridge->incoming.empty() && bridge->incoming.front().dueNs <= nowMs * NsPerMs) {
-            buffer[received++] = bridge->incoming.front().byte;
-            bridge->incoming.pop_front();
+        std::int64_t nextMs = -1;
+        if (TakeArrived(*bridge, nowMs, buffer[received], nextMs)) {
+            ++received;
             continue;
         }
         // Wait for the next byte on its way, or to the end of the time-out.
-        std::int64_t wakeMs = deadlineMs;
-        if (!bridge->incoming.empty())
-            wakeMs = std::min(deadlineMs, (bridge->incoming.front().dueNs + NsPerMs - 1) / NsPerMs);
+        const std::int64_t wakeMs = nextMs < 0 ? deadlineMs : std::min(deadlineMs, nextMs);
         if (wakeMs <= nowMs)
             break;
         clock_.Wait(wakeMs - nowMs);
     }
     return FT_OK;
+}
+
+bool SimulatedDriver::TakeArrived(Bridge &bridge, std::int64_t nowMs, std::uint8_t &byte, std::int64_t &nextMs)
+{
+    const bool replying = !bridge.incoming.empty();
+    const std::int64_t replyNs = replying ? bridge.incoming.front().dueNs : 0;
+    const bool noisy = bridge.noiseGapMs > 0;
+    // Whichever came first: the controller's next byte or the line's noise.
+    if (noisy && bridge.nextNoiseMs <= nowMs && (!replying || bridge.nextNoiseMs * NsPerMs < replyNs)) {
+        std::uniform_int_distribution<int> value(0, 0xFE);
+        const auto b = static_cast<std::uint8_t>(value(bridge.noise));
+        byte = b == wake::FEND ? 0xFF : b;   // never a frame start
+        bridge.nextNoiseMs += bridge.noiseGapMs;
+        return true;
+    }
+    if (replying && replyNs <= nowMs * NsPerMs) {
+        byte = bridge.incoming.front().byte;
+        bridge.incoming.pop_front();
+        return true;
+    }
+    if (replying)
+        nextMs = (replyNs + NsPerMs - 1) / NsPerMs;
+    if (noisy)
+        nextMs = nextMs < 0 ? bridge.nextNoiseMs : std::min(nextMs, bridge.nextNoiseMs);
+    return false;
 }
 
 FtStatus SimulatedDriver::SetBaudRate(FtHandle handle, std::uint32_t baud)

@@ -55,6 +55,11 @@ public:
 
     // Replies arrive byte by byte at the line's pace instead of at once.
     void SetPaced(bool paced) { paced_ = paced; }
+    // The line itself picks up noise: from now on a byte that is no frame
+    // start arrives every `gapMs` of clock time, among whatever the
+    // controller sends, until QuietLine(). It outlives closing and opening.
+    void NoisyLine(std::int64_t gapMs, int bridge = 0);
+    void QuietLine(int bridge = 0) { NoisyLine(0, bridge); }
     std::uint32_t ReadTimeoutMs(int bridge = 0) const;
 
     FtStatus CountDevices(std::uint32_t &count) override;
@@ -67,6 +72,7 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
+    Clock &LinkClock() override { return clock_; }
 
 private:
     struct Bridge;
@@ -75,6 +81,9 @@ private:
     Bridge *Lookup(FtHandle handle, FtStatus &status);
     Bridge *Plugged(std::uint32_t index);
     void Queue(Bridge &bridge, const std::vector<std::uint8_t> &reply, std::size_t requestBytes);
+    // The next byte that has arrived by `nowMs`, if any; otherwise when the
+    // next one will have (or -1 when none is on its way).
+    bool TakeArrived(Bridge &bridge, std::int64_t nowMs, std::uint8_t &byte, std::int64_t &nextMs);
 
     Clock &clock_;
     std::vector<std::unique_ptr<Bridge>> bridges_;

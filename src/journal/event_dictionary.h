@@ -15,8 +15,14 @@ public:
     static constexpr int kMaxEventTextLength = 100;
     static QString ErrorText(); // "Ошибка"
 
-    // Reads an INI file; false (and *error) when it cannot be read.
+    // Reads the dictionary from `path`. When it cannot be read (no file, a
+    // folder in its place, no permission, a read error, over the size
+    // limit), returns false, puts into *error the message for the engineer,
+    // naming the file and the reason, and holds no entries: every lookup
+    // then gives its default.
     bool Load(const QString &path, QString *error = nullptr);
+    // That message: "Файл расшифровки кодов событий <path> не читается: <reason>".
+    static QString LoadFailureMessage(const QString &path, const QString &reason);
     static EventDictionary FromText(const QByteArray &bytes); // for tests and tools
 
     QString Value(const QString &section, const QString &key) const; // "" when missing

@@ -3,6 +3,7 @@
 #include "journal/text_decoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringView>
 
 namespace harlix {
@@ -18,27 +19,38 @@ QStringView Unquoted(QStringView value)
     return value;
 }
 
+// Why a file could not be opened, in words a person can act on.
+QString OpenFailure(const QString &path, const QFile &file)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("файла нет");
+    if (info.isDir())
+        return QStringLiteral("на его месте папка");
+    if (!info.isReadable())
+        return QStringLiteral("нет прав на чтение");
+    return QStringLiteral("не открывается (%1)").arg(file.errorString());
+}
+
+bool Fail(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
 } // namespace
 
-bool IniFile::Load(const QString &path, QString *error)
+bool IniFile::Load(const QString &path, QString *reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(reason, OpenFailure(path, file));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) {
-        if (error)
-            *error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxFileBytes);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (bytes.size() > kMaxFileBytes)
+        return Fail(reason, QStringLiteral("он больше %1 байт").arg(kMaxFileBytes));
+    if (file.error() != QFileDevice::NoError)
+        return Fail(reason, QStringLiteral("ошибка чтения (%1)").arg(file.errorString()));
     *this = FromBytes(bytes);
     return true;
 }

@@ -15,8 +15,9 @@ public:
     // kilobytes, and a stray huge file must not stall the program.
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
-    // False (and *error) when the file cannot be read or is too large.
-    bool Load(const QString &path, QString *error = nullptr);
+    // False when the file cannot be read or is too large, with the reason
+    // in *reason (a phrase for a message that names the file).
+    bool Load(const QString &path, QString *reason = nullptr);
     // Bytes in UTF-8 (with or without BOM), UTF-16LE with BOM, or Windows-1251.
     static IniFile FromBytes(const QByteArray &bytes);
     static IniFile FromText(const QString &text);

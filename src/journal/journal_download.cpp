@@ -23,6 +23,12 @@ JournalDownload::JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnost
 {
 }
 
+std::int64_t JournalDownload::LongestRunMs(int count)
+{
+    return wake::ReceiveDeadlineMs(timeout::JournalDiscard)
+           + (BlocksFor(count) + MaxLostBlocks - 1) * wake::ReceiveDeadlineMs(timeout::JournalBlock);
+}
+
 int JournalDownload::CountFromReply() const
 {
     if (codec_.RxCount < 2)
@@ -55,16 +61,15 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
     }
     SendRequest(codec_, StreamCommand());
 
-    int lostInARow = 0;
+    int lost = 0;
     for (int expected = 0; expected < count;) {
         if (ReceiveBlock(expected)) {
             expected += RecordsPerBlock;
-            lostInARow = 0;
             continue;
         }
         if (diagnostics_)
             diagnostics_->SetLostCaption(LostCaption);
-        if (++lostInARow >= MaxConsecutiveLostBlocks)
+        if (++lost >= MaxLostBlocks)
             return std::nullopt;
     }
     return JournalEntriesFromBytes(buffer_, count);

@@ -27,8 +27,15 @@ public:
     static constexpr int MaxRecords = 500;
     static constexpr int RecordsPerBlock = 25;
     static constexpr int BlockDataSize = 2 + RecordsPerBlock * JournalRecord::kSize;
-    // Consecutive blocks that may fail to come before the read is given up.
-    static constexpr int MaxConsecutiveLostBlocks = 3;
+    // Blocks that may fail to come in one read before it is given up. Counted
+    // over the whole read, not only in a row, so that a stream losing every
+    // other block cannot draw the read out to three times its length.
+    static constexpr int MaxLostBlocks = 3;
+
+    static constexpr int BlocksFor(int count) { return (count + RecordsPerBlock - 1) / RecordsPerBlock; }
+    // The longest Run(count) may keep the link: the swallowing receive, then
+    // every block and every lost one, each at its receive deadline.
+    static std::int64_t LongestRunMs(int count);
 
     JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics = nullptr);
 

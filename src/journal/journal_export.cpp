@@ -64,7 +64,7 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
     if (!QFileInfo(dictionaryPath).isFile())
         return Failed(QStringLiteral("The event dictionary was not found: %1").arg(dictionaryPath));
     if (!dictionary.Load(dictionaryPath, &error))
-        return Failed(QStringLiteral("The event dictionary cannot be read: %1").arg(error));
+        return Failed(error);
 
     JournalStore store;
     const StoreResult opened = store.OpenReadOnly(storePath);

@@ -25,10 +25,75 @@ constexpr int kFormatVersion = 1;
 // Files SQLite keeps beside a database while it writes; they belong to it.
 constexpr const char *kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// SQLite's codes for a file another program holds locked.
-bool IsBusy(const QSqlError &error)
+// What a look into an opened file found. Only a file that is not our
+// journal is moved aside; one that cannot be read now (locked, an I/O error,
+// no permission) is left as it is, since it may well be our journal.
+struct FileCheck {
+    enum class Verdict { Ours, NotOurs, Busy, Unreadable };
+    Verdict verdict = Verdict::Ours;
+    QString reason;
+};
+
+// SQLite's primary result codes that tell which way a failed query points.
+constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteCorrupt = 11, kSqliteNotADatabase = 26;
+
+FileCheck CheckOf(const QSqlError &error)
 {
-    return error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6");
+    using Verdict = FileCheck::Verdict;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;   // extended codes keep the primary one low
+    Verdict verdict = Verdict::Unreadable;
+    if (numeric && (code == kSqliteBusy || code == kSqliteLocked))
+        verdict = Verdict::Busy;
+    else if (numeric && (code == kSqliteCorrupt || code == kSqliteNotADatabase))
+        verdict = Verdict::NotOurs;
+    return {verdict, error.text()};
+}
+
+FileCheck NotOurs(const QString &reason) { return {FileCheck::Verdict::NotOurs, reason}; }
+
+// Our journal is exactly what CreateSchema makes: this format version and
+// one table of this very definition, with no view, trigger or index beside
+// it that would change what a refill does. Anything else belongs to someone
+// else, however alike its column names.
+FileCheck CheckFile(const QString &connection)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return CheckOf(query.lastError());
+    if (const int version = query.value(0).toInt(); version != kFormatVersion)
+        return NotOurs(QStringLiteral("format version %1, not %2").arg(version).arg(kFormatVersion));
+
+    if (!query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+        return CheckOf(query.lastError());
+    bool journal = false;
+    while (query.next()) {
+        const QString type = query.value(0).toString(), name = query.value(1).toString();
+        if (type == QLatin1String("table") && name == QLatin1String("journal")
+            && query.value(2).toString() == QLatin1String(kCreateTable))
+            journal = true;
+        else
+            return NotOurs(QStringLiteral("%1 %2 is none of ours").arg(type, name));
+    }
+    if (query.lastError().isValid())
+        return CheckOf(query.lastError());
+    if (!journal)
+        return NotOurs(QStringLiteral("no journal table"));
+
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return CheckOf(query.lastError());
+    if (query.value(0).toString() != QLatin1String("ok"))
+        return NotOurs(QStringLiteral("integrity check: %1").arg(query.value(0).toString()));
+
+    // Every row must be readable, not just the first page.
+    if (!query.exec(QStringLiteral("SELECT datetime, code1, code2 FROM journal")))
+        return CheckOf(query.lastError());
+    while (query.next()) {
+    }
+    if (query.lastError().isValid())
+        return CheckOf(query.lastError());
+    return {};
 }
 
 QString NextConnectionName()
@@ -115,39 +180,6 @@ void JournalStore::Close()
     emit Reset();
 }
 
-StoreResult JournalStore::CheckSchema(bool *busy) const
-{
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    const auto queryFailure = [&] {
-        *busy = IsBusy(query.lastError());
-        return Failure(query.lastError().text());
-    };
-    *busy = false;
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return queryFailure();
-    if (query.value(0).toString() != QLatin1String("ok"))
-        return Failure(QStringLiteral("integrity check: %1").arg(query.value(0).toString()));
-
-    if (!query.exec(QStringLiteral("PRAGMA table_info(journal)")))
-        return queryFailure();
-    QStringList columns;
-    while (query.next())
-        columns << query.value(1).toString().toLower();
-    for (const char *needed : {"datetime", "code1", "code2"}) {
-        if (!columns.contains(QLatin1String(needed)))
-            return Failure(QStringLiteral("no journal table with a %1 column").arg(QLatin1String(needed)));
-    }
-
-    // Every row must be readable, not just the first page.
-    if (!query.exec(QStringLiteral("SELECT datetime, code1, code2 FROM journal")))
-        return queryFailure();
-    while (query.next()) {
-    }
-    if (query.lastError().isValid())
-        return queryFailure();
-    return {true, {}};
-}
-
 StoreResult JournalStore::CreateSchema()
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -192,6 +224,7 @@ StoreOpenResult JournalStore::Open(const QString &path)
 StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
 {
     using Status = StoreOpenResult::Status;
+    using Verdict = FileCheck::Verdict;
 
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -201,24 +234,37 @@ StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
         return {Status::CreatedNew, QStringLiteral("Создан новый файл журнала %1").arg(path), {}};
     }
 
+    // Opening reads nothing of the file yet: a failure here (no SQLite
+    // driver, no permission, a folder in its place) says nothing against it.
     QString problem;
-    if (Connect(path, false, &problem)) {
-        bool busy = false;
-        const StoreResult check = CheckSchema(&busy);
-        if (check.ok)
-            return {Status::Opened, {}, {}};
-        problem = check.message;
+    if (!Connect(path, false, &problem))
+        return {Status::Failed, QStringLiteral("Файл журнала %1 не открывается: %2").arg(path, problem), {}};
+    const FileCheck check = CheckFile(connection_);
+    switch (check.verdict) {
+    case Verdict::Ours:
+        return {Status::Opened, {}, {}};
+    case Verdict::Busy:
         Disconnect();
-        if (busy)
-            return {Status::Failed, QStringLiteral("Файл журнала %1 занят другой программой: %2").arg(path, problem), {}};
+        return {Status::Failed, QStringLiteral("Файл журнала %1 занят другой программой: %2").arg(path, check.reason), {}};
+    case Verdict::Unreadable:
+        Disconnect();
+        return {Status::Failed, QStringLiteral("Файл журнала %1 не читается: %2").arg(path, check.reason), {}};
+    case Verdict::NotOurs:
+        Disconnect();
+        break;
     }
+    return MoveAsideAndCreate(path, check.reason);
+}
 
+StoreOpenResult JournalStore::MoveAsideAndCreate(const QString &path, const QString &reason)
+{
+    using Status = StoreOpenResult::Status;
     const QString aside = MovedAsideName(path);
     QFile file(path);
     if (!file.rename(aside)) {
         return {Status::Failed,
-                QStringLiteral("Файл журнала %1 не читается (%2) и не может быть переименован в %3: %4")
-                    .arg(path, problem, aside, file.errorString()),
+                QStringLiteral("Файл %1 не является журналом программы (%2) и не может быть переименован в %3: %4")
+                    .arg(path, reason, aside, file.errorString()),
                 {}};
     }
     for (const char *suffix : kCompanionSuffixes)
@@ -232,8 +278,8 @@ StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
                 aside};
     }
     return {Status::MovedAsideAndCreated,
-            QStringLiteral("Файл журнала %1 не читается (%2); он сохранён как %3, создан новый пустой журнал")
-                .arg(path, problem, aside),
+            QStringLiteral("Файл %1 не является журналом программы (%2); он сохранён как %3, создан новый пустой журнал")
+                .arg(path, reason, aside),
             aside};
 }
 
@@ -245,11 +291,12 @@ StoreResult JournalStore::OpenReadOnly(const QString &path)
     QString problem;
     if (!Connect(path, true, &problem))
         return Failure(QStringLiteral("Файл журнала %1 не открывается: %2").arg(path, problem));
-    bool busy = false;
-    const StoreResult check = CheckSchema(&busy);
-    if (!check.ok) {
+    const FileCheck check = CheckFile(connection_);
+    if (check.verdict != FileCheck::Verdict::Ours) {
         Disconnect();
-        return Failure(QStringLiteral("Файл %1 повреждён или не является журналом: %2").arg(path, check.message));
+        return Failure(check.verdict == FileCheck::Verdict::NotOurs
+                           ? QStringLiteral("Файл %1 повреждён или не является журналом: %2").arg(path, check.reason)
+                           : QStringLiteral("Файл журнала %1 не читается: %2").arg(path, check.reason));
     }
     emit Reset();
     return {true, {}};

@@ -16,8 +16,9 @@ struct StoreOpenResult {
     enum class Status {
         Opened,               // the file held a journal store
         CreatedNew,           // there was no file; a new empty store was made
-        MovedAsideAndCreated, // the file was not a usable store; kept under movedAsideTo
-        Failed,               // no store could be opened or made (see message)
+        MovedAsideAndCreated, // the file was not our journal; kept under movedAsideTo
+        Failed,               // no store could be opened or made (see message); the file stays
+                              // where it was unless movedAsideTo is set
     };
     Status status = Status::Failed;
     QString message;      // what went wrong or what was done, for a person
@@ -44,7 +45,8 @@ public:
     ~JournalStore() override;
 
     // Opens the store at `path`, making a new empty one when there is none or
-    // when the file is not a usable store (which is moved aside, never lost).
+    // when the file is not our journal (which is moved aside, never lost). A
+    // file that cannot be opened or read just now fails and stays untouched.
     StoreOpenResult Open(const QString &path = DefaultFileName());
     // Opens an existing store for reading only; never creates or changes a file.
     StoreResult OpenReadOnly(const QString &path);
@@ -70,7 +72,7 @@ private:
     StoreOpenResult OpenOrCreate(const QString &path);
     bool Connect(const QString &path, bool readOnly, QString *error);
     void Disconnect();
-    StoreResult CheckSchema(bool *busy) const;
+    StoreOpenResult MoveAsideAndCreate(const QString &path, const QString &reason);
     StoreResult CreateSchema();
     StoreResult CreateEmpty(const QString &path);
 

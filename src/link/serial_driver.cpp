@@ -25,6 +25,14 @@ bool PortFailed(const QSerialPort &port)
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
 }
 
+// Each call reports its own failure: the port forgets it, or one passing
+// error would fail every transfer after it until the port is reopened.
+FtStatus Failed(QSerialPort &port, FtStatus status)
+{
+    port.clearError();
+    return status;
+}
+
 } // namespace
 
 SerialDriver::SerialDriver() = default;
@@ -118,12 +126,12 @@ FtStatus SerialDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32_t
                 break;
             port->waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
             if (PortFailed(*port))
-                return FT_IO_ERROR;
+                return Failed(*port, FT_IO_ERROR);
             continue;
         }
         const qint64 n = port->read(reinterpret_cast<char *>(buffer) + received, length - received);
         if (n < 0)
-            return FT_IO_ERROR;
+            return Failed(*port, FT_IO_ERROR);
         received += static_cast<std::uint32_t>(n);
     }
     return FT_OK;
@@ -135,15 +143,28 @@ FtStatus SerialDriver::Write(FtHandle handle, const std::uint8_t *buffer, std::u
     QSerialPort *port = PortFor(handle);
     if (!port)
         return FT_INVALID_HANDLE;
-    if (port->write(reinterpret_cast<const char *>(buffer), length) != static_cast<qint64>(length))
-        return FT_IO_ERROR;
+    // What a failed write leaves behind is dropped: sent later, a frame
+    // already reported as failed could reach the controller after all, and
+    // then once more when the caller sends it again.
+    const auto discardUnwritten = [port] {
+        port->clear(QSerialPort::Output);
+        port->clearError();
+    };
+    if (port->write(reinterpret_cast<const char *>(buffer), length) != static_cast<qint64>(length)) {
+        discardUnwritten();
+        return Failed(*port, FT_IO_ERROR);
+    }
     QDeadlineTimer deadline(writeTimeoutMs_);
     while (port->bytesToWrite() > 0 && !deadline.hasExpired()) {
         port->waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        if (PortFailed(*port))
-            return FT_IO_ERROR;
+        if (PortFailed(*port)) {
+            discardUnwritten();
+            return Failed(*port, FT_IO_ERROR);
+        }
     }
     written = length - static_cast<std::uint32_t>(port->bytesToWrite());
+    if (written < length)
+        discardUnwritten();
     return FT_OK;
 }
 
@@ -152,7 +173,7 @@ FtStatus SerialDriver::SetBaudRate(FtHandle handle, std::uint32_t baud)
     QSerialPort *port = PortFor(handle);
     if (!port)
         return FT_INVALID_HANDLE;
-    return port->setBaudRate(static_cast<qint32>(baud)) ? FT_OK : FT_INVALID_BAUD_RATE;
+    return port->setBaudRate(static_cast<qint32>(baud)) ? FT_OK : Failed(*port, FT_INVALID_BAUD_RATE);
 }
 
 FtStatus SerialDriver::SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity)
@@ -170,7 +191,7 @@ FtStatus SerialDriver::SetDataCharacteristics(FtHandle handle, std::uint8_t word
     const bool ok = port->setDataBits(wordLength == 8 ? QSerialPort::Data8 : QSerialPort::Data7)
                     && port->setStopBits(stopBits == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop)
                     && port->setParity(Parities[parity]);
-    return ok ? FT_OK : FT_IO_ERROR;
+    return ok ? FT_OK : Failed(*port, FT_IO_ERROR);
 }
 
 FtStatus SerialDriver::SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t, std::uint8_t)
@@ -186,7 +207,7 @@ FtStatus SerialDriver::SetFlowControl(FtHandle handle, std::uint16_t flow, std::
         mode = QSerialPort::SoftwareControl;
     else if (flow != 0)
         return FT_INVALID_PARAMETER;
-    return port->setFlowControl(mode) ? FT_OK : FT_IO_ERROR;
+    return port->setFlowControl(mode) ? FT_OK : Failed(*port, FT_IO_ERROR);
 }
 
 FtStatus SerialDriver::SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs)

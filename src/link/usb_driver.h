@@ -3,6 +3,8 @@
 // uses, with D2XX's status codes and semantics, so that the vendor library, a
 // plain serial port and the virtual controller are interchangeable.
 
+#include "link/clock.h"
+
 #include <cstdint>
 
 namespace harlix {
@@ -60,6 +62,15 @@ public:
     virtual FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) = 0;
     virtual FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) = 0;
     virtual FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) = 0;
+
+    // The clock this driver's waits run on, so that deadlines above it are
+    // kept in the same time: real bridges wait in real time, test and
+    // virtual drivers on their own clock.
+    virtual Clock &LinkClock()
+    {
+        static SystemClock clock;
+        return clock;
+    }
 };
 
 } // namespace harlix

@@ -84,9 +84,19 @@ FtStatus UsbPort::GetDeviceDescription(std::uint32_t index)
     return ListText(index, FT_OPEN_BY_DESCRIPTION, DescriptionBufferSize, "GetFTDeviceDescription");
 }
 
+bool UsbPort::CheckOpen(const char *operation)
+{
+    if (open_)
+        return true;
+    if (operation)
+        ReportStatus(QLatin1String(operation), FT_INVALID_HANDLE);
+    return false;
+}
+
 FtStatus UsbPort::OpenDevice(int index)
 {
     const FtStatus status = driver_.Open(static_cast<std::uint8_t>(index), DeviceHandle);
+    open_ = status == FT_OK;
     ReportStatus(QStringLiteral("FT_Open"), status);
     return status;
 }
@@ -94,12 +104,15 @@ FtStatus UsbPort::OpenDevice(int index)
 FtStatus UsbPort::CloseDevice()
 {
     const FtStatus status = driver_.Close(DeviceHandle);
+    open_ = false;   // whatever the driver says, the handle is not used again
     ReportStatus(QStringLiteral("FT_Close"), status);
     return status;
 }
 
 bool UsbPort::ReadByte(std::uint8_t &byte)
 {
+    if (!CheckOpen("FT_Read"))
+        return false;
     std::uint8_t received = 0;
     std::uint32_t count = 0;
     const FtStatus status = driver_.Read(DeviceHandle, &received, 1, count);
@@ -112,6 +125,8 @@ bool UsbPort::ReadByte(std::uint8_t &byte)
 
 bool UsbPort::WriteBuffer(std::uint32_t count, const std::uint8_t *buffer)
 {
+    if (!CheckOpen("FT_Write"))
+        return false;
     std::uint32_t written = 0;
     const FtStatus status = driver_.Write(DeviceHandle, buffer, count, written);
     ReportStatus(QStringLiteral("FT_Write"), status);
@@ -120,6 +135,8 @@ bool UsbPort::WriteBuffer(std::uint32_t count, const std::uint8_t *buffer)
 
 FtStatus UsbPort::SetBaudRate()
 {
+    if (!CheckOpen("FT_SetBaudRate"))
+        return FT_INVALID_HANDLE;
     const FtStatus status = driver_.SetBaudRate(DeviceHandle, Line.BaudRate);
     ReportStatus(QStringLiteral("FT_SetBaudRate"), status);
     return status;
@@ -127,6 +144,8 @@ FtStatus UsbPort::SetBaudRate()
 
 FtStatus UsbPort::SetDataCharacteristics()
 {
+    if (!CheckOpen("FT_SetDataCharacteristics"))
+        return FT_INVALID_HANDLE;
     const FtStatus status = driver_.SetDataCharacteristics(DeviceHandle, Line.WordLength, Line.StopBits, Line.Parity);
     ReportStatus(QStringLiteral("FT_SetDataCharacteristics"), status);
     return status;
@@ -134,6 +153,8 @@ FtStatus UsbPort::SetDataCharacteristics()
 
 FtStatus UsbPort::SetFlowControl()
 {
+    if (!CheckOpen("FT_SetFlowControl"))
+        return FT_INVALID_HANDLE;
     const FtStatus status = driver_.SetFlowControl(DeviceHandle, Line.FlowControl, Line.XonChar, Line.XoffChar);
     ReportStatus(QStringLiteral("FT_SetFlowControl"), status);
     return status;
@@ -141,6 +162,8 @@ FtStatus UsbPort::SetFlowControl()
 
 bool UsbPort::SetTimeouts(std::uint32_t readTimeoutMs)
 {
+    if (!CheckOpen(nullptr))   // never reported, like every time-out set-up
+        return false;
     return driver_.SetTimeouts(DeviceHandle, readTimeoutMs, WriteTimeoutMs) == FT_OK;
 }
 

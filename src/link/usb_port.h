@@ -44,6 +44,11 @@ public:
     void ConfigureLine();
     void ReportStatus(const QString &operation, FtStatus status);
 
+    // A device was opened and not closed since. Without one, reads, writes,
+    // time-outs and line settings fail at once as D2XX fails them on a
+    // closed handle (FT_INVALID_HANDLE), and the driver is not called.
+    bool IsOpen() const { return open_; }
+
     // The text ReportStatus shows for a failed operation.
     static QString StatusMessage(const QString &operation, FtStatus status);
 
@@ -57,9 +62,12 @@ public:
 
 private:
     FtStatus ListText(std::uint32_t index, std::uint32_t what, int size, const char *operation);
+    // False, with the closed-handle failure reported, when nothing is open.
+    bool CheckOpen(const char *operation);
 
     UsbDriver &driver_;
     ErrorReporter reporter_;
+    bool open_ = false;
 };
 
 } // namespace harlix

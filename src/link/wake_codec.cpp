@@ -73,11 +73,26 @@ bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
     return port_.WriteBuffer(static_cast<std::uint32_t>(frame.size()), frame.data());
 }
 
+bool WakeCodec::ReadByte(std::uint8_t &byte)
+{
+    const std::int64_t left = deadlineMs_ - clock_.NowMs();
+    if (left <= 0)
+        return false;
+    // Near the deadline a read may only wait what is left of it. A healthy
+    // frame is over long before, so its reads keep the caller's time-out.
+    if (left < readTimeoutMs_) {
+        readTimeoutMs_ = left;
+        if (!port_.SetTimeouts(static_cast<std::uint32_t>(left)))
+            return false;
+    }
+    return port_.ReadByte(byte);
+}
+
 bool WakeCodec::HuntFrameStart()
 {
     std::uint8_t byte = 0;
     for (int reads = 0; reads < wake::HuntLimit; ++reads) {
-        if (!port_.ReadByte(byte))
+        if (!ReadByte(byte))
             return false;
         if (byte == wake::FEND)
             return true;
@@ -87,12 +102,12 @@ bool WakeCodec::HuntFrameStart()
 
 bool WakeCodec::ReadUnstuffed(std::uint8_t &byte)
 {
-    if (!port_.ReadByte(byte))
+    if (!ReadByte(byte))
         return false;
     if (byte != wake::FESC)
         return true;
     std::uint8_t escaped = 0;
-    if (!port_.ReadByte(escaped))
+    if (!ReadByte(escaped))
         return false;
     if (escaped == wake::TFEND)
         byte = wake::FEND;
@@ -107,6 +122,8 @@ bool WakeCodec::ReceiveFrame(std::uint32_t timeoutMs)
 {
     if (!port_.SetTimeouts(timeoutMs))
         return false;
+    readTimeoutMs_ = timeoutMs;
+    deadlineMs_ = clock_.NowMs() + wake::ReceiveDeadlineMs(timeoutMs);
     if (!HuntFrameStart())
         return false;
 

@@ -22,6 +22,25 @@ constexpr int BufferSize = 513;
 constexpr int MaxDataCount = 255;
 constexpr int MaxFrameSize = 1 + 2 * (2 + MaxDataCount + 1);   // every byte stuffed
 
+// The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
+constexpr std::int64_t LineBaud = 115200;
+constexpr std::int64_t BitsPerByte = 10;
+
+// Time `bytes` take on the line, rounded up to whole milliseconds.
+constexpr std::int64_t WireTimeMs(std::int64_t bytes)
+{
+    return (bytes * BitsPerByte * 1000 + LineBaud - 1) / LineBaud;
+}
+
+// The longest one ReceiveFrame(timeoutMs) may take: the time-out for the
+// first byte, then all a receive may read (the noise it skips and the
+// longest frame) at the line's pace. Each byte waiting up to the time-out
+// would otherwise let a line trickling noise hold a receive for minutes.
+constexpr std::int64_t ReceiveDeadlineMs(std::uint32_t timeoutMs)
+{
+    return timeoutMs + WireTimeMs(HuntLimit + MaxFrameSize);
+}
+
 // CRC-8, polynomial 0x31, MSB first, no reflection, no final XOR.
 std::uint8_t Crc8Update(std::uint8_t crc, std::uint8_t byte);
 std::uint8_t Crc8(const std::uint8_t *data, std::size_t length, std::uint8_t crc = CrcInit);
@@ -33,12 +52,14 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 
 class WakeCodec {
 public:
-    explicit WakeCodec(UsbPort &port) : port_(port) {}
+    explicit WakeCodec(UsbPort &port) : port_(port), clock_(port.Driver().LinkClock()) {}
 
     // Sends command (bit 7 dropped) with the first `count` bytes of TxData.
     bool SendFrame(std::uint8_t command, std::uint8_t count);
     // Reads one frame with `timeoutMs` for every byte; true only for a whole
     // frame with a good CRC, which then stands in RxCommand/RxCount/RxData.
+    // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
+    // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
 
     UsbPort &Port() { return port_; }
@@ -51,8 +72,13 @@ public:
 private:
     bool HuntFrameStart();
     bool ReadUnstuffed(std::uint8_t &byte);
+    // One byte of the frame being received, within the receive's deadline.
+    bool ReadByte(std::uint8_t &byte);
 
     UsbPort &port_;
+    Clock &clock_;
+    std::int64_t deadlineMs_ = 0;        // of the receive under way, clock time
+    std::int64_t readTimeoutMs_ = 0;     // the read time-out the port has now
 };
 
 } // namespace harlix

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace harlix;
 
 namespace {
@@ -153,6 +155,51 @@ private slots:
         QCOMPARE(dictionary.Value("EVNT", "NAME"), QStringLiteral("after the noise"));
     }
 
+    void unreadableDictionarySaysWhyAndLeavesTheDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no file") << "absent" << "файла нет";
+        QTest::newRow("a folder in its place") << "folder" << "на его месте папка";
+        QTest::newRow("over the size limit") << "huge" << "он больше 4194304 байт";
+        QTest::newRow("a read error") << "io-error" << "ошибка чтения (";
+        QTest::newRow("no permission") << "unreadable" << "нет прав на чтение";
+    }
+    void unreadableDictionarySaysWhyAndLeavesTheDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("kvlogo.lst");
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("kvlogo.lst"));
+        } else if (kind == "huge") {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(IniFile::kMaxFileBytes + 1));
+        } else if (kind == "io-error") {
+            path = "/proc/self/mem";   // opens, then every read fails with EIO
+            if (!QFileInfo::exists(path))
+                QSKIP("no /proc here");
+        } else if (kind == "unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("file permissions do not bind root");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[EVNT]\nNAME=x\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFile::WriteOwner));
+        }
+
+        EventDictionary dictionary = EventDictionary::FromText(kRules);
+        QString error;
+        QVERIFY(!dictionary.Load(path, &error));
+        const QString expected = "Файл расшифровки кодов событий " + path + " не читается: " + reason;
+        QVERIFY2(error.startsWith(expected), qPrintable(error));
+        // Nothing of an earlier dictionary stays: every lookup gives its default.
+        QCOMPARE(dictionary.EventText(0x0A, 0), EventDictionary::ErrorText());
+        QCOMPARE(dictionary.PinName(3), QString("IN3"));
+    }
+
     void eventTextFollowsEveryRule_data()
     {
         QTest::addColumn<int>("code1");
@@ -193,6 +240,39 @@ private slots:
         const QString text = Rules().EventText(code1, code2);
         QCOMPARE(text, expected);
         QVERIFY(text.size() <= EventDictionary::kMaxEventTextLength);
+    }
+
+    // Code 1 with parameter 12, NAME and H01 as given, and a READER section.
+    void longValuesGiveTheTextsTheCutKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QString>("expected");
+        const int huge = 1 << 20;
+        const QByteArray n99(99, 'n');
+        QTest::newRow("long NAME") << QByteArray(huge, 'n') << QByteArray("x") << QString(100, 'n');
+        QTest::newRow("long NAME ending in a placeholder")
+            << QByteArray(huge, 'n') + "@READER@" << QByteArray("x") << QString(100, 'n');
+        QTest::newRow("## straddles the cut, its number is cut") << n99 << QByteArray("##tail") << QString(n99) + "1";
+        QTest::newRow("## right after the cut") << n99 + "n" << QByteArray("##") << QString(100, 'n');
+        QTest::newRow("## across NAME and the text") << QByteArray(50, 'n') + "#" << QByteArray("#rest")
+                                                      << QString(50, 'n') + "12";
+        QTest::newRow("## far on rules out a placeholder before the cut")
+            << QByteArray("KV: ") << "at @READER@ " + QByteArray(huge, 'v') + "##"
+            << "KV: at @READER@ " + QString(84, 'v');
+        QTest::newRow("placeholder before the cut, long text after")
+            << QByteArray("KV: ") << "at @READER@ " + QByteArray(huge, 'v') << "KV: at reader twelve " + QString(79, 'v');
+        QTest::newRow("placeholder closing far after the cut")
+            << QByteArray("KV: ") << "@" + QByteArray(huge, 'S') + "@ end" << "KV: " + QString(96, 'S');
+    }
+    void longValuesGiveTheTextsTheCutKeeps()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, own);
+        QFETCH(QString, expected);
+        const EventDictionary dictionary = EventDictionary::FromText("[EVNT]\nNAME=\"" + name + "\"\nH01=" + own + "\n"
+                                                                     + "[READER]\nType=F\nName=\"reader \"\nF012=twelve\n");
+        QCOMPARE(dictionary.EventText(1, 12), expected);
     }
 
     void emptyNameTurnsEveryTextIntoTheErrorText_data()

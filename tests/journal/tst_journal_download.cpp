@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("silence from the start") << QByteArray();
         QTest::newRow("short block") << Block(0, 10, -1, 150);
         QTest::newRow("another command code") << WireFrame(cmd::Status, Block(0, 10).mid(3, 202));
+        const QByteArray stray = WireFrame(cmd::Status, QByteArray(13, '\0'));
+        QTest::newRow("three stray frames among the blocks") << stray + Block(0, 30) + stray + stray + Block(25, 30);
     }
     void brokenStreamLeavesNothingAndEndsInBoundedTime()
     {
@@ -130,8 +132,8 @@ private slots:
         const int count = 30;
         QVERIFY(!rig.download.Run(count));
         QCOMPARE(rig.captions.lost, QString("LOST"));
-        const qint64 bound = timeout::JournalDiscard + JournalDownload::MaxConsecutiveLostBlocks * timeout::JournalBlock;
-        QVERIFY2(rig.driver.clock.NowMs() <= bound, qPrintable(QString::number(rig.driver.clock.NowMs())));
+        QVERIFY2(rig.driver.clock.NowMs() <= JournalDownload::LongestRunMs(count),
+                 qPrintable(QString::number(rig.driver.clock.NowMs())));
     }
 
     void lostBlockIsWaitedForOnceMore()

@@ -1,6 +1,7 @@
 // The local journal file: created when missing, kept across runs, moved
-// aside (never lost) when unusable, failing with a message where no file can
-// be made, and refilled all or nothing, even when the process dies midway.
+// aside (never lost) when it is not our journal, left as it is when it cannot
+// be opened, failing with a message where no file can be made, and refilled
+// all or nothing, even when the process dies midway.
 
 #include "journal/journal_store.h"
 #include "journal_fixture.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,18 +37,37 @@ void MakeStore(const QString &path, const QList<JournalEntry> &entries)
     QVERIFY(store.Refill(entries).ok);
 }
 
-QByteArray ForeignDatabase(const QString &path)
+// Runs `statements` on the SQLite file at `path` and gives its bytes.
+QByteArray ChangedDatabase(const QString &path, const QStringList &statements)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
         db.setDatabaseName(path);
         db.open();
-        QSqlQuery(db).exec("CREATE TABLE journal (stamp TEXT, code INTEGER)");
-        QSqlQuery(db).exec("INSERT INTO journal VALUES ('x', 1)");
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase("foreign");
     return ReadFile(path);
+}
+
+QByteArray ForeignDatabase(const QString &path)
+{
+    return ChangedDatabase(path, {"CREATE TABLE journal (stamp TEXT, code INTEGER)", "INSERT INTO journal VALUES ('x', 1)"});
+}
+
+// Our own journal as the program made it, then changed by someone else.
+QByteArray OursChanged(const QString &path, const QStringList &statements)
+{
+    {
+        JournalStore store;
+        store.Open(path);
+    }
+    return ChangedDatabase(path, statements);
 }
 
 // A store of 500 entries whose data pages (all but the first two and the
@@ -151,6 +172,79 @@ private slots:
         QCOMPARE(ReadFile(path + ".damaged"), original);
         QCOMPARE(store.Count(), 0);
         QVERIFY(store.Refill(Entries(2)).ok);
+    }
+
+    void journalOfAnotherDefinitionIsNotTakenForOurs_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("another format version") << QStringList{"PRAGMA user_version = 2"};
+        QTest::newRow("no format version") << QStringList{"PRAGMA user_version = 0"};
+        QTest::newRow("an extra NOT NULL column")
+            << QStringList{"DROP TABLE journal",
+                           "CREATE TABLE journal (id INTEGER PRIMARY KEY, datetime TEXT, code1 INTEGER, code2 INTEGER, "
+                           "source TEXT NOT NULL)"};
+        QTest::newRow("a view of that name")
+            << QStringList{"DROP TABLE journal", "CREATE TABLE events (datetime TEXT, code1 INTEGER, code2 INTEGER)",
+                           "CREATE VIEW journal AS SELECT * FROM events"};
+        QTest::newRow("a trigger on it")
+            << QStringList{"CREATE TRIGGER keep BEFORE DELETE ON journal BEGIN SELECT RAISE(ABORT, 'kept'); END"};
+        QTest::newRow("a unique index on it") << QStringList{"CREATE UNIQUE INDEX one_per_code ON journal (code1)"};
+    }
+    void journalOfAnotherDefinitionIsNotTakenForOurs()
+    {
+        QFETCH(QStringList, changes);
+        const QByteArray original = OursChanged(path, changes);
+
+        JournalStore store;
+        const StoreOpenResult result = store.Open(path);
+        QCOMPARE(result.status, Status::MovedAsideAndCreated);
+        QCOMPARE(ReadFile(path + ".damaged"), original);
+        QVERIFY(store.Refill(Entries(40)).ok);
+        QCOMPARE(store.Count(), 40);
+    }
+
+    void fileThatCannotBeOpenedIsLeftAsItIs()
+    {
+        // A folder stands where the file should be: nothing can be opened,
+        // and nothing is renamed either.
+        QVERIFY(QDir(folder->path()).mkdir("kv_data.kvf"));
+        QVERIFY(WriteFile(path + "/inside", "kept"));
+        JournalStore store;
+        const StoreOpenResult result = store.Open(path);
+        QCOMPARE(result.status, Status::Failed);
+        QVERIFY(result.message.contains(path));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(ReadFile(path + "/inside"), QByteArray("kept"));
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+
+    void withoutAnSqlDriverTheJournalIsLeftAsItIs()
+    {
+        MakeStore(path, Entries(4));
+        const QByteArray bytes = ReadFile(path);
+        QProcess opener;
+        opener.start(QStringLiteral(HARLIX_STORE_WITHOUT_SQL_DRIVERS), {path});
+        QVERIFY(opener.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(opener.readAllStandardOutput()).split('\n');
+        QCOMPARE(lines.value(0), QString::number(int(Status::Failed)));
+        QVERIFY2(lines.value(1).contains(path), qPrintable(lines.value(1)));
+        QCOMPARE(ReadFile(path), bytes);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+
+    void unreadableFileIsLeftAsItIs()
+    {
+        if (RunningAsRoot())
+            QSKIP("file permissions do not bind root");
+        MakeStore(path, Entries(4));
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        JournalStore store;
+        const StoreOpenResult result = store.Open(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(result.status, Status::Failed);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+        QCOMPARE(store.Open(path).status, Status::Opened);
+        QCOMPARE(store.Count(), 4);
     }
 
     void movingAsideNeverOverwritesAnEarlierCopy()

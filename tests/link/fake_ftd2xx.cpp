@@ -2,6 +2,8 @@
 // run-time binding of D2xxDriver is tested for real: two devices whose lines
 // echo what is written, and a record of the line settings last applied.
 
+#include "fake_ftd2xx.h"
+
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -18,15 +20,7 @@ namespace {
 constexpr unsigned long Ok = 0, InvalidHandle = 1, DeviceNotFound = 2;
 constexpr std::uint32_t ListNumberOnly = 0x80000000u, ListByIndex = 0x40000000u, BySerial = 1;
 
-struct Settings {
-    unsigned long baud = 0;
-    unsigned char wordLength = 0, stopBits = 0xFF, parity = 0xFF;
-    unsigned short flow = 0xFFFF;
-    unsigned char xon = 0, xoff = 0;
-    unsigned long readTimeout = 0, writeTimeout = 0;
-};
-
-Settings settings;
+harlix::test::FakeFtSettings settings;
 std::deque<unsigned char> line;
 void *openHandle = nullptr;
 
@@ -119,5 +113,6 @@ FAKE_API FT_SetTimeouts(void *handle, unsigned long readTimeout, unsigned long w
     return Valid(handle) ? Ok : InvalidHandle;
 }
 
-// For the test: what the library was last told.
-FAKE_EXPORT const void *FakeSettings() { return &settings; }
+// For the test: what the library was last told. Its type is the test's
+// FakeSettingsFn exactly, since the test calls it through that pointer.
+FAKE_EXPORT const harlix::test::FakeFtSettings *FakeSettings() { return &settings; }

@@ -2,6 +2,7 @@
 // simply unavailable), and to a stand-in library with the vendor's entry
 // points, through which enumeration, line set-up and a frame round trip run.
 
+#include "fake_ftd2xx.h"
 #include "link/d2xx_driver.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
@@ -10,17 +11,6 @@
 #include <QtTest>
 
 using namespace harlix;
-
-namespace {
-// Mirrors the stand-in library's record of the settings it was given.
-struct FakeSettings {
-    unsigned long baud;
-    unsigned char wordLength, stopBits, parity;
-    unsigned short flow;
-    unsigned char xon, xoff;
-    unsigned long readTimeout, writeTimeout;
-};
-} // namespace
 
 class D2xxDriverTest : public QObject {
     Q_OBJECT
@@ -61,9 +51,9 @@ private slots:
         QCOMPARE(codec.RxData[0], 0xC0);
 
         QLibrary library(QStringLiteral(HARLIX_FAKE_FTD2XX));
-        auto settingsOf = reinterpret_cast<const FakeSettings *(*)()>(library.resolve("FakeSettings"));
+        auto settingsOf = reinterpret_cast<test::FakeSettingsFn>(library.resolve("FakeSettings"));
         QVERIFY(settingsOf);
-        const FakeSettings &seen = *settingsOf();
+        const test::FakeFtSettings &seen = *settingsOf();
         QCOMPARE(seen.baud, 115200ul);
         QCOMPARE(seen.wordLength, 8);
         QCOMPARE(seen.stopBits, 0);

@@ -3,12 +3,64 @@
 
 #include "link/commands.h"
 #include "link/usb_port.h"
+#include "link/wake_codec.h"
 #include "support/scripted_driver.h"
 
 #include <QtTest>
 
 using namespace harlix;
 using harlix::test::ScriptedDriver;
+
+namespace {
+
+// A scripted driver that counts the calls made on a device handle.
+// Use `driver` like a ScriptedDriver; `handleCalls` says how often the port reached it.
+class CountingDriver final : public UsbDriver {
+public:
+    ScriptedDriver driver;
+    int handleCalls = 0;
+
+    FtStatus CountDevices(std::uint32_t &count) override { return driver.CountDevices(count); }
+    FtStatus ListByIndex(std::uint32_t i, std::uint32_t what, char *buffer, int size) override
+    {
+        return driver.ListByIndex(i, what, buffer, size);
+    }
+    FtStatus Open(int index, FtHandle &handle) override { return driver.Open(index, handle); }
+    FtStatus Close(FtHandle handle) override { return driver.Close(handle); }
+    FtStatus Read(FtHandle h, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received) override
+    {
+        ++handleCalls;
+        return driver.Read(h, buffer, length, received);
+    }
+    FtStatus Write(FtHandle h, const std::uint8_t *buffer, std::uint32_t length, std::uint32_t &written) override
+    {
+        ++handleCalls;
+        return driver.Write(h, buffer, length, written);
+    }
+    FtStatus SetBaudRate(FtHandle h, std::uint32_t baud) override
+    {
+        ++handleCalls;
+        return driver.SetBaudRate(h, baud);
+    }
+    FtStatus SetDataCharacteristics(FtHandle h, std::uint8_t w, std::uint8_t s, std::uint8_t p) override
+    {
+        ++handleCalls;
+        return driver.SetDataCharacteristics(h, w, s, p);
+    }
+    FtStatus SetFlowControl(FtHandle h, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override
+    {
+        ++handleCalls;
+        return driver.SetFlowControl(h, flow, xon, xoff);
+    }
+    FtStatus SetTimeouts(FtHandle h, std::uint32_t readMs, std::uint32_t writeMs) override
+    {
+        ++handleCalls;
+        return driver.SetTimeouts(h, readMs, writeMs);
+    }
+    Clock &LinkClock() override { return driver.clock; }
+};
+
+} // namespace
 
 class UsbPortTest : public QObject {
     Q_OBJECT
@@ -106,6 +158,68 @@ private slots:
         QVERIFY(!port.WriteBuffer(2, out));
         QVERIFY(!port.SetTimeouts(200));
         QCOMPARE(driver.clock.NowMs(), 0);
+    }
+
+    void withNothingOpenEveryTransferFailsWithoutCallingTheDriver_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::newRow("never opened") << "";
+        QTest::newRow("closed") << "open close";
+        QTest::newRow("reconnection failed") << "open close reopen-fails";
+    }
+    void withNothingOpenEveryTransferFailsWithoutCallingTheDriver()
+    {
+        QFETCH(QString, history);
+        CountingDriver counting;
+        auto &bridge = counting.driver.AddBridge();
+        bridge.Send(QByteArray(8, 'x'));
+        UsbPort port(counting);
+        WakeCodec codec(port);
+        QStringList shown;
+        port.SetErrorReporter([&](const QString &m) { shown << m; });
+        if (history.contains("open"))
+            QCOMPARE(port.OpenDevice(0), FtStatus(FT_OK));
+        if (history.contains("close"))
+            QCOMPARE(port.CloseDevice(), FtStatus(FT_OK));
+        if (history.contains("reopen-fails")) {
+            bridge.openStatus = FT_DEVICE_NOT_OPENED;
+            QCOMPARE(port.OpenDevice(0), FtStatus(FT_DEVICE_NOT_OPENED));
+        }
+        QVERIFY(!port.IsOpen());
+        shown.clear();
+        const int callsBefore = counting.handleCalls;
+
+        std::uint8_t byte = 0x5A;
+        const std::uint8_t out[2] = {1, 2};
+        QVERIFY(!port.ReadByte(byte));
+        QCOMPARE(byte, 0x5A);
+        QVERIFY(!port.WriteBuffer(2, out));
+        QVERIFY(!port.SetTimeouts(200));
+        QCOMPARE(port.SetBaudRate(), FtStatus(FT_INVALID_HANDLE));
+        QCOMPARE(port.SetDataCharacteristics(), FtStatus(FT_INVALID_HANDLE));
+        QCOMPARE(port.SetFlowControl(), FtStatus(FT_INVALID_HANDLE));
+        QVERIFY(!codec.SendFrame(0x31, 0));
+        QVERIFY(!codec.ReceiveFrame(200));
+
+        QCOMPARE(counting.handleCalls, callsBefore);
+        QCOMPARE(counting.driver.clock.NowMs(), 0);
+        // With reporting on, the engineer sees what D2XX says of a closed handle.
+        QCOMPARE(shown.first(), QString("FT_Read - Invalid handle..."));
+        QVERIFY(bridge.written.isEmpty());
+    }
+
+    void reopenedDeviceIsReachedAgain()
+    {
+        CountingDriver counting;
+        counting.driver.AddBridge().Send(QByteArray(1, 'x'));
+        UsbPort port(counting);
+        port.OpenDevice(0);
+        port.CloseDevice();
+        QCOMPARE(port.OpenDevice(0), FtStatus(FT_OK));
+        QVERIFY(port.IsOpen());
+        std::uint8_t byte = 0;
+        QVERIFY(port.ReadByte(byte));
+        QCOMPARE(byte, 'x');
     }
 
     void configureLineSets115200Baud8N1WithoutFlowControl()

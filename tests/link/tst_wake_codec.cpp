@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <deque>
+
 using namespace harlix;
 using harlix::test::ScriptedDriver;
 using harlix::test::WireFrame;
@@ -21,6 +23,80 @@ struct Link {
     UsbPort port{driver};
     WakeCodec codec{port};
     Link() { port.OpenDevice(0); }
+};
+
+// One open line whose bytes arrive at set moments of a manual clock.
+// Queue them with Trickle(firstUs, gapUs, bytes), then receive and read
+// `clock`; Quiet() drops what has not arrived yet.
+class TimedLine final : public UsbDriver {
+public:
+    static constexpr std::int64_t LinePaceUs = 87;   // a byte at 115200 baud 8N1, rounded up
+
+    ManualClock clock;
+
+    void Trickle(std::int64_t firstUs, std::int64_t gapUs, const QByteArray &bytes)
+    {
+        std::int64_t due = firstUs;
+        for (char byte : bytes) {
+            incoming_.push_back({static_cast<std::uint8_t>(byte), due});
+            due += gapUs;
+        }
+    }
+    void Quiet() { incoming_.clear(); }
+
+    FtStatus Read(FtHandle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received) override
+    {
+        received = 0;
+        const std::int64_t deadlineMs = clock.NowMs() + readTimeoutMs_;
+        while (received < length) {
+            if (!incoming_.empty() && incoming_.front().dueUs <= clock.NowMs() * 1000) {
+                buffer[received++] = incoming_.front().byte;
+                incoming_.pop_front();
+                continue;
+            }
+            std::int64_t wakeMs = deadlineMs;
+            if (!incoming_.empty())
+                wakeMs = std::min(wakeMs, (incoming_.front().dueUs + 999) / 1000);
+            if (wakeMs <= clock.NowMs())
+                break;
+            clock.Wait(wakeMs - clock.NowMs());
+        }
+        return FT_OK;
+    }
+    FtStatus SetTimeouts(FtHandle, std::uint32_t readMs, std::uint32_t) override
+    {
+        readTimeoutMs_ = readMs;
+        return FT_OK;
+    }
+    Clock &LinkClock() override { return clock; }
+
+    FtStatus CountDevices(std::uint32_t &count) override { count = 1; return FT_OK; }
+    FtStatus ListByIndex(std::uint32_t, std::uint32_t, char *, int) override { return FT_OK; }
+    FtStatus Open(int, FtHandle &handle) override { handle = 1; return FT_OK; }
+    FtStatus Close(FtHandle) override { return FT_OK; }
+    FtStatus Write(FtHandle, const std::uint8_t *, std::uint32_t length, std::uint32_t &written) override
+    {
+        written = length;
+        return FT_OK;
+    }
+    FtStatus SetBaudRate(FtHandle, std::uint32_t) override { return FT_OK; }
+    FtStatus SetDataCharacteristics(FtHandle, std::uint8_t, std::uint8_t, std::uint8_t) override { return FT_OK; }
+    FtStatus SetFlowControl(FtHandle, std::uint16_t, std::uint8_t, std::uint8_t) override { return FT_OK; }
+
+private:
+    struct Byte {
+        std::uint8_t byte;
+        std::int64_t dueUs;
+    };
+    std::deque<Byte> incoming_;
+    std::uint32_t readTimeoutMs_ = 0;
+};
+
+struct TimedLink {
+    TimedLine line;
+    UsbPort port{line};
+    WakeCodec codec{port};
+    TimedLink() { port.OpenDevice(0); }
 };
 
 } // namespace
@@ -154,6 +230,45 @@ private slots:
         QVERIFY(!link.codec.ReceiveFrame(800));
         QCOMPARE(link.driver.clock.NowMs(), 800);
         QVERIFY(wall.elapsed() < 100);
+    }
+
+    void noisyLineCannotHoldAReceivePastItsDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("noise byte every 150 ms") << QByteArray(3000, 'x') << 150 << 200;
+        QTest::newRow("frame start, then a data byte every 150 ms") << Hex("C031FF") + QByteArray(600, 'x') << 150 << 200;
+        QTest::newRow("escaped bytes every 799 ms") << Hex("C035FF") + Hex("DBDC").repeated(300) << 799 << 800;
+        QTest::newRow("noise byte every 299 ms") << QByteArray(3000, 'x') << 299 << 300;
+    }
+    void noisyLineCannotHoldAReceivePastItsDeadline()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(int, gapMs);
+        QFETCH(int, timeoutMs);
+        TimedLink link;
+        link.line.Trickle(gapMs * 1000LL, gapMs * 1000LL, wire);
+        QVERIFY(!link.codec.ReceiveFrame(timeoutMs));
+        QVERIFY2(link.line.clock.NowMs() <= wake::ReceiveDeadlineMs(timeoutMs),
+                 qPrintable(QString::number(link.line.clock.NowMs())));
+        // Once the noise ends, the next receive has its whole time again.
+        link.line.Quiet();
+        link.line.Trickle(link.line.clock.NowMs() * 1000, TimedLine::LinePaceUs, WireFrame(0x31, Hex("0102")));
+        QVERIFY(link.codec.ReceiveFrame(timeoutMs));
+        QCOMPARE(link.codec.RxCount, 2);
+    }
+
+    void frameAtLinePaceIsReceivedEvenWhenItStartsLate()
+    {
+        // The first byte just inside the time-out, then 511 noise bytes and
+        // the longest frame there is, back to back at 115200 baud.
+        TimedLink link;
+        const QByteArray longest = WireFrame(0x25, QByteArray(255, char(0xC0)));
+        link.line.Trickle(199'000, TimedLine::LinePaceUs, QByteArray(511, 'x') + longest);
+        QVERIFY(link.codec.ReceiveFrame(200));
+        QCOMPARE(link.codec.RxCount, 255);
+        QVERIFY(link.line.clock.NowMs() <= wake::ReceiveDeadlineMs(200));
     }
 
     void everyByteIsReadWithTheGivenTimeout()

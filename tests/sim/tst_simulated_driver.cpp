@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(link.clock.NowMs(), 300);
     }
 
+    void noisyLineTricklesBytesThatAreNoFrameStartAmongTheReplies()
+    {
+        SimLink link;
+        link.driver.NoisyLine(150);
+        QVERIFY(link.port.SetTimeouts(200));
+        std::uint8_t byte = 0;
+        for (int i = 1; i <= 600; ++i) {
+            QVERIFY(link.port.ReadByte(byte));
+            QVERIFY(byte != 0xC0);
+            QCOMPARE(link.clock.NowMs(), 150 * i);
+        }
+        // A reply that has arrived comes before noise still on its way.
+        QVERIFY(link.Exchange(cmd::Identify));
+        link.driver.QuietLine();
+        QVERIFY(!link.port.ReadByte(byte));
+        QCOMPARE(link.clock.NowMs(), 150 * 600 + 200);
+    }
+
     void badHandlesFailAtOnceWithD2xxCodes()
     {
         SimLink link;
