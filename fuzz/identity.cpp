@@ -1,7 +1,7 @@
 // The identity decoder on any reply data: nothing is read past the data, and
 // a decoded identity has fields of their fixed sizes and printable texts.
 
-#include "core/identity.h"
+#include "link/identity.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // message loop.
 
 #include "app/command_line.h"
+#include "app/driver_choice.h"
 #include "app/program.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
@@ -33,16 +34,8 @@ QStringList ArgumentsOf(int argc, char *argv[])
     return arguments;
 }
 
-bool SeesBridges(UsbDriver &driver)
-{
-    std::uint32_t count = 0;
-    return driver.CountDevices(count) == FT_OK && count > 0;
-}
-
 // The driver the command line asks for: the virtual controller, one serial
-// device, or the FTDI bridges. For those the vendor library comes first; but
-// on Linux the kernel's ftdi_sio usually holds the bridge, and the library
-// then sees nothing while the serial driver does.
+// device, or the FTDI bridges through whichever driver can open them.
 std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
 {
     if (line.simulate) {
@@ -53,14 +46,7 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
     if (!line.port.isEmpty())
         return std::make_unique<SerialDriver>(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
-    if (!d2xx->IsLoaded())
-        return std::make_unique<SerialDriver>();
-    if (SeesBridges(*d2xx))
-        return d2xx;
-    auto serial = std::make_unique<SerialDriver>();
-    if (SeesBridges(*serial))
-        return serial;
-    return d2xx;
+    return ChooseBridgeDriver(d2xx->IsLoaded() ? std::move(d2xx) : nullptr, std::make_unique<SerialDriver>());
 }
 
 int ExportJournal(int argc, char *argv[], const QString &csvPath)
@@ -116,6 +102,7 @@ int main(int argc, char *argv[])
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(qUtf8Printable(line.text), stdout);
+        std::fputs(qUtf8Printable(QLatin1Char('\n') + BridgeDiagnostics()), stdout);
         return 0;
     case CommandLine::Action::Version:
         std::printf("harlix %s\n", HARLIX_VERSION);

@@ -24,11 +24,15 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
     if (view)
         view->ShowSearching();
     state.Connected = false;
+    state.AccessProblem.clear();
     port.CloseDevice();
 
     for (std::uint32_t index = 0; index < port.DeviceCount; ++index) {
-        if (port.OpenDevice(static_cast<int>(index)) != FT_OK)
+        if (port.OpenDevice(static_cast<int>(index)) != FT_OK) {
+            if (state.AccessProblem.isEmpty())
+                state.AccessProblem = port.Driver().OpenProblem();
             continue;
+        }
         port.ConfigureLine();
         const std::optional<Identity> identity = RequestIdentity(codec);
         if (!identity) {
@@ -41,6 +45,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
             continue;
         }
         state.WrongVersion.clear();
+        state.AccessProblem.clear();
         state.LinkCredit = 0;
         state.Connected = true;
         state.DeviceMode = identity->mode;

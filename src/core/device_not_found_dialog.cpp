@@ -42,7 +42,7 @@ QString WrongVersionText(const QByteArray &version)
 Form5::Form5(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      label2_(new QLabel(this))
+      label2_(new QLabel(this)), label3_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Error"));
@@ -63,6 +63,13 @@ Form5::Form5(QWidget *parent)
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     label2_->setPalette(red);
 
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setTextFormat(Qt::PlainText);
+    label3_->setWordWrap(true);
+    label3_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label3_->setFont(TahomaBold(11));
+    label3_->hide();
+
     connect(AddButton(*this, "Button1", QStringLiteral("Cancel"), {50, 88}), &QPushButton::clicked,
             this, &QDialog::reject);
     connect(AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88}), &QPushButton::clicked,
@@ -79,6 +86,23 @@ void Form5::SetVersionText(const QString &text)
         font.setPixelSize(font.pixelSize() - 1);
     label2_->setFont(font);
     label2_->setText(text);
+}
+
+void Form5::SetProblemText(const QString &text)
+{
+    label3_->setText(text);
+    label3_->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    constexpr int Top = 72, Gap = 8;
+    const int height = label3_->heightForWidth(415);
+    label3_->setGeometry(8, Top, 415, height);
+    const int shift = Top + height + Gap - 88;
+    for (const char *name : {"Button1", "Button2"}) {
+        auto *button = findChild<QPushButton *>(QLatin1String(name));
+        button->move(button->x(), 88 + shift);
+    }
+    setFixedSize(431, 140 + shift);
 }
 
 } // namespace harlix

@@ -21,9 +21,13 @@ public:
 
     // The red line under the title (Label2).
     void SetVersionText(const QString &text);
+    // Why a bridge could not be opened and what to do about it, on a line of
+    // its own above the buttons (Label3); the window grows to hold it.
+    void SetProblemText(const QString &text);
 
 private:
     QLabel *label2_;
+    QLabel *label3_;
 };
 
 } // namespace harlix

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace harlix {
 
 MainWindowAdapter::MainWindowAdapter(Form1 &form, const JournalStore &store, UserPrompts &prompts)
@@ -52,10 +54,16 @@ void MainWindowAdapter::ShowAfterReconnect()
     form_.show();
 }
 
-bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion)
+bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString &accessProblem)
 {
+    // Said once on standard error too, for whoever started harlix from a
+    // terminal; Rescan after Rescan does not repeat it.
+    if (!accessProblem.isEmpty() && accessProblem != problemReported_)
+        std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(accessProblem));
+    problemReported_ = accessProblem;
     Form5 dialog;
     dialog.SetVersionText(WrongVersionText(wrongVersion));
+    dialog.SetProblemText(accessProblem);
     return prompts_.RunModal(dialog) == QDialog::Accepted;
 }
 

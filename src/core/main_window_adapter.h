@@ -24,7 +24,7 @@ public:
     IdentityView *DeviceIdView() override;
     void HideForReconnect() override;
     void ShowAfterReconnect() override;
-    bool AskRescan(const QByteArray &wrongVersion) override;
+    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override;
     void CloseMainWindow() override;
 
     // StatusView
@@ -46,6 +46,7 @@ private:
     Form1 &form_;
     const JournalStore &store_;
     UserPrompts &prompts_;
+    QString problemReported_;   // the access problem last written to standard error
 };
 
 } // namespace harlix

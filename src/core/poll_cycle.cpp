@@ -64,7 +64,7 @@ void PollCycle::Reconnect()
         link_.LinkCredit = FullCredit;
         return;
     }
-    if (!window_.AskRescan(link_.WrongVersion)) {
+    if (!window_.AskRescan(link_.WrongVersion, link_.AccessProblem)) {
         Stop();
         window_.CloseMainWindow();
     }

@@ -8,6 +8,7 @@
 #include "link/poll_state.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 namespace harlix {
@@ -29,9 +30,10 @@ public:
     // (which runs the start-up sequence) when one does.
     virtual void HideForReconnect() = 0;
     virtual void ShowAfterReconnect() = 0;
-    // Device-not-found window, naming the refused firmware when there was
-    // one; true for "Rescan", false for "Cancel".
-    virtual bool AskRescan(const QByteArray &wrongVersion) = 0;
+    // Device-not-found window, naming the refused firmware and why a bridge
+    // could not be opened when there was such; true for "Rescan", false for
+    // "Cancel".
+    virtual bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) = 0;
     virtual void CloseMainWindow() = 0;
 };
 

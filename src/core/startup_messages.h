@@ -24,12 +24,11 @@ inline QString DictionaryMissing()
     return TwoLines(QStringLiteral("Файл расшифровки кодов событий не найден"), ProgramWillEnd());
 }
 
-// kvlogo.lst is there but cannot be read; `reason` names the file. The
-// program goes on without its texts.
-inline QString DictionaryUnreadable(const QString &reason)
+// kvlogo.lst is there but cannot be read; `failure` names the file and
+// the reason. The program goes on without its texts.
+inline QString DictionaryUnreadable(const QString &failure)
 {
-    return TwoLines(QStringLiteral("Файл расшифровки кодов событий не читается: %1").arg(reason),
-                    QStringLiteral("События и входы будут показаны без расшифровки."));
+    return TwoLines(failure, QStringLiteral("События и входы будут показаны без расшифровки."));
 }
 
 // kv_data.kvf can be neither opened nor created.

@@ -26,6 +26,11 @@ using SetBaudRateFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned long
 using SetDataCharacteristicsFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned char wordLength, unsigned char stopBits, unsigned char parity);
 using SetFlowControlFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned short flow, unsigned char xon, unsigned char xoff);
 using SetTimeoutsFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned long readMs, unsigned long writeMs);
+using SetLatencyTimerFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned char milliseconds);
+
+// The bridge passes received bytes on after this many milliseconds instead
+// of its default 16, which would add to every exchange.
+constexpr unsigned char LatencyTimerMs = 2;
 
 FT_HANDLE ToNative(FtHandle handle) { return reinterpret_cast<FT_HANDLE>(handle); }
 FtStatus FromNative(FT_STATUS status) { return static_cast<FtStatus>(status); }
@@ -52,6 +57,7 @@ struct D2xxDriver::Api {
     SetDataCharacteristicsFn setDataCharacteristics = nullptr;
     SetFlowControlFn setFlowControl = nullptr;
     SetTimeoutsFn setTimeouts = nullptr;
+    SetLatencyTimerFn setLatencyTimer = nullptr;   // optional
 };
 
 D2xxDriver::D2xxDriver()
@@ -95,6 +101,7 @@ bool D2xxDriver::Bind(QLibrary &library)
     resolve(api->setDataCharacteristics, "FT_SetDataCharacteristics");
     resolve(api->setFlowControl, "FT_SetFlowControl");
     resolve(api->setTimeouts, "FT_SetTimeouts");
+    api->setLatencyTimer = reinterpret_cast<SetLatencyTimerFn>(library.resolve("FT_SetLatencyTimer"));
     if (!ok) {
         library.unload();
         return false;
@@ -127,7 +134,23 @@ FtStatus D2xxDriver::Open(int index, FtHandle &handle)
     FT_HANDLE native = ToNative(handle);
     const FtStatus status = FromNative(api_->open(index, &native));
     handle = reinterpret_cast<FtHandle>(native);
+    if (status != FT_OK) {
+        openProblem_ = QStringLiteral("FTDI bridge %1 cannot be opened through the D2XX library (status %2): the "
+                                      "kernel's ftdi_sio driver may hold it, or USB access is not allowed "
+                                      "(install the udev rule)")
+                           .arg(index + 1)
+                           .arg(status);
+        return status;
+    }
+    openProblem_.clear();
+    if (api_->setLatencyTimer)
+        api_->setLatencyTimer(native, LatencyTimerMs);   // a bridge that refuses keeps its default
     return status;
+}
+
+QString D2xxDriver::Name() const
+{
+    return QStringLiteral("D2XX library %1").arg(library_.fileName());
 }
 
 FtStatus D2xxDriver::Close(FtHandle handle)

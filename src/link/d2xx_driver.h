@@ -29,6 +29,8 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
+    QString OpenProblem() const override { return openProblem_; }
+    QString Name() const override;
 
     struct Api;
 
@@ -38,6 +40,7 @@ private:
     QLibrary library_;
     std::unique_ptr<Api> api_;
     QString loadError_;
+    QString openProblem_;
 };
 
 } // namespace harlix

@@ -3,6 +3,7 @@
 // poll cycle. One instance, owned by the program entry.
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 namespace harlix {
@@ -15,6 +16,10 @@ struct LinkState {
     int DeviceMode = 0xFF;
     // Firmware of the last controller refused for its version.
     QByteArray WrongVersion;
+    // Why a bridge could not be opened at the last connection attempt (no
+    // such device, no permission, in use), with its remedy; empty when every
+    // bridge opened.
+    QString AccessProblem;
 
     // Guard mode number in bits 1..3 of DeviceMode.
     int ModeBits() const { return (DeviceMode & 0x0E) >> 1; }

@@ -1,14 +1,55 @@
 #include "link/serial_driver.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <algorithm>
 #include <cstring>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 namespace harlix {
 
 namespace {
+
+// Why `path` would not open, in words that say what to do about it.
+QString DescribeOpenFailure(const QString &path, const QSerialPort &port)
+{
+    if (port.error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
+        return QStringLiteral("No such device: %1").arg(path);
+#if defined(Q_OS_UNIX)
+    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+        return QStringLiteral("Permission denied on %1: add your user to the dialout group (then log in again), "
+                              "or install the udev rule")
+            .arg(path);
+#endif
+    // The device is there and ours to open: someone else has it (the
+    // serial driver reports a lock or an exclusive open as a refusal).
+    if (port.error() == QSerialPort::PermissionError || port.error() == QSerialPort::OpenError)
+        return QStringLiteral("%1 is in use by another program").arg(path);
+    return QStringLiteral("%1 cannot be opened: %2").arg(path, port.errorString());
+}
+
+// FTDI bridges hold received bytes up to 16 ms before passing them on; the
+// kernel's low-latency flag makes ftdi_sio pass them after 1 ms. Devices
+// without the setting (a pseudo-terminal) keep what they have.
+void AskForLowLatency([[maybe_unused]] QSerialPort &port)
+{
+#if defined(Q_OS_LINUX)
+    serial_struct settings{};
+    if (::ioctl(port.handle(), TIOCGSERIAL, &settings) != 0)
+        return;
+    settings.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(port.handle(), TIOCSSERIAL, &settings);
+#endif
+}
 
 void CopyText(const QString &text, char *buffer, int size)
 {
@@ -92,14 +133,25 @@ FtStatus SerialDriver::Open(int index, FtHandle &handle)
         return FT_DEVICE_NOT_FOUND;
     if (port_ && port_->isOpen())
         return FT_DEVICE_NOT_OPENED;   // one bridge at a time, as the program uses them
-    port_ = std::make_unique<QSerialPort>(bridges_[index].path);
+    const QString &path = bridges_[index].path;
+    port_ = std::make_unique<QSerialPort>(path);
     if (!port_->open(QIODevice::ReadWrite)) {
+        openProblem_ = DescribeOpenFailure(path, *port_);
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }
+    openProblem_.clear();
+    AskForLowLatency(*port_);
     openHandle_ = nextHandle_++;
     handle = openHandle_;
     return FT_OK;
+}
+
+QString SerialDriver::Name() const
+{
+    if (!fixedPath_.isEmpty())
+        return QStringLiteral("serial device %1").arg(fixedPath_);
+    return QStringLiteral("serial ports of FTDI bridges");
 }
 
 FtStatus SerialDriver::Close(FtHandle handle)

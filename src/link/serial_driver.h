@@ -34,6 +34,8 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
+    QString OpenProblem() const override { return openProblem_; }
+    QString Name() const override;
 
 private:
     struct Bridge {
@@ -45,6 +47,7 @@ private:
     QSerialPort *PortFor(FtHandle handle) const;
 
     QString fixedPath_;
+    QString openProblem_;
     QList<Bridge> bridges_;
     std::unique_ptr<QSerialPort> port_;
     FtHandle openHandle_ = 0;

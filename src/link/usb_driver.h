@@ -5,6 +5,8 @@
 
 #include "link/clock.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace harlix {
@@ -62,6 +64,12 @@ public:
     virtual FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) = 0;
     virtual FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) = 0;
     virtual FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) = 0;
+
+    // Why the last Open failed, with what to do about it, as one line an
+    // engineer can act on; empty when there is nothing to add to the status.
+    virtual QString OpenProblem() const { return {}; }
+    // How this driver reaches the bridges, as the diagnostics name it.
+    virtual QString Name() const { return QStringLiteral("bridge driver"); }
 
     // The clock this driver's waits run on, so that deadlines above it are
     // kept in the same time: real bridges wait in real time, test and

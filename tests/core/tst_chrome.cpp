@@ -47,6 +47,30 @@ private slots:
         QCOMPARE(rescan->pos(), QPoint(306, 88));
     }
 
+    void reasonABridgeWouldNotOpenGrowsTheWindowBelowItsOwnTexts()
+    {
+        Form5 form;
+        form.SetVersionText(WrongVersionText("008.40"));
+        const QString reason = QStringLiteral("Permission denied on /dev/ttyUSB0: add your user to the dialout group "
+                                              "(then log in again), or install the udev rule");
+        form.SetProblemText(reason);
+        const auto *label3 = form.findChild<QLabel *>("Label3");
+        QVERIFY(label3 && !label3->isHidden());
+        QCOMPARE(label3->text(), reason);
+        QVERIFY(label3->wordWrap());
+        QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("DEVICE NOT FOUND"));
+        QCOMPARE(form.findChild<QLabel *>("Label2")->geometry(), QRect(8, 48, 415, 18));
+        const auto *cancel = form.findChild<QPushButton *>("Button1");
+        QVERIFY(cancel->y() >= label3->geometry().bottom());   // the buttons stand below the reason
+        QCOMPARE(form.height() - cancel->y(), 140 - 88);
+        QCOMPARE(form.width(), 431);
+
+        Form5 plain;
+        plain.SetProblemText(QString());
+        QVERIFY(plain.findChild<QLabel *>("Label3")->isHidden());
+        QCOMPARE(plain.size(), QSize(431, 140));
+    }
+
     void deviceNotFoundWindowAnswers_data()
     {
         QTest::addColumn<QString>("action");

@@ -161,6 +161,20 @@ private slots:
         QCOMPARE(rig.driver.OpenIndex(), 1);
     }
 
+    void whyABridgeWouldNotOpenIsKeptUntilAControllerIsFound()
+    {
+        Rig rig;
+        auto &busy = rig.driver.AddBridge();
+        busy.openStatus = FT_DEVICE_NOT_OPENED;
+        busy.openProblem = QStringLiteral("/dev/ttyUSB0 is in use by another program");
+        auto &second = rig.driver.AddBridge();
+        QVERIFY(!rig.Connect());   // the second opens but stays silent
+        QCOMPARE(rig.state.AccessProblem, busy.openProblem);
+        Answering(second, WireFrame(0x11, IdentityData(4, "008.50")));
+        QVERIFY(rig.Connect());
+        QVERIFY(rig.state.AccessProblem.isEmpty());
+    }
+
     void noBridgeResetsTheBoxAndOpensNothing()
     {
         Rig rig;

@@ -86,6 +86,27 @@ private slots:
         QVERIFY(store.OpenReadOnly(dir.filePath("kv_data.kvf")).ok);
         QCOMPARE(store.Count(), 30);
     }
+
+    void portThatIsNotThereIsNamedOnStandardError()
+    {
+        QTemporaryDir dir;
+        QProcess harlix;
+        harlix.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        harlix.setProcessEnvironment(env);
+        harlix.start(Program("harlix"), {"--port", "/dev/ttyUSB-nonexistent"});
+        QVERIFY(harlix.waitForStarted(5000));
+        QByteArray said;
+        const QDeadlineTimer deadline(30000);
+        while (!said.contains("No such device") && !deadline.hasExpired()) {
+            harlix.waitForReadyRead(100);
+            said += harlix.readAllStandardError();
+        }
+        harlix.kill();
+        harlix.waitForFinished(5000);
+        QVERIFY2(said.contains("harlix: No such device: /dev/ttyUSB-nonexistent\n"), said.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -30,9 +30,10 @@ public:
     IdentityView *DeviceIdView() override { return nullptr; }
     void HideForReconnect() override { visible = false; ++hides; }
     void ShowAfterReconnect() override { visible = true; ++shows; }
-    bool AskRescan(const QByteArray &wrongVersion) override
+    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override
     {
         rescanAsked << wrongVersion;
+        problems << accessProblem;
         timerEnabledDuringModal = timerEnabledDuringModal || timerEnabled;
         if (onAskRescan)
             onAskRescan();
@@ -51,6 +52,7 @@ public:
     int interval = PollCycle::StartInterval, hides = 0, shows = 0, clocks = 0;
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
+    QStringList problems;
     QDateTime shownClock;
     std::function<void()> onAskRescan;
 };

@@ -5,6 +5,7 @@
 
 #include "core/startup_messages.h"
 #include "link/commands.h"
+#include "journal/event_dictionary.h"
 #include "support/program_world.h"
 
 #include <QCheckBox>
@@ -129,8 +130,8 @@ private slots:
         world.Start();
         const QStringList errors = world.prompts.Texts(ScriptedPrompts::Kind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("Файл расшифровки кодов событий не читается: ")), qPrintable(errors.first()));
-        QVERIFY2(errors.first().contains(world.files.dictionaryPath), qPrintable(errors.first()));
+        QCOMPARE(errors.first(), startup_message::DictionaryUnreadable(EventDictionary::LoadFailureMessage(
+                                     world.files.dictionaryPath, QStringLiteral("на его месте папка"))));
         QVERIFY(!world.program->Ended());
         QVERIFY(world.link.Connected);
         QCOMPARE(world.program->Dictionary().PinName(3), QStringLiteral("IN3"));   // the defaults

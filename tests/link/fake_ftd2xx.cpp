@@ -114,5 +114,13 @@ FAKE_API FT_SetTimeouts(void *handle, unsigned long readTimeout, unsigned long w
 }
 
 // For the test: what the library was last told. Its type is the test's
+FAKE_API FT_SetLatencyTimer(void *handle, unsigned char milliseconds)
+{
+    if (!Valid(handle))
+        return InvalidHandle;
+    settings.latencyTimer = milliseconds;
+    return Ok;
+}
+
 // FakeSettingsFn exactly, since the test calls it through that pointer.
 FAKE_EXPORT const harlix::test::FakeFtSettings *FakeSettings() { return &settings; }

@@ -10,6 +10,7 @@ struct FakeFtSettings {
     unsigned short flow = 0xFFFF;
     unsigned char xon = 0, xoff = 0;
     unsigned long readTimeout = 0, writeTimeout = 0;
+    unsigned char latencyTimer = 16;   // the bridges' default
 };
 
 // The library's extra entry point, resolved by name at run time.

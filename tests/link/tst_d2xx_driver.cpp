@@ -63,6 +63,7 @@ private slots:
         QCOMPARE(seen.xoff, 0x13);
         QCOMPARE(seen.readTimeout, 300ul);
         QCOMPARE(seen.writeTimeout, 200ul);
+        QCOMPARE(seen.latencyTimer, 2);   // asked for on open, instead of the bridge's 16 ms
 
         std::uint8_t byte = 0x5A;
         QVERIFY(!port.ReadByte(byte));      // nothing left: a time-out

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace harlix;
@@ -60,6 +62,7 @@ public:
         }
         return bytes;
     }
+    int Control() const { return control_; }
     // The line stops taking bytes from the computer, as a stalled bridge does.
     void Hold() { ::tcflow(control_, TCOOFF); }
     void Release() { ::tcflow(control_, TCOON); }
@@ -90,6 +93,46 @@ struct OpenBridge {
                             static_cast<std::uint32_t>(bytes.size()), written);
     }
 };
+
+// The reason SerialDriver gives for `path` not opening.
+QString OpenProblemOf(const QString &path)
+{
+    SerialDriver driver(path);
+    std::uint32_t count = 0;
+    driver.CountDevices(count);
+    FtHandle handle = 0;
+    if (driver.Open(0, handle) == FT_OK)
+        return QStringLiteral("(opened)");
+    return driver.OpenProblem();
+}
+
+// The same as a user without rights (nobody) sees it: root passes every
+// permission check, so a child process gives them up first.
+QString OpenProblemAsNobody(const QString &path)
+{
+    if (::geteuid() != 0)
+        return OpenProblemOf(path);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const QByteArray problem = OpenProblemOf(path).toUtf8();
+            [[maybe_unused]] auto n = ::write(pipeEnds[1], problem.constData(), problem.size());
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray problem;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        problem.append(chunk, n);
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(problem);
+}
 
 } // namespace
 
@@ -127,6 +170,34 @@ private slots:
         QCOMPARE(bridge.Write("W", written), FtStatus(FT_OK));
         QCOMPARE(written, 1u);
         QCOMPARE(bridge.pty.Received(), QByteArray("W"));
+    }
+
+    void deviceThatCannotBeOpenedSaysWhyAndWhatToDo()
+    {
+        QCOMPARE(OpenProblemOf(QStringLiteral("/dev/ttyUSB-none")), QStringLiteral("No such device: /dev/ttyUSB-none"));
+
+        Pty denied;
+        QVERIFY(denied.Ok());
+        // Nobody may not use root's terminal; a user's own one needs its mode taken away.
+        const mode_t mode = ::geteuid() == 0 ? 0600 : 0;
+        QCOMPARE(::chmod(QFile::encodeName(denied.SlavePath()).constData(), mode), 0);
+        QCOMPARE(OpenProblemAsNobody(denied.SlavePath()),
+                 QStringLiteral("Permission denied on %1: add your user to the dialout group (then log in again), "
+                                "or install the udev rule")
+                     .arg(denied.SlavePath()));
+
+        OpenBridge held;   // another program has the device
+        QVERIFY(held.Open());
+        QCOMPARE(OpenProblemOf(held.pty.SlavePath()),
+                 QStringLiteral("%1 is in use by another program").arg(held.pty.SlavePath()));
+    }
+
+    void openedBridgeTellsNoProblem()
+    {
+        OpenBridge bridge;
+        QVERIFY(bridge.Open());
+        QVERIFY(bridge.driver.OpenProblem().isEmpty());
+        QCOMPARE(bridge.driver.Name(), QStringLiteral("serial device %1").arg(bridge.pty.SlavePath()));
     }
 };
 

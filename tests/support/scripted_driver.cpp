@@ -52,6 +52,7 @@ FtStatus ScriptedDriver::Open(int index, FtHandle &handle)
     if (index < 0 || index >= static_cast<int>(bridges_.size()))
         return FT_DEVICE_NOT_FOUND;
     Bridge &bridge = bridges_[index];
+    openProblem_ = bridge.openStatus == FT_OK ? QString() : bridge.openProblem;
     if (bridge.openStatus != FT_OK)
         return bridge.openStatus;
     ++bridge.opens;

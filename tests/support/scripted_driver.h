@@ -26,6 +26,7 @@ public:
         // device sends back.
         std::function<QByteArray(const QByteArray &)> responder;
         FtStatus openStatus = FT_OK;
+        QString openProblem;                  // what the driver says when opening fails
         bool unplugged = false;               // reads and writes fail
         int opens = 0;
         int closes = 0;
@@ -39,12 +40,15 @@ public:
     std::uint32_t LastReadTimeout() const { return readTimeoutMs_; }
 
     ManualClock clock;
+    QString name = QStringLiteral("scripted bridges");
     FtStatus countStatus = FT_OK;
     int timeoutCalls = 0;
 
     FtStatus CountDevices(std::uint32_t &count) override;
     FtStatus ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size) override;
     FtStatus Open(int index, FtHandle &handle) override;
+    QString OpenProblem() const override { return openProblem_; }
+    QString Name() const override { return name; }
     FtStatus Close(FtHandle handle) override;
     FtStatus Read(FtHandle handle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received) override;
     FtStatus Write(FtHandle handle, const std::uint8_t *buffer, std::uint32_t length, std::uint32_t &written) override;
@@ -60,6 +64,7 @@ public:
     std::uint16_t flow = 0xFFFF;
 
 private:
+    QString openProblem_;
     Bridge *Active(FtHandle handle);
 
     std::vector<Bridge> bridges_;
