@@ -62,6 +62,7 @@ bool ProgramLifecycle::OpenJournalStore()
     w_.store.Close();
     const StoreOpenResult result = w_.store.Open(files_.journalPath);
     if (!result.ok()) {
+        qWarning("%s", qUtf8Printable(result.message));   // the reason, for whoever looks
         EndProgram(startup_message::JournalFileUnusable());
         return false;
     }

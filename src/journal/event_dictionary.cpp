@@ -63,11 +63,11 @@ QString EventDictionary::ErrorText() { return QStringLiteral("Ошибка"); }
 bool EventDictionary::Load(const QString &path, QString *error)
 {
     IniFile ini;
-    QString reason;
-    const bool loaded = ini.Load(path, &reason);
+    lastFailure_ = {};
+    const bool loaded = ini.Load(path, &lastFailure_);
     ini_ = std::move(ini);
     if (!loaded && error)
-        *error = LoadFailureMessage(path, reason);
+        *error = LoadFailureMessage(path, lastFailure_.Russian());
     return loaded;
 }
 

@@ -23,6 +23,8 @@ public:
     bool Load(const QString &path, QString *error = nullptr);
     // That message: "Файл расшифровки кодов событий <path> не читается: <reason>".
     static QString LoadFailureMessage(const QString &path, const QString &reason);
+    // Why the last Load failed, for a message in another language.
+    const FileFailure &LastLoadFailure() const { return lastFailure_; }
     static EventDictionary FromText(const QByteArray &bytes); // for tests and tools
 
     QString Value(const QString &section, const QString &key) const; // "" when missing
@@ -38,6 +40,7 @@ private:
     QString PlaceholderEntry(const QString &section, int code2) const;
 
     IniFile ini_;
+    FileFailure lastFailure_;
 };
 
 // Dictionary keys: "F" + three decimal digits, "H" + two upper-case hex digits.

@@ -19,38 +19,80 @@ QStringView Unquoted(QStringView value)
     return value;
 }
 
-// Why a file could not be opened, in words a person can act on.
-QString OpenFailure(const QString &path, const QFile &file)
+// Why a file could not be opened.
+FileFailure OpenFailure(const QString &path, const QFile &file)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("файла нет");
+        return {FileFailure::Kind::Missing, {}};
     if (info.isDir())
-        return QStringLiteral("на его месте папка");
+        return {FileFailure::Kind::Folder, {}};
     if (!info.isReadable())
-        return QStringLiteral("нет прав на чтение");
-    return QStringLiteral("не открывается (%1)").arg(file.errorString());
+        return {FileFailure::Kind::NoPermission, {}};
+    return {FileFailure::Kind::OpenFailed, file.errorString()};
 }
 
-bool Fail(QString *reason, const QString &text)
+bool Fail(FileFailure *failure, FileFailure what)
 {
-    if (reason)
-        *reason = text;
+    if (failure)
+        *failure = std::move(what);
     return false;
 }
 
 } // namespace
 
-bool IniFile::Load(const QString &path, QString *reason)
+QString FileFailure::Russian() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::Missing:
+        return QStringLiteral("файла нет");
+    case Kind::Folder:
+        return QStringLiteral("на его месте папка");
+    case Kind::NoPermission:
+        return QStringLiteral("нет прав на чтение");
+    case Kind::OpenFailed:
+        return QStringLiteral("не открывается (%1)").arg(systemText);
+    case Kind::ReadFailed:
+        return QStringLiteral("ошибка чтения (%1)").arg(systemText);
+    case Kind::TooLarge:
+        return QStringLiteral("он больше %1 байт").arg(limit);
+    }
+    return {};
+}
+
+QString FileFailure::English() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::Missing:
+        return QStringLiteral("there is no such file");
+    case Kind::Folder:
+        return QStringLiteral("a folder stands in its place");
+    case Kind::NoPermission:
+        return QStringLiteral("no permission to read it");
+    case Kind::OpenFailed:
+        return QStringLiteral("it does not open (%1)").arg(systemText);
+    case Kind::ReadFailed:
+        return QStringLiteral("a read error (%1)").arg(systemText);
+    case Kind::TooLarge:
+        return QStringLiteral("it is larger than %1 bytes").arg(limit);
+    }
+    return {};
+}
+
+bool IniFile::Load(const QString &path, FileFailure *failure)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(reason, OpenFailure(path, file));
+        return Fail(failure, OpenFailure(path, file));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
-        return Fail(reason, QStringLiteral("он больше %1 байт").arg(kMaxFileBytes));
+        return Fail(failure, {FileFailure::Kind::TooLarge, {}, kMaxFileBytes});
     if (file.error() != QFileDevice::NoError)
-        return Fail(reason, QStringLiteral("ошибка чтения (%1)").arg(file.errorString()));
+        return Fail(failure, {FileFailure::Kind::ReadFailed, file.errorString()});
     *this = FromBytes(bytes);
     return true;
 }

@@ -60,11 +60,9 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
         return Failed(QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath));
 
     EventDictionary dictionary;
-    QString error;
-    if (!QFileInfo(dictionaryPath).isFile())
-        return Failed(QStringLiteral("The event dictionary was not found: %1").arg(dictionaryPath));
-    if (!dictionary.Load(dictionaryPath, &error))
-        return Failed(error);
+    if (!dictionary.Load(dictionaryPath))
+        return Failed(QStringLiteral("The event dictionary %1 cannot be read: %2")
+                          .arg(dictionaryPath, dictionary.LastLoadFailure().English()));
 
     JournalStore store;
     const StoreResult opened = store.OpenReadOnly(storePath);

@@ -230,25 +230,25 @@ StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
     if (!info.exists() && !info.isSymLink()) {
         const StoreResult created = CreateEmpty(path);
         if (!created.ok)
-            return {Status::Failed, QStringLiteral("Невозможно создать файл журнала %1: %2").arg(path, created.message), {}};
-        return {Status::CreatedNew, QStringLiteral("Создан новый файл журнала %1").arg(path), {}};
+            return {Status::Failed, QStringLiteral("The journal file %1 cannot be created: %2").arg(path, created.message), {}};
+        return {Status::CreatedNew, QStringLiteral("A new journal file %1 was made").arg(path), {}};
     }
 
     // Opening reads nothing of the file yet: a failure here (no SQLite
     // driver, no permission, a folder in its place) says nothing against it.
     QString problem;
     if (!Connect(path, false, &problem))
-        return {Status::Failed, QStringLiteral("Файл журнала %1 не открывается: %2").arg(path, problem), {}};
+        return {Status::Failed, QStringLiteral("The journal file %1 does not open: %2").arg(path, problem), {}};
     const FileCheck check = CheckFile(connection_);
     switch (check.verdict) {
     case Verdict::Ours:
         return {Status::Opened, {}, {}};
     case Verdict::Busy:
         Disconnect();
-        return {Status::Failed, QStringLiteral("Файл журнала %1 занят другой программой: %2").arg(path, check.reason), {}};
+        return {Status::Failed, QStringLiteral("The journal file %1 is held by another program: %2").arg(path, check.reason), {}};
     case Verdict::Unreadable:
         Disconnect();
-        return {Status::Failed, QStringLiteral("Файл журнала %1 не читается: %2").arg(path, check.reason), {}};
+        return {Status::Failed, QStringLiteral("The journal file %1 cannot be read: %2").arg(path, check.reason), {}};
     case Verdict::NotOurs:
         Disconnect();
         break;
@@ -263,7 +263,7 @@ StoreOpenResult JournalStore::MoveAsideAndCreate(const QString &path, const QStr
     QFile file(path);
     if (!file.rename(aside)) {
         return {Status::Failed,
-                QStringLiteral("Файл %1 не является журналом программы (%2) и не может быть переименован в %3: %4")
+                QStringLiteral("%1 is not a journal of this program (%2) and cannot be renamed to %3: %4")
                     .arg(path, reason, aside, file.errorString()),
                 {}};
     }
@@ -273,12 +273,12 @@ StoreOpenResult JournalStore::MoveAsideAndCreate(const QString &path, const QStr
     const StoreResult created = CreateEmpty(path);
     if (!created.ok) {
         return {Status::Failed,
-                QStringLiteral("Файл журнала %1 сохранён как %2, но новый создать невозможно: %3")
+                QStringLiteral("The journal file %1 was kept as %2, but a new one cannot be created: %3")
                     .arg(path, aside, created.message),
                 aside};
     }
     return {Status::MovedAsideAndCreated,
-            QStringLiteral("Файл %1 не является журналом программы (%2); он сохранён как %3, создан новый пустой журнал")
+            QStringLiteral("%1 is not a journal of this program (%2); it was kept as %3 and a new empty journal was made")
                 .arg(path, reason, aside),
             aside};
 }
@@ -287,16 +287,16 @@ StoreResult JournalStore::OpenReadOnly(const QString &path)
 {
     Close();
     if (!QFileInfo(path).isFile())
-        return Failure(QStringLiteral("Файл журнала не найден: %1").arg(path));
+        return Failure(QStringLiteral("There is no journal file %1").arg(path));
     QString problem;
     if (!Connect(path, true, &problem))
-        return Failure(QStringLiteral("Файл журнала %1 не открывается: %2").arg(path, problem));
+        return Failure(QStringLiteral("The journal file %1 does not open: %2").arg(path, problem));
     const FileCheck check = CheckFile(connection_);
     if (check.verdict != FileCheck::Verdict::Ours) {
         Disconnect();
         return Failure(check.verdict == FileCheck::Verdict::NotOurs
-                           ? QStringLiteral("Файл %1 повреждён или не является журналом: %2").arg(path, check.reason)
-                           : QStringLiteral("Файл журнала %1 не читается: %2").arg(path, check.reason));
+                           ? QStringLiteral("%1 is damaged or not a journal of this program: %2").arg(path, check.reason)
+                           : QStringLiteral("The journal file %1 cannot be read: %2").arg(path, check.reason));
     }
     emit Reset();
     return {true, {}};

@@ -8,6 +8,7 @@
 #include "journal_fixture.h"
 
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace harlix;
@@ -112,6 +113,8 @@ private slots:
         QVERIFY(!result.ok);
         const QString path = named == "store" ? store : named == "dictionary" ? dictionary : csv;
         QVERIFY2(result.message.contains(path), qPrintable(result.message));
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        QVERIFY2(!result.message.contains(cyrillic), qPrintable(result.message));   // the command line speaks English
         QCOMPARE(QFileInfo::exists(store), storeExisted);
         QCOMPARE(ReadFile(store), storeBefore);
         QVERIFY(!QFileInfo::exists(store + ".damaged"));
