@@ -164,13 +164,14 @@ private slots:
     void whyABridgeWouldNotOpenIsKeptUntilAControllerIsFound()
     {
         Rig rig;
-        auto &busy = rig.driver.AddBridge();
-        busy.openStatus = FT_DEVICE_NOT_OPENED;
-        busy.openProblem = QStringLiteral("/dev/ttyUSB0 is in use by another program");
-        auto &second = rig.driver.AddBridge();
+        rig.driver.AddBridge();
+        rig.driver.AddBridge();
+        const QString busy = QStringLiteral("/dev/ttyUSB0 is in use by another program");
+        rig.driver.bridge(0).openStatus = FT_DEVICE_NOT_OPENED;
+        rig.driver.bridge(0).openProblem = busy;
         QVERIFY(!rig.Connect());   // the second opens but stays silent
-        QCOMPARE(rig.state.AccessProblem, busy.openProblem);
-        Answering(second, WireFrame(0x11, IdentityData(4, "008.50")));
+        QCOMPARE(rig.state.AccessProblem, busy);
+        Answering(rig.driver.bridge(1), WireFrame(0x11, IdentityData(4, "008.50")));
         QVERIFY(rig.Connect());
         QVERIFY(rig.state.AccessProblem.isEmpty());
     }

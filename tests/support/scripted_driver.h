@@ -67,7 +67,7 @@ private:
     QString openProblem_;
     Bridge *Active(FtHandle handle);
 
-    std::vector<Bridge> bridges_;
+    std::deque<Bridge> bridges_;   // AddBridge hands out references that stay valid
     int openIndex_ = -1;
     FtHandle handle_ = 0;
     FtHandle nextHandle_ = 0x100;

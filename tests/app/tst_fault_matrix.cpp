@@ -1,5 +1,6 @@
 // Every way the line or the controller goes wrong (the faults) against every
-// use of the link (the uses), on the virtual controller at the line's real
+// use of the link (the uses: a status exchange, the journal read, the poll
+// tick, and each dialog's own exchange), on the virtual controller at the line's real
 // pace and a manual clock. Each cell checks, while the fault lasts: no wait
 // past the use's bound, nothing sent more often than the use asked, and the
 // journal store as it was after a failed read; and once the fault is over,
@@ -7,11 +8,20 @@
 //
 // A new fault is one entry in Faults(), a new use one entry in Uses().
 
+#include "core/poll_cycle.h"
+#include "dialogs/keypad_editor.h"
+#include "dialogs/prox_editor.h"
+#include "dialogs/sysinfo_dialog.h"
+#include "journal/event_dictionary.h"
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
+#include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
+#include "status/status_replies.h"
+#include "support/counting_backdrop.h"
+#include "support/scripted_prompts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,8 +34,28 @@ namespace {
 
 constexpr int kJournalRecords = 60;   // three blocks of the stream
 
+// The main window as the poll tick sees it, showing nothing.
+class QuietWindow final : public PollWindow, public StatusView {
+public:
+    void ToggleActivity() override {}
+    void SetPollTimerEnabled(bool) override {}
+    void SetPollInterval(int) override {}
+    IdentityView *DeviceIdView() override { return nullptr; }
+    void HideForReconnect() override {}
+    void ShowAfterReconnect() override {}
+    bool AskRescan(const QByteArray &, const QString &) override { return true; }
+    void CloseMainWindow() override {}
+    void ShowStatus(const StatusRecord &) override {}
+    void ShowClock(const ClockRecord &) override {}
+    bool ClockVisible() const override { return false; }
+    void ShowDeviceClock(const QDateTime &) override {}
+    void SetJournalGridVisible(bool) override {}
+    bool AutoReloadChecked() const override { return false; }
+};
+
 // The program's side of the link on one paced virtual controller whose
-// journal differs from the older one the local store holds.
+// journal differs from the older one the local store holds; with the poll
+// cycle and what a dialog works with.
 struct World {
     ManualClock clock;
     sim::SimulatedDriver driver{clock};
@@ -35,12 +65,25 @@ struct World {
     QTemporaryDir folder;
     JournalStore store;
     QList<JournalEntry> storedBefore;
+    LinkState link;
+    PollState poll;
+    QuietWindow window;
+    ReplyRoutes routes;
+    PollCycle cycle{codec, link, poll, window, routes};
+    StatusReplies status{codec, link, poll, window};
+    test::ScriptedPrompts prompts;
+    test::CountingBackdrop backdrop;
+    EventDictionary dictionary;
+    DialogContext dialogs{codec, link, prompts, backdrop, dictionary, clock, nullptr};
 
     World()
     {
         driver.SetPaced(true);
         port.ReportErrors = false;
         Reconnect();
+        link.Connected = true;
+        link.LinkCredit = PollCycle::FullCredit;   // one failed tick does not lose the link
+        status.Register(routes);
         store.Open(folder.filePath(JournalStore::DefaultFileName()));
         const QDateTime older(QDate(2023, 1, 1), QTime(8, 0), Qt::UTC);
         store.Refill({{older, 1, 1}, {older.addSecs(60), 2, 2}});
@@ -127,6 +170,17 @@ QList<LineFault> Faults()
     };
 }
 
+// One tick of a freshly opened editor: its first state poll, answered when
+// the reply gave the link its credit back.
+template <typename Editor>
+bool EditorTickGotItsReply(World &world, std::uint8_t stateReply)
+{
+    Editor editor(world.dialogs);
+    world.link.LinkCredit = 0;
+    editor.Timer1Timer();
+    return world.link.LinkCredit == PollCycle::FullCredit && world.codec.RxCommand == stateReply;
+}
+
 // One use of the link: the requests it sends, the longest it may keep the
 // link, and the run itself (true when it got what it asked for).
 struct Use {
@@ -135,6 +189,7 @@ struct Use {
     std::int64_t boundMs;
     std::function<bool(World &)> run;
     bool refillsTheStore = false;
+    bool tellsSuccess = true;   // false: `run` cannot see whether the reply was good
 };
 
 QList<Use> Uses()
@@ -152,6 +207,24 @@ QList<Use> Uses()
              return entries && w.store.Refill(*entries).ok;
          },
          true},
+        {"poll tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
+         [](World &w) {
+             const int statusReplies = w.poll.StatusReplyCount;
+             w.cycle.Timer1Timer();
+             return w.poll.StatusReplyCount == statusReplies + 1;
+         }},
+        {"keypad editor tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
+         [](World &w) { return EditorTickGotItsReply<Form6>(w, cmd::KeypadState); }},
+        {"card editor tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
+         [](World &w) { return EditorTickGotItsReply<Form7>(w, cmd::ProxState); }},
+        // Its reply is thrown away: only the bound and the requests tell.
+        {"system information keep-alive", 1, wake::ReceiveDeadlineMs(timeout::Poll),
+         [](World &w) {
+             Form10 form(w.dialogs, SystemInfoRecord{});
+             form.Timer1Timer();
+             return true;
+         },
+         false, false},
     };
 }
 
@@ -166,7 +239,7 @@ bool RunWithinBounds(World &world, const Use &use)
     [&] {
         QVERIFY2(tookMs <= use.boundMs, qPrintable(QStringLiteral("took %1 ms of %2").arg(tookMs).arg(use.boundMs)));
         QVERIFY2(requests <= use.requests, qPrintable(QStringLiteral("%1 requests sent").arg(requests)));
-        if (ok)
+        if (ok && use.tellsSuccess)
             QCOMPARE(requests, use.requests);
     }();
     return ok;
@@ -199,7 +272,8 @@ private slots:
         const bool ok = RunWithinBounds(world, theUse);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(ok, lineFault.tolerated);
+        if (theUse.tellsSuccess)
+            QCOMPARE(ok, lineFault.tolerated);
         if (!ok)
             QCOMPARE(world.store.Entries(), world.storedBefore);
 
@@ -214,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FaultMatrixTest)
+QTEST_MAIN(FaultMatrixTest)
 #include "tst_fault_matrix.moc"
