@@ -1,6 +1,7 @@
 #include "core/device_not_found_dialog.h"
 
 #include "link/identity.h"
+#include "status/colours.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -60,7 +61,7 @@ Form5::Form5(QWidget *parent)
     label2_->setTextFormat(Qt::PlainText);   // the version comes from the controller
     label2_->setFont(TahomaBold(Label2PixelSize));
     QPalette red = label2_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    red.setColor(QPalette::WindowText, QColor(colour::Red));
     label2_->setPalette(red);
 
     label3_->setObjectName(QStringLiteral("Label3"));

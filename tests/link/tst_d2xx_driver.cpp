@@ -70,6 +70,14 @@ private slots:
         QCOMPARE(byte, 0x5A);
         QCOMPARE(port.CloseDevice(), FtStatus(FT_OK));
         QCOMPARE(port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));
+
+        // A bridge the library cannot open says why, for the device-not-found window.
+        QCOMPARE(port.OpenDevice(5), FtStatus(FT_DEVICE_NOT_FOUND));
+        QCOMPARE(driver.OpenProblem(),
+                 QString("FTDI bridge 6 cannot be opened through the D2XX library (status 2): the kernel's ftdi_sio "
+                         "driver may hold it, or USB access is not allowed (install the udev rule)"));
+        QCOMPARE(port.OpenDevice(0), FtStatus(FT_OK));
+        QVERIFY(driver.OpenProblem().isEmpty());
     }
 };
 
