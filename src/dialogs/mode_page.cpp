@@ -106,11 +106,11 @@ ModePageControls BuildModePage(QWidget &page, int mode, const ModeRuleBlock &blo
     c.name = AddLabel(page, QStringLiteral("ModeName"), QStringLiteral("Mode name : ") + dictionary.ModeRuleName(mode), 1, 1);
 
     for (int col = 0; col < RuleColumnCount; ++col) {
-        const ColumnSpec &spec = Columns[col];
-        const std::uint16_t mask = spec.mask(block);
-        for (int row = 0; row < spec.rows; ++row) {
-            const QString caption = spec.caption ? (dictionary.*spec.caption)(row) : QString();
-            c.columns[col].push_back(AddBox(*c.groups[spec.group], spec, row, caption, mask >> row & 1));
+        const ColumnSpec &column = Columns[col];
+        const std::uint16_t mask = column.mask(block);
+        for (int row = 0; row < column.rows; ++row) {
+            const QString caption = column.caption ? (dictionary.*column.caption)(row) : QString();
+            c.columns[col].push_back(AddBox(*c.groups[column.group], column, row, caption, mask >> row & 1));
         }
     }
 

@@ -162,23 +162,23 @@ void Form10::BuildWindow()
 
 void Form10::BuildGlobalPage()
 {
-    for (const GroupSpec &spec : GlobalGroups) {
-        auto *group = new QGroupBox(QString::fromLatin1(spec.caption), ui_.Global);
-        group->setObjectName(QLatin1String(spec.name));
-        group->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    for (const GroupSpec &place : GlobalGroups) {
+        auto *group = new QGroupBox(QString::fromLatin1(place.caption), ui_.Global);
+        group->setObjectName(QLatin1String(place.name));
+        group->setGeometry(place.left, place.top, place.width, place.height);
         group->setStyle(groupStyle_.get());
-        ui_.*spec.group = group;
+        ui_.*place.group = group;
     }
     for (const ValueRow &row : GlobalRows) {
         QGroupBox *group = ui_.*row.group;
-        const GroupSpec &spec = *std::find_if(GlobalGroups.begin(), GlobalGroups.end(),
+        const GroupSpec &place = *std::find_if(GlobalGroups.begin(), GlobalGroups.end(),
                                               [&](const GroupSpec &g) { return g.group == row.group; });
         QLabel *caption = AddLabel(group, row.captionName, QString::fromLatin1(row.caption),
-                                   QRect(spec.captionLeft, row.top, spec.valueLeft - spec.captionLeft - 4, LabelHeight));
+                                   QRect(place.captionLeft, row.top, place.valueLeft - place.captionLeft - 4, LabelHeight));
         if (row.captionLabel)
             ui_.*row.captionLabel = caption;
         ui_.*row.value = AddLabel(group, row.valueName, QString::fromLatin1(row.initialText),
-                                  QRect(spec.valueLeft, row.top, spec.valueWidth, LabelHeight));
+                                  QRect(place.valueLeft, row.top, place.valueWidth, LabelHeight));
     }
     for (QLabel *doorRow : {ui_.Label8, ui_.Label9, ui_.Label10, ui_.Label11})
         doorRow->setVisible(false);
