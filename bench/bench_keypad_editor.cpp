@@ -31,12 +31,6 @@ using namespace harlix;
 
 namespace {
 
-class NoBackdrop final : public Backdrop {
-public:
-    void ShowBackdrop() override {}
-    void HideBackdrop() override {}
-};
-
 double CpuSeconds()
 {
     rusage usage{};

@@ -15,6 +15,14 @@ public:
     virtual void HideBackdrop() = 0;
 };
 
+// No backdrop at all: for a dialog shown without the main window (tools,
+// benchmarks).
+class NoBackdrop final : public Backdrop {
+public:
+    void ShowBackdrop() override {}
+    void HideBackdrop() override {}
+};
+
 // The backdrop is shown for as long as the scope lives.
 class BackdropScope {
 public:

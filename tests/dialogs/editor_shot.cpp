@@ -24,12 +24,6 @@ using namespace harlix;
 
 namespace {
 
-class NoBackdrop final : public Backdrop {
-public:
-    void ShowBackdrop() override {}
-    void HideBackdrop() override {}
-};
-
 struct Bench {
     Bench()
     {
