@@ -13,4 +13,6 @@ cmake --build build-asan -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+# The package of a sanitized build is nobody's package: its layout is
+# checked by the ordinary run.
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^package_layout$'
