@@ -71,10 +71,10 @@ Form5::Form5(QWidget *parent)
     label3_->setFont(TahomaBold(11));
     label3_->hide();
 
-    connect(AddButton(*this, "Button1", QStringLiteral("Cancel"), {50, 88}), &QPushButton::clicked,
-            this, &QDialog::reject);
-    connect(AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88}), &QPushButton::clicked,
-            this, &QDialog::accept);
+    button1_ = AddButton(*this, "Button1", QStringLiteral("Cancel"), {50, 88});
+    button2_ = AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88});
+    connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(button2_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void Form5::SetVersionText(const QString &text)
@@ -99,10 +99,8 @@ void Form5::SetProblemText(const QString &text)
     const int height = label3_->heightForWidth(415);
     label3_->setGeometry(8, Top, 415, height);
     const int shift = Top + height + Gap - 88;
-    for (const char *name : {"Button1", "Button2"}) {
-        auto *button = findChild<QPushButton *>(QLatin1String(name));
+    for (QPushButton *button : {button1_, button2_})
         button->move(button->x(), 88 + shift);
-    }
     setFixedSize(431, 140 + shift);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 
 namespace harlix {
 
@@ -28,6 +29,8 @@ public:
 private:
     QLabel *label2_;
     QLabel *label3_;
+    QPushButton *button1_ = nullptr;   // "Cancel"
+    QPushButton *button2_ = nullptr;   // "Rescan"
 };
 
 } // namespace harlix
