@@ -7,12 +7,15 @@
 #include "app/program.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
+#include "headless/headless_runs.h"
+#include "headless/terminal_progress.h"
 #include "journal/journal_export.h"
 #include "link/clock.h"
 #include "link/d2xx_driver.h"
 #include "link/serial_driver.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 #include "sim/simulated_driver.h"
 
 #include <QApplication>
@@ -58,6 +61,55 @@ int ExportJournal(int argc, char *argv[], const QString &csvPath)
     return result.ok ? 0 : 1;
 }
 
+// The wire trace the command line asks for, attached to the codec; false,
+// with the reason on standard error, when its file cannot be written.
+bool AttachTrace(const CommandLine &line, UsbDriver &driver, WakeCodec &codec, std::unique_ptr<WireTrace> &trace)
+{
+    if (line.traceFile.isEmpty())
+        return true;
+    trace = std::make_unique<WireTrace>(driver.LinkClock(), line.traceFile);
+    QString error;
+    if (!trace->Open(&error)) {
+        std::fprintf(stderr, "harlix: cannot write the trace %s: %s\n", qUtf8Printable(line.traceFile),
+                     qUtf8Printable(error));
+        return false;
+    }
+    codec.SetTrace(trace.get());
+    return true;
+}
+
+// --read-journal and --show-status: no window, no display needed.
+int RunHeadless(int argc, char *argv[], const CommandLine &line)
+{
+    QCoreApplication app(argc, argv);
+    SystemClock clock;
+    const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
+    UsbPort port(*driver);
+    WakeCodec codec(port);
+    std::unique_ptr<WireTrace> trace;
+    if (!AttachTrace(line, *driver, codec, trace))
+        return int(ExitCode::Usage);
+    LinkState link;
+    PollState poll;
+    HeadlessSession::PasswordSource password;
+    if (line.passwordStdin)
+        password = [] { return ReadPasswordLine(); };
+    const HeadlessContext context{codec, link, poll, password, ProgramFiles::Standard()};
+
+    RunResult result;
+    if (line.action == CommandLine::Action::ReadJournal) {
+        TerminalProgress progress(stderr, StandardErrorIsTerminal());
+        result = ReadJournal(context, line.journalCsv, &progress);
+    } else {
+        result = ShowStatus(context);
+    }
+    codec.SetTrace(nullptr);
+    std::fwrite(result.output.constData(), 1, std::size_t(result.output.size()), stdout);
+    if (!result.message.isEmpty())
+        std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(result.message));
+    return int(result.code);
+}
+
 int RunProgram(int argc, char *argv[], const CommandLine &line)
 {
     QApplication app(argc, argv);
@@ -69,6 +121,9 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
     UsbPort port(*driver);
     WakeCodec codec(port);
+    std::unique_ptr<WireTrace> trace;
+    if (!AttachTrace(line, *driver, codec, trace))
+        return int(ExitCode::Usage);
     LinkState link;
     PollState poll;
     WidgetPrompts prompts;
@@ -112,6 +167,9 @@ int main(int argc, char *argv[])
         return 2;
     case CommandLine::Action::ExportJournal:
         return ExportJournal(argc, argv, line.exportFile);
+    case CommandLine::Action::ReadJournal:
+    case CommandLine::Action::ShowStatus:
+        return RunHeadless(argc, argv, line);
     case CommandLine::Action::Run:
         break;
     }

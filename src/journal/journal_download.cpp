@@ -3,6 +3,7 @@
 #include "link/exchange.h"
 #include "link/wake_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace harlix {
@@ -65,6 +66,8 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
     for (int expected = 0; expected < count;) {
         if (ReceiveBlock(expected)) {
             expected += RecordsPerBlock;
+            if (diagnostics_)
+                diagnostics_->ShowProgress(std::min(expected, count), count);
             continue;
         }
         if (diagnostics_)

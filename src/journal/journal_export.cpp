@@ -70,7 +70,12 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
         return Failed(opened.message);
     const QList<JournalEntry> entries = store.Entries(JournalOrder::ByTime);
     store.Close();
+    return WriteJournalCsv(entries, dictionary, csvPath);
+}
 
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath)
+{
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
         return Failed(QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString()));

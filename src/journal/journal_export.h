@@ -19,6 +19,9 @@ struct ExportResult {
 };
 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath);
+// Writes `entries` as the CSV file `csvPath`, whole or not at all.
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath);
 
 // The CSV text itself: header row, then one row per entry, in the given order.
 QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary);
