@@ -61,40 +61,48 @@ int ExportJournal(int argc, char *argv[], const QString &csvPath)
     return result.ok ? 0 : 1;
 }
 
-// The wire trace the command line asks for, attached to the codec; false,
-// with the reason on standard error, when its file cannot be written.
-bool AttachTrace(const CommandLine &line, UsbDriver &driver, WakeCodec &codec, std::unique_ptr<WireTrace> &trace)
-{
-    if (line.traceFile.isEmpty())
+// The program's one link as the command line asks for it: the driver, the
+// bridge, the codec, and the wire trace when one is wanted.
+struct ProgramLink {
+    explicit ProgramLink(const CommandLine &line) : driver(MakeDriver(line, clock)), port(*driver), codec(port) {}
+
+    // False, with the reason on standard error, when the trace file cannot
+    // be written.
+    bool AttachTrace(const QString &path)
+    {
+        if (path.isEmpty())
+            return true;
+        trace = std::make_unique<WireTrace>(driver->LinkClock(), path);
+        QString error;
+        if (!trace->Open(&error)) {
+            std::fprintf(stderr, "harlix: cannot write the trace %s: %s\n", qUtf8Printable(path), qUtf8Printable(error));
+            return false;
+        }
+        codec.SetTrace(trace.get());
         return true;
-    trace = std::make_unique<WireTrace>(driver.LinkClock(), line.traceFile);
-    QString error;
-    if (!trace->Open(&error)) {
-        std::fprintf(stderr, "harlix: cannot write the trace %s: %s\n", qUtf8Printable(line.traceFile),
-                     qUtf8Printable(error));
-        return false;
     }
-    codec.SetTrace(trace.get());
-    return true;
-}
+    ~ProgramLink() { codec.SetTrace(nullptr); }
+
+    SystemClock clock;
+    const std::unique_ptr<UsbDriver> driver;
+    UsbPort port;
+    WakeCodec codec;
+    std::unique_ptr<WireTrace> trace;
+};
 
 // --read-journal and --show-status: no window, no display needed.
 int RunHeadless(int argc, char *argv[], const CommandLine &line)
 {
     QCoreApplication app(argc, argv);
-    SystemClock clock;
-    const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
-    UsbPort port(*driver);
-    WakeCodec codec(port);
-    std::unique_ptr<WireTrace> trace;
-    if (!AttachTrace(line, *driver, codec, trace))
+    ProgramLink wire(line);
+    if (!wire.AttachTrace(line.traceFile))
         return int(ExitCode::Usage);
     LinkState link;
     PollState poll;
     HeadlessSession::PasswordSource password;
     if (line.passwordStdin)
         password = [] { return ReadPasswordLine(); };
-    const HeadlessContext context{codec, link, poll, password, ProgramFiles::Standard()};
+    const HeadlessContext context{wire.codec, link, poll, password, ProgramFiles::Standard()};
 
     RunResult result;
     if (line.action == CommandLine::Action::ReadJournal) {
@@ -103,7 +111,6 @@ int RunHeadless(int argc, char *argv[], const CommandLine &line)
     } else {
         result = ShowStatus(context);
     }
-    codec.SetTrace(nullptr);
     std::fwrite(result.output.constData(), 1, std::size_t(result.output.size()), stdout);
     if (!result.message.isEmpty())
         std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(result.message));
@@ -117,13 +124,12 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     // when that window closes, not when no window happens to be visible.
     app.setQuitOnLastWindowClosed(false);
 
-    SystemClock clock;
-    const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
-    UsbPort port(*driver);
-    WakeCodec codec(port);
-    std::unique_ptr<WireTrace> trace;
-    if (!AttachTrace(line, *driver, codec, trace))
+    ProgramLink wire(line);
+    if (!wire.AttachTrace(line.traceFile))
         return int(ExitCode::Usage);
+    SystemClock &clock = wire.clock;
+    UsbPort &port = wire.port;
+    WakeCodec &codec = wire.codec;
     LinkState link;
     PollState poll;
     WidgetPrompts prompts;

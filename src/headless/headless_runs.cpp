@@ -29,19 +29,20 @@ std::optional<QString> LoadDictionary(EventDictionary &dictionary, const QString
         .arg(path, dictionary.LastLoadFailure().English());
 }
 
-RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries, const HeadlessContext &c,
-                        const QString &csvPath)
+RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                        const HeadlessContext &c, const QString &csvPath)
 {
     const StoreResult refilled = store.Refill(entries);
-    store.Close();
     if (!refilled.ok)
         return JournalFailed(QStringLiteral("The journal was read but %1 could not be refilled: %2")
                                  .arg(c.files.journalPath, refilled.message));
-    // The same file --export-journal writes, from the journal just stored.
-    const ExportResult written = ExportJournalCsv(c.files.journalPath, c.files.dictionaryPath, csvPath);
+    // What --export-journal writes: the journal as stored, in time order.
+    const ExportResult written = WriteJournalCsv(store.Entries(JournalOrder::ByTime), dictionary, csvPath);
     if (!written.ok)
         return JournalFailed(written.message);
-    return {ExitCode::Ok, QStringLiteral("%1 records read; %2 refilled; %3").arg(entries.size()).arg(c.files.journalPath, written.message), {}};
+    return {ExitCode::Ok,
+            QStringLiteral("%1 records read; %2 refilled; %3").arg(entries.size()).arg(c.files.journalPath, written.message),
+            {}};
 }
 
 // An empty journal leaves kv_data.kvf as "Get log" leaves it; the file
@@ -60,6 +61,8 @@ RunResult WriteEmpty(const EventDictionary &dictionary, const HeadlessContext &c
 
 RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnostics *progress)
 {
+    if (const std::optional<QString> problem = ExportTargetProblem(csvPath, c.files.journalPath, c.files.dictionaryPath))
+        return {ExitCode::Usage, *problem, {}};
     EventDictionary dictionary;
     if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath))
         return JournalFailed(*failure);
@@ -89,7 +92,7 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
                                  .arg(JournalDownload::MaxLostBlocks)
                                  .arg(JournalDownload::RecordsPerBlock)
                                  .arg(c.files.journalPath));
-    return StoreAndWrite(store, *entries, c, csvPath);
+    return StoreAndWrite(store, *entries, dictionary, c, csvPath);
 }
 
 RunResult ShowStatus(HeadlessContext c)

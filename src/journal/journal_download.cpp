@@ -61,6 +61,8 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
         diagnostics_->SetLostCaption(StartedCaption);
     }
     SendRequest(codec_, StreamCommand());
+    if (diagnostics_)
+        diagnostics_->ShowProgress(0, count);
 
     int lost = 0;
     for (int expected = 0; expected < count;) {

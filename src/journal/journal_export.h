@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace harlix {
 
 class EventDictionary;
@@ -17,6 +19,11 @@ struct ExportResult {
     int rows = 0;
     QString message; // what was written, or what went wrong, for a person
 };
+
+// Why `csvPath` must not be written over: it is the journal file or the
+// dictionary itself. Nothing when it may be written.
+std::optional<QString> ExportTargetProblem(const QString &csvPath, const QString &storePath,
+                                           const QString &dictionaryPath);
 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath);
 // Writes `entries` as the CSV file `csvPath`, whole or not at all.
