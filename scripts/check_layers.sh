@@ -8,6 +8,7 @@
 #   core     link journal status
 #   access   link journal status core
 #   dialogs  link journal status core
+#   headless link journal status core access   (the runs without a window)
 #   app      everything      (the composition root and the program entry)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,7 @@ declare -A allowed=(
   [src/core]="link journal status core"
   [src/access]="link journal status core access"
   [src/dialogs]="link journal status core dialogs"
+  [src/headless]="link journal status core access headless"
 )
 
 failures=0

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "headless/exit_codes.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -52,7 +54,26 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                        "the clock), \"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" "
                        "(0x21), \"128..255\" (0x22). They are known by their captions alone and meant for the "
                        "factory."));
-    parser.addOptions({help, version, simulate, port, exportJournal, factoryButtons});
+    const QCommandLineOption readJournal(
+        QStringLiteral("read-journal"),
+        QStringLiteral("Read the controller's whole journal as \"Get log\" does, refill kv_data.kvf in the current "
+                       "folder and write the journal to a CSV file (as --export-journal); no window opens."),
+        QStringLiteral("file"));
+    const QCommandLineOption showStatus(
+        QStringLiteral("show-status"),
+        QStringLiteral("Print the controller's identity, live state and clock as one JSON document on standard "
+                       "output; no window opens."));
+    const QCommandLineOption passwordStdin(
+        QStringLiteral("password-stdin"),
+        QStringLiteral("With --read-journal or --show-status: when the controller's USB link is locked, read its "
+                       "password from one line of standard input (not echoed on a terminal) and log in."));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Append every frame, time-out and discard on the link to this file, one line each with "
+                       "milliseconds since start; passwords are written as **."),
+        QStringLiteral("file"));
+    parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, passwordStdin, trace,
+                       factoryButtons});
     sim::AddScenarioOptions(parser);
 
     if (!parser.parse(arguments))
@@ -64,15 +85,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (parser.isSet(help)) {
         line.action = CommandLine::Action::Help;
         // Without an application object the parser cannot know our name.
-        line.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("harlix"));
+        line.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("harlix"))
+                    + QLatin1Char('\n') + QLatin1String(ExitCodeHelp);
         return line;
     }
     if (parser.isSet(version)) {
         line.action = CommandLine::Action::Version;
         return line;
     }
-    const QStringList own{QStringLiteral("simulate"), QStringLiteral("port"), QStringLiteral("export-journal"),
-                          QStringLiteral("factory-buttons")};
+    const QStringList own{QStringLiteral("simulate"),     QStringLiteral("port"),
+                          QStringLiteral("export-journal"), QStringLiteral("read-journal"),
+                          QStringLiteral("show-status"),  QStringLiteral("password-stdin"),
+                          QStringLiteral("trace"),        QStringLiteral("factory-buttons")};
     const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
     if (parser.isSet(simulate) && parser.isSet(port))
         return Failure(QStringLiteral("--simulate and --port exclude each other."));
@@ -80,12 +104,29 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return Failure(QStringLiteral("--%1 describes the virtual controller and needs --simulate.")
                            .arg(scenarioOptions.first()));
     if (parser.isSet(exportJournal)) {
-        if (parser.isSet(simulate) || parser.isSet(port))
+        if (parser.isSet(simulate) || parser.isSet(port) || parser.isSet(trace) || parser.isSet(readJournal)
+            || parser.isSet(showStatus))
             return Failure(QStringLiteral("--export-journal works on the journal file alone."));
         line.action = CommandLine::Action::ExportJournal;
         line.exportFile = parser.value(exportJournal);
         return line;
     }
+    if (parser.isSet(readJournal) && parser.isSet(showStatus))
+        return Failure(QStringLiteral("--read-journal and --show-status exclude each other; run harlix twice."));
+    const bool headless = parser.isSet(readJournal) || parser.isSet(showStatus);
+    if (parser.isSet(passwordStdin) && !headless)
+        return Failure(QStringLiteral("--password-stdin goes with --read-journal or --show-status; the window asks "
+                                      "for the password itself."));
+    if (headless && parser.isSet(factoryButtons))
+        return Failure(QStringLiteral("--factory-buttons offers buttons on the window; no window opens here."));
+    if (parser.isSet(readJournal)) {
+        line.action = CommandLine::Action::ReadJournal;
+        line.journalCsv = parser.value(readJournal);
+    } else if (parser.isSet(showStatus)) {
+        line.action = CommandLine::Action::ShowStatus;
+    }
+    line.passwordStdin = parser.isSet(passwordStdin);
+    line.traceFile = parser.value(trace);
     line.simulate = parser.isSet(simulate);
     line.port = parser.value(port);
     line.factoryButtons = parser.isSet(factoryButtons);

@@ -10,12 +10,15 @@
 namespace harlix {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, ExportJournal, Error };
+    enum class Action { Run, Help, Version, ExportJournal, ReadJournal, ShowStatus, Error };
 
     Action action = Action::Run;
     bool simulate = false;
     QString port;              // --port: that serial device as the only bridge
     QString exportFile;        // --export-journal
+    QString journalCsv;        // --read-journal
+    bool passwordStdin = false;    // --password-stdin
+    QString traceFile;         // --trace: the wire trace, appended
     bool factoryButtons = false;   // --factory-buttons
     sim::Scenario scenario;    // with --simulate
     QString text;              // help text, or what is wrong

@@ -7,12 +7,15 @@
 #include "app/program.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
+#include "headless/headless_runs.h"
+#include "headless/terminal_progress.h"
 #include "journal/journal_export.h"
 #include "link/clock.h"
 #include "link/d2xx_driver.h"
 #include "link/serial_driver.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 #include "sim/simulated_driver.h"
 
 #include <QApplication>
@@ -58,6 +61,62 @@ int ExportJournal(int argc, char *argv[], const QString &csvPath)
     return result.ok ? 0 : 1;
 }
 
+// The program's one link as the command line asks for it: the driver, the
+// bridge, the codec, and the wire trace when one is wanted.
+struct ProgramLink {
+    explicit ProgramLink(const CommandLine &line) : driver(MakeDriver(line, clock)), port(*driver), codec(port) {}
+
+    // False, with the reason on standard error, when the trace file cannot
+    // be written.
+    bool AttachTrace(const QString &path)
+    {
+        if (path.isEmpty())
+            return true;
+        trace = std::make_unique<WireTrace>(driver->LinkClock(), path);
+        QString error;
+        if (!trace->Open(&error)) {
+            std::fprintf(stderr, "harlix: cannot write the trace %s: %s\n", qUtf8Printable(path), qUtf8Printable(error));
+            return false;
+        }
+        codec.SetTrace(trace.get());
+        return true;
+    }
+    ~ProgramLink() { codec.SetTrace(nullptr); }
+
+    SystemClock clock;
+    const std::unique_ptr<UsbDriver> driver;
+    UsbPort port;
+    WakeCodec codec;
+    std::unique_ptr<WireTrace> trace;
+};
+
+// --read-journal and --show-status: no window, no display needed.
+int RunHeadless(int argc, char *argv[], const CommandLine &line)
+{
+    QCoreApplication app(argc, argv);
+    ProgramLink wire(line);
+    if (!wire.AttachTrace(line.traceFile))
+        return int(ExitCode::Usage);
+    LinkState link;
+    PollState poll;
+    HeadlessSession::PasswordSource password;
+    if (line.passwordStdin)
+        password = [] { return ReadPasswordLine(); };
+    const HeadlessContext context{wire.codec, link, poll, password, ProgramFiles::Standard()};
+
+    RunResult result;
+    if (line.action == CommandLine::Action::ReadJournal) {
+        TerminalProgress progress(stderr, StandardErrorIsTerminal());
+        result = ReadJournal(context, line.journalCsv, &progress);
+    } else {
+        result = ShowStatus(context);
+    }
+    std::fwrite(result.output.constData(), 1, std::size_t(result.output.size()), stdout);
+    if (!result.message.isEmpty())
+        std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(result.message));
+    return int(result.code);
+}
+
 int RunProgram(int argc, char *argv[], const CommandLine &line)
 {
     QApplication app(argc, argv);
@@ -65,10 +124,12 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     // when that window closes, not when no window happens to be visible.
     app.setQuitOnLastWindowClosed(false);
 
-    SystemClock clock;
-    const std::unique_ptr<UsbDriver> driver = MakeDriver(line, clock);
-    UsbPort port(*driver);
-    WakeCodec codec(port);
+    ProgramLink wire(line);
+    if (!wire.AttachTrace(line.traceFile))
+        return int(ExitCode::Usage);
+    SystemClock &clock = wire.clock;
+    UsbPort &port = wire.port;
+    WakeCodec &codec = wire.codec;
     LinkState link;
     PollState poll;
     WidgetPrompts prompts;
@@ -112,6 +173,9 @@ int main(int argc, char *argv[])
         return 2;
     case CommandLine::Action::ExportJournal:
         return ExportJournal(argc, argv, line.exportFile);
+    case CommandLine::Action::ReadJournal:
+    case CommandLine::Action::ShowStatus:
+        return RunHeadless(argc, argv, line);
     case CommandLine::Action::Run:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "link/exchange.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 
 namespace harlix {
 
@@ -26,6 +27,9 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
     state.Connected = false;
     state.AccessProblem.clear();
     port.CloseDevice();
+    WireTrace *trace = codec.Trace();
+    if (trace)
+        trace->ConnectionAttempt(port.DeviceCount);
 
     for (std::uint32_t index = 0; index < port.DeviceCount; ++index) {
         if (port.OpenDevice(static_cast<int>(index)) != FT_OK) {
@@ -51,8 +55,12 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         state.DeviceMode = identity->mode;
         if (view)
             view->ShowAccepted(*identity);
+        if (trace)
+            trace->Connected(index, Identity::Text(identity->firmware));
         return identity;
     }
+    if (trace)
+        trace->NotConnected(state.WrongVersion, state.AccessProblem);
     return std::nullopt;
 }
 

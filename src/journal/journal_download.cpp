@@ -3,6 +3,7 @@
 #include "link/exchange.h"
 #include "link/wake_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace harlix {
@@ -60,11 +61,15 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
         diagnostics_->SetLostCaption(StartedCaption);
     }
     SendRequest(codec_, StreamCommand());
+    if (diagnostics_)
+        diagnostics_->ShowProgress(0, count);
 
     int lost = 0;
     for (int expected = 0; expected < count;) {
         if (ReceiveBlock(expected)) {
             expected += RecordsPerBlock;
+            if (diagnostics_)
+                diagnostics_->ShowProgress(std::min(expected, count), count);
             continue;
         }
         if (diagnostics_)

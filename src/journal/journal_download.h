@@ -20,6 +20,8 @@ public:
     virtual ~DownloadDiagnostics() = default;
     virtual void SetLostCaption(const QString &caption) = 0;    // Button22
     virtual void SetOrderCaption(const QString &caption) = 0;   // Button23
+    // A block came in: `recordsRead` of the `count` records are here.
+    virtual void ShowProgress(int recordsRead, int count) { (void)recordsRead, (void)count; }
 };
 
 class JournalDownload {

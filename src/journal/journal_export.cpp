@@ -54,10 +54,18 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
     return csv;
 }
 
-ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
+std::optional<QString> ExportTargetProblem(const QString &csvPath, const QString &storePath,
+                                           const QString &dictionaryPath)
 {
     if (SameFile(csvPath, storePath) || SameFile(csvPath, dictionaryPath))
-        return Failed(QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath));
+        return QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath);
+    return std::nullopt;
+}
+
+ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
+{
+    if (const std::optional<QString> problem = ExportTargetProblem(csvPath, storePath, dictionaryPath))
+        return Failed(*problem);
 
     EventDictionary dictionary;
     if (!dictionary.Load(dictionaryPath))
@@ -70,7 +78,12 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
         return Failed(opened.message);
     const QList<JournalEntry> entries = store.Entries(JournalOrder::ByTime);
     store.Close();
+    return WriteJournalCsv(entries, dictionary, csvPath);
+}
 
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath)
+{
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
         return Failed(QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString()));

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace harlix {
 
 class EventDictionary;
@@ -18,7 +20,15 @@ struct ExportResult {
     QString message; // what was written, or what went wrong, for a person
 };
 
+// Why `csvPath` must not be written over: it is the journal file or the
+// dictionary itself. Nothing when it may be written.
+std::optional<QString> ExportTargetProblem(const QString &csvPath, const QString &storePath,
+                                           const QString &dictionaryPath);
+
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath);
+// Writes `entries` as the CSV file `csvPath`, whole or not at all.
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath);
 
 // The CSV text itself: header row, then one row per entry, in the given order.
 QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary);

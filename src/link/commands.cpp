@@ -38,11 +38,17 @@ constexpr CommandInfo ReplyOnlyCode(std::uint8_t code, const char *name)
     return {code, name, -1, std::nullopt, 0, NoDiscard, E::ReplyOnly, S::Controller};
 }
 
+constexpr CommandInfo Secret(CommandInfo info)
+{
+    info.secret = true;
+    return info;
+}
+
 constexpr std::array Index = {
     // Sent through the poll cycle's pending-command slot.
-    WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
-                  PasswordNotChanged),
-    FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount),
+    Secret(WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
+                         PasswordNotChanged)),
+    Secret(FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount)),
     FromSlot(Clock, "Clock", 0, Clock),
     FromSlot(Range0To127, "Range0To127", 0, std::nullopt),
     FromSlot(Range128To255, "Range128To255", 0, std::nullopt),
@@ -80,8 +86,10 @@ constexpr std::array Index = {
                 E::DiscardRequestReply, S::SysInfoDialog},
     CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, std::nullopt, timeout::BatteryTimer, NoDiscard, E::RequestReply,
                 S::BatteryTimerDialog},
-    OfDialog(S::KeypadEditor, KeypadState, "KeypadState", 0, KeypadState),
-    OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode),
+    // The keypad's state carries the code being typed, and a new code is a
+    // keypad password.
+    Secret(OfDialog(S::KeypadEditor, KeypadState, "KeypadState", 0, KeypadState)),
+    Secret(OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode)),
     OfDialog(S::KeypadEditor, KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions),
     OfDialog(S::KeypadEditor, KeypadEditorLeave, "KeypadEditorLeave", 0, KeypadEditorLeave),
     OfDialog(S::ProxEditor, ProxState, "ProxState", 0, ProxState),
@@ -129,6 +137,14 @@ const CommandInfo *FindCommand(std::uint8_t code)
         if (info.code == code)
             return &info;
     return nullptr;
+}
+
+bool CarriesSecret(std::uint8_t code)
+{
+    for (const auto &info : Index)
+        if (info.code == code && info.secret)
+            return true;
+    return false;
 }
 
 PollRequest PollRequestFor(std::uint8_t pending, std::uint8_t pendingCount)

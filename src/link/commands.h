@@ -103,6 +103,9 @@ struct CommandInfo {
     Sender sender;
     Slot slot = Slot::NotSent;
     std::optional<std::uint8_t> alsoReply = std::nullopt;   // a second reply code it may get
+    // Its data carry a password or an access code: whatever records the
+    // traffic shows them masked.
+    bool secret = false;
 };
 
 // The whole index; a code may appear more than once when two senders use it
@@ -115,6 +118,9 @@ const CommandInfo *FindCommand(std::uint8_t code, Sender sender);
 const CommandInfo &CommandOf(std::uint8_t code, Sender sender);
 // First entry for `code`, whoever sends it, or nullptr.
 const CommandInfo *FindCommand(std::uint8_t code);
+
+// Some entry of `code` carries a secret (in the request or the reply).
+bool CarriesSecret(std::uint8_t code);
 
 // The poll cycle's send step for a pending code: what goes on the wire and
 // with how many data bytes.

@@ -7,7 +7,7 @@ namespace harlix {
 bool SendRequest(WakeCodec &codec, const CommandInfo &command)
 {
     if (command.discardMs > 0)
-        codec.ReceiveFrame(command.discardMs);   // a frame still on its way is thrown away
+        codec.DiscardFrame(command.discardMs);   // a frame still on its way is thrown away
     return codec.SendFrame(command.code, static_cast<std::uint8_t>(command.dataCount));
 }
 

@@ -1,5 +1,7 @@
 #include "link/wake_codec.h"
 
+#include "link/wire_trace.h"
+
 namespace harlix {
 
 namespace wake {
@@ -34,6 +36,17 @@ void AppendStuffed(std::vector<std::uint8_t> &out, std::uint8_t byte)
 }
 
 } // namespace
+
+bool Unescape(std::uint8_t escaped, std::uint8_t &byte)
+{
+    if (escaped == TFEND)
+        byte = FEND;
+    else if (escaped == TFESC)
+        byte = FESC;
+    else
+        return false;
+    return true;
+}
 
 std::uint8_t Crc8Update(std::uint8_t crc, std::uint8_t byte)
 {
@@ -71,6 +84,8 @@ bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 {
     const auto frame = wake::EncodeFrame(command, TxData.data(), count);
     ++framesSent_;
+    if (trace_)
+        trace_->FrameSent(command & 0x7F, TxData.data(), count);
     return port_.WriteBuffer(static_cast<std::uint32_t>(frame.size()), frame.data());
 }
 
@@ -97,56 +112,112 @@ bool WakeCodec::HuntFrameStart()
             return false;
         if (byte == wake::FEND)
             return true;
+        if (trace_)
+            skipped_.push_back(byte);
     }
     return false;
 }
 
-bool WakeCodec::ReadUnstuffed(std::uint8_t &byte)
-{
-    if (!ReadByte(byte))
-        return false;
-    if (byte != wake::FESC)
-        return true;
-    std::uint8_t escaped = 0;
-    if (!ReadByte(escaped))
-        return false;
-    if (escaped == wake::TFEND)
-        byte = wake::FEND;
-    else if (escaped == wake::TFESC)
-        byte = wake::FESC;
-    else
-        return false;
-    return true;
-}
-
 bool WakeCodec::ReceiveFrame(std::uint32_t timeoutMs)
 {
+    const Outcome outcome = ReadFrame(timeoutMs);
+    if (trace_)
+        Report(outcome, timeoutMs, false);
+    return outcome == Outcome::Frame;
+}
+
+bool WakeCodec::ReceiveWaitingFrame()
+{
+    const Outcome outcome = ReadFrame(wake::WaitingFrameMs);
+    const bool nothingThere = outcome == Outcome::TimedOut && skipped_.empty();
+    if (trace_ && !nothingThere)
+        Report(outcome, wake::WaitingFrameMs, false);
+    return outcome == Outcome::Frame;
+}
+
+bool WakeCodec::DiscardFrame(std::uint32_t timeoutMs)
+{
+    const Outcome outcome = ReadFrame(timeoutMs);
+    if (trace_)
+        Report(outcome, timeoutMs, true);
+    return outcome == Outcome::Frame;
+}
+
+WakeCodec::Outcome WakeCodec::ReadFrame(std::uint32_t timeoutMs)
+{
+    skipped_.clear();
+    framePosition_ = -3;
     if (!port_.SetTimeouts(timeoutMs))
-        return false;
+        return Outcome::NoPort;
     readTimeoutMs_ = timeoutMs;
     deadlineMs_ = clock_.NowMs() + wake::ReceiveDeadlineMs(timeoutMs);
     if (!HuntFrameStart())
-        return false;
+        return Outcome::TimedOut;
 
     std::uint8_t crc = wake::Crc8Update(wake::CrcInit, wake::FEND);
     RxCount = 0;
     // Positions: -2 command, -1 count, 0..N-1 data, N the CRC byte.
-    for (int position = -2; position <= RxCount; ++position) {
+    for (framePosition_ = -2; framePosition_ <= RxCount; ++framePosition_) {
         std::uint8_t byte = 0;
-        if (!ReadUnstuffed(byte))
-            return false;
-        if (position == -2) {
+        if (!ReadByte(byte))
+            return Outcome::CutOff;
+        if (byte == wake::FESC) {
+            std::uint8_t escaped = 0;
+            if (!ReadByte(escaped))
+                return Outcome::CutOff;
+            if (!wake::Unescape(escaped, byte))
+                return Outcome::BadEscape;
+        }
+        if (framePosition_ == -2) {
             if (byte & 0x80)
-                return false;   // an address byte: this program speaks without addresses
+                return Outcome::AddressByte;   // this program speaks without addresses
             RxCommand = byte;
-        } else if (position == -1) {
+        } else if (framePosition_ == -1) {
             RxCount = byte;
-        } else if (position < RxCount) {
-            RxData[position] = byte;
+        } else if (framePosition_ < RxCount) {
+            RxData[framePosition_] = byte;
         }
         crc = wake::Crc8Update(crc, byte);
     }
-    return crc == 0;
+    return crc == 0 ? Outcome::Frame : Outcome::CrcError;
+}
+
+void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding)
+{
+    if (!skipped_.empty())
+        trace_->BytesSkipped(skipped_.data(), static_cast<int>(skipped_.size()));
+    // The code byte is known once the frame came past it.
+    const int command = framePosition_ > -2 ? RxCommand : -1;
+    const QString where = QStringLiteral("after %1 of its bytes").arg(framePosition_ + 3);
+    switch (outcome) {
+    case Outcome::Frame:
+        if (discarding)
+            trace_->FrameSwallowed(RxCommand, RxData.data(), RxCount);
+        else
+            trace_->FrameReceived(RxCommand, RxData.data(), RxCount);
+        break;
+    case Outcome::CrcError:
+        trace_->CrcError(RxCommand, RxData.data(), RxCount);
+        break;
+    case Outcome::TimedOut:
+        if (discarding)
+            trace_->NothingSwallowed(timeoutMs);
+        else
+            trace_->TimedOut(timeoutMs);
+        break;
+    case Outcome::CutOff:
+        trace_->BrokenFrame(command, QStringLiteral("cut off ") + where);
+        break;
+    case Outcome::BadEscape:
+        trace_->BrokenFrame(command, QStringLiteral("bad escape ") + where);
+        break;
+    case Outcome::NoPort:
+        trace_->ReceiveFailed(QStringLiteral("no bridge is open"));
+        break;
+    case Outcome::AddressByte:
+        trace_->BrokenFrame(-1, QStringLiteral("an address byte where the code belongs"));
+        break;
+    }
 }
 
 } // namespace harlix

@@ -48,10 +48,15 @@ constexpr std::int64_t ReceiveDeadlineMs(std::uint32_t timeoutMs)
 std::uint8_t Crc8Update(std::uint8_t crc, std::uint8_t byte);
 std::uint8_t Crc8(const std::uint8_t *data, std::size_t length, std::uint8_t crc = CrcInit);
 
+// The byte a stuffed pair FESC `escaped` stands for; false for a bad escape.
+bool Unescape(std::uint8_t escaped, std::uint8_t &byte);
+
 // One complete frame as it goes on the wire (stuffed, CRC appended).
 std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *data, std::uint8_t count);
 
 } // namespace wake
+
+class WireTrace;
 
 class WakeCodec {
 public:
@@ -64,13 +69,21 @@ public:
     // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
     // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
-    // A frame that has already arrived, read without waiting for one.
-    bool ReceiveWaitingFrame() { return ReceiveFrame(wake::WaitingFrameMs); }
+    // A frame that has already arrived, read without waiting for one. An
+    // empty line is the usual case and goes unreported.
+    bool ReceiveWaitingFrame();
 
     // Frames sent since the program started: who sent last on the line.
     std::uint64_t FramesSent() const { return framesSent_; }
 
+    // A receive whose frame is thrown away unread: a late reply still on its
+    // way before a request that must not meet it. True when it swallowed one.
+    bool DiscardFrame(std::uint32_t timeoutMs);
+
     UsbPort &Port() { return port_; }
+    // Where frames, time-outs and discards are reported; null for none.
+    void SetTrace(WireTrace *trace) { trace_ = trace; }
+    WireTrace *Trace() const { return trace_; }
 
     std::array<std::uint8_t, wake::BufferSize> TxData{};
     std::uint8_t RxCommand = 0;
@@ -78,8 +91,11 @@ public:
     std::array<std::uint8_t, wake::BufferSize> RxData{};
 
 private:
+    enum class Outcome { Frame, CrcError, TimedOut, CutOff, BadEscape, AddressByte, NoPort };
+
+    Outcome ReadFrame(std::uint32_t timeoutMs);
+    void Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding);
     bool HuntFrameStart();
-    bool ReadUnstuffed(std::uint8_t &byte);
     // One byte of the frame being received, within the receive's deadline.
     bool ReadByte(std::uint8_t &byte);
 
@@ -88,6 +104,9 @@ private:
     std::int64_t deadlineMs_ = 0;        // of the receive under way, clock time
     std::int64_t readTimeoutMs_ = 0;     // the read time-out the port has now
     std::uint64_t framesSent_ = 0;
+    WireTrace *trace_ = nullptr;
+    int framePosition_ = 0;              // how far the frame being read came
+    std::vector<std::uint8_t> skipped_;  // hunted past, kept only while tracing
 };
 
 } // namespace harlix

@@ -75,11 +75,8 @@ int PlainTop(int r) { return 16 + 25 * r; }
 
 void BuildInPortLabels(Indicators &ind, QWidget *parent, const EventDictionary &dictionary)
 {
-    static const std::array<const char *, 3> Extra{"PROX1", "PROX2", "AKB work"};
-    for (int r = 0; r < InPortRows; ++r) {
-        const QString text = r <= 7 ? dictionary.PinName(r) : QLatin1String(Extra[r - 8]);
-        ind.InPortLabels[r] = TextLabel(parent, GridName("InPortLabels", r), text, 10, InPortTop(r), 70);
-    }
+    for (int r = 0; r < InPortRows; ++r)
+        ind.InPortLabels[r] = TextLabel(parent, GridName("InPortLabels", r), InPortName(r, dictionary), 10, InPortTop(r), 70);
 }
 
 void BuildModuleBoxes(Indicators &ind, int d, QWidget *group)
@@ -152,10 +149,8 @@ void BuildIndicators(Indicators &ind, const IndicatorParents &parents, const Eve
     BuildPortGrid(ind.InPortBoxes, "InPortBoxes", parents.inPorts, 90, 25, InPortTop);
     BuildPortGrid(ind.DeviceBoxes, "DeviceBoxes", parents.devices, 90, 25, PlainTop);
     BuildPortGrid(ind.OutPortBoxes, "OutPortBoxes", parents.outPorts, 60, 15, PlainTop);
-    BuildRowLabels<OutPortRows>(ind.OutPortLabels, "OutPortLabels", parents.outPorts, 55,
-                                {"PW Lock", "RESERV1", "RESERV2", "RESERV3", "PW Key", "Fan ON", "RESERV6"});
-    BuildRowLabels<DeviceRows>(ind.DeviceLabels, "DeviceLabels", parents.devices, 60,
-                               {"LOG", "CLOCK", "GSM", "RS485", "GSM2", "LAN", "KEYPAD"});
+    BuildRowLabels<OutPortRows>(ind.OutPortLabels, "OutPortLabels", parents.outPorts, 55, OutPortNames);
+    BuildRowLabels<DeviceRows>(ind.DeviceLabels, "DeviceLabels", parents.devices, 60, DeviceRowNames);
     BuildInPortLabels(ind, parents.inPorts, dictionary);
     // The four device groups are alike; each collection is laid out across
     // all of them before the next, as the grids' creation order matters for

@@ -3,6 +3,8 @@
 // port grids with one column per device, and per device group the module
 // columns, gauges and the mode / source / power / count / battery labels.
 
+#include "status/indicator_rows.h"
+
 #include <array>
 
 class QCheckBox;
@@ -16,10 +18,6 @@ namespace harlix {
 class EventDictionary;
 
 constexpr int DeviceGroups = 4;     // the controller and devices 2..4
-constexpr int InPortRows = 11;
-constexpr int DeviceRows = 7;
-constexpr int OutPortRows = 7;
-constexpr int ModuleBits = 8;
 constexpr int ModuleTextRows = 4;   // type, address, timeout, charge
 constexpr int DeviceTexts = 5;      // mode, source, power, module count, battery
 

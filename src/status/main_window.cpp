@@ -288,16 +288,12 @@ void Form1::ShowMainOnly(const DeviceStatus &main, int)
 // power, mode, source, module count and modules of group d.
 void Form1::ShowDevice(int d, const DeviceStatus &device)
 {
-    for (int i = 0; i < 8; ++i)
-        indicators_.InPortBoxes[d][i]->setChecked(device.InputBit(i));
-    indicators_.InPortBoxes[d][8]->setChecked(device.ExtraBit(0));
-    indicators_.InPortBoxes[d][9]->setChecked(device.ExtraBit(1));
-    indicators_.InPortBoxes[d][10]->setChecked(device.ExtraBit(6));
-    for (int i = 0; i < 6; ++i)
-        indicators_.OutPortBoxes[d][i]->setChecked(device.OutputBit(i));
-    indicators_.OutPortBoxes[d][6]->setChecked(device.ExtraBit(7));
+    for (int i = 0; i < InPortRows; ++i)
+        indicators_.InPortBoxes[d][i]->setChecked(InPortState(device, i));
+    for (int i = 0; i < OutPortRows; ++i)
+        indicators_.OutPortBoxes[d][i]->setChecked(OutPortState(device, i));
     for (int i = 0; i < DeviceRows; ++i)
-        indicators_.DeviceBoxes[d][i]->setChecked(device.DeviceBit(i));
+        indicators_.DeviceBoxes[d][i]->setChecked(DeviceRowState(device, i));
 
     auto &values = indicators_.DeviceValueLabels[d];
     SetText(values[Indicators::Battery], Volts(device.BatteryVolts()));

@@ -1,5 +1,7 @@
 #include "status/window_layout.h"
 
+#include "status/indicator_rows.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,14 +71,14 @@ constexpr std::array Controls{
     ControlRow{Kind::Label, "RowTitleAddress", "GroupBox9", "Address", 14, 31, 0, 14},
     ControlRow{Kind::Label, "RowTitleTimeout", "GroupBox9", "Timeout", 14, 48, 0, 14},
     ControlRow{Kind::Label, "RowTitleCharge", "GroupBox9", "Charge", 14, 65, 0, 14},
-    ControlRow{Kind::Label, "RowTitleHvEnable", "GroupBox9", "HV_ENABLE", 14, 86, 0, 14},
-    ControlRow{Kind::Label, "RowTitleCharged", "GroupBox9", "Charged", 14, 106, 0, 14},
-    ControlRow{Kind::Label, "RowTitleDestroyed", "GroupBox9", "Destroyed", 14, 126, 0, 14},
-    ControlRow{Kind::Label, "RowTitleDestroyOk", "GroupBox9", "Destroy OK", 14, 146, 0, 14},
-    ControlRow{Kind::Label, "RowTitleChargerOn", "GroupBox9", "Charger ON", 14, 166, 0, 14},
-    ControlRow{Kind::Label, "RowTitleChargErr", "GroupBox9", "Charg ERR", 14, 186, 0, 14},
-    ControlRow{Kind::Label, "RowTitleDischErr", "GroupBox9", "DISCH ERR", 14, 206, 0, 14},
-    ControlRow{Kind::Label, "RowTitleStopErr", "GroupBox9", "Stop ERR", 14, 226, 0, 14},
+    ControlRow{Kind::Label, "RowTitleHvEnable", "GroupBox9", ModuleBitNames[0], 14, 86, 0, 14},
+    ControlRow{Kind::Label, "RowTitleCharged", "GroupBox9", ModuleBitNames[1], 14, 106, 0, 14},
+    ControlRow{Kind::Label, "RowTitleDestroyed", "GroupBox9", ModuleBitNames[2], 14, 126, 0, 14},
+    ControlRow{Kind::Label, "RowTitleDestroyOk", "GroupBox9", ModuleBitNames[3], 14, 146, 0, 14},
+    ControlRow{Kind::Label, "RowTitleChargerOn", "GroupBox9", ModuleBitNames[4], 14, 166, 0, 14},
+    ControlRow{Kind::Label, "RowTitleChargErr", "GroupBox9", ModuleBitNames[5], 14, 186, 0, 14},
+    ControlRow{Kind::Label, "RowTitleDischErr", "GroupBox9", ModuleBitNames[6], 14, 206, 0, 14},
+    ControlRow{Kind::Label, "RowTitleStopErr", "GroupBox9", ModuleBitNames[7], 14, 226, 0, 14},
     ControlRow{Kind::Label, "RowTitleEnergy", "GroupBox9", "Energy", 14, 271, 0, 14},
     // Holders of the journal download's diagnostic texts; never shown.
     ControlRow{Kind::Button, "Button21", "GroupBox9", "CRC", 3, 300, 75, 25, 11, false, false},

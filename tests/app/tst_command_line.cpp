@@ -32,6 +32,18 @@ private slots:
         QTest::newRow("export with a bridge") << QStringList{"--export-journal", "a.csv", "--simulate"} << Action::Error << "journal";
         QTest::newRow("bad scenario value") << QStringList{"--simulate", "--journal", "501"} << Action::Error << "journal";
         QTest::newRow("port without a path") << QStringList{"--port"} << Action::Error << "port";
+        QTest::newRow("read journal") << QStringList{"--read-journal", "x.csv", "--simulate"} << Action::ReadJournal << "";
+        QTest::newRow("show status") << QStringList{"--show-status", "--port", "/dev/ttyUSB0", "--password-stdin"}
+                                     << Action::ShowStatus << "";
+        QTest::newRow("trace on the window") << QStringList{"--trace", "wire.trace"} << Action::Run << "";
+        QTest::newRow("help lists exit codes") << QStringList{"--help"} << Action::Help << "4  the controller's USB link is locked";
+        QTest::newRow("read and show at once") << QStringList{"--read-journal", "x.csv", "--show-status"} << Action::Error
+                                               << "--show-status";
+        QTest::newRow("password for the window") << QStringList{"--password-stdin"} << Action::Error << "--read-journal";
+        QTest::newRow("factory buttons without a window") << QStringList{"--show-status", "--factory-buttons"}
+                                                          << Action::Error << "window";
+        QTest::newRow("trace of the export") << QStringList{"--export-journal", "a.csv", "--trace", "t"} << Action::Error
+                                             << "journal";
     }
     void options()
     {
@@ -51,6 +63,12 @@ private slots:
         QCOMPARE(line.scenario.firmware, QByteArray("008.40"));
         QCOMPARE(line.scenario.furtherDevices, 3);
         QCOMPARE(ParseCommandLine({"harlix", "--port", "/dev/ttyUSB0"}).port, QString("/dev/ttyUSB0"));
+        const CommandLine read = ParseCommandLine({"harlix", "--read-journal", "x.csv", "--simulate", "--journal", "500",
+                                                  "--trace", "w.trace", "--password-stdin"});
+        QCOMPARE(read.journalCsv, QString("x.csv"));
+        QCOMPARE(read.scenario.journalRecords, 500);
+        QCOMPARE(read.traceFile, QString("w.trace"));
+        QVERIFY(read.passwordStdin);
     }
 };
 

@@ -1,0 +1,125 @@
+#include "headless/headless_runs.h"
+
+#include "journal/event_dictionary.h"
+#include "journal/journal_download.h"
+#include "journal/journal_export.h"
+#include "journal/journal_store.h"
+#include "link/commands.h"
+#include "link/wake_codec.h"
+#include "status/clock_record.h"
+#include "status/status_json.h"
+#include "status/status_record.h"
+
+#include <QJsonDocument>
+
+namespace harlix {
+
+namespace {
+
+RunResult Failed(const RunFailure &failure) { return {failure.code, failure.message, {}}; }
+
+RunResult JournalFailed(const QString &message) { return {ExitCode::JournalFailed, message, {}}; }
+
+// The journal is worth nothing without its texts: checked before the link.
+std::optional<QString> LoadDictionary(EventDictionary &dictionary, const QString &path)
+{
+    if (dictionary.Load(path))
+        return std::nullopt;
+    return QStringLiteral("The event dictionary %1 cannot be read: %2")
+        .arg(path, dictionary.LastLoadFailure().English());
+}
+
+RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                        const HeadlessContext &c, const QString &csvPath)
+{
+    const StoreResult refilled = store.Refill(entries);
+    if (!refilled.ok)
+        return JournalFailed(QStringLiteral("The journal was read but %1 could not be refilled: %2")
+                                 .arg(c.files.journalPath, refilled.message));
+    // What --export-journal writes: the journal as stored, in time order.
+    const ExportResult written = WriteJournalCsv(store.Entries(JournalOrder::ByTime), dictionary, csvPath);
+    if (!written.ok)
+        return JournalFailed(written.message);
+    return {ExitCode::Ok,
+            QStringLiteral("%1 records read; %2 refilled; %3").arg(entries.size()).arg(c.files.journalPath, written.message),
+            {}};
+}
+
+// An empty journal leaves kv_data.kvf as "Get log" leaves it; the file
+// written says what the controller holds: nothing.
+RunResult WriteEmpty(const EventDictionary &dictionary, const HeadlessContext &c, const QString &csvPath)
+{
+    const ExportResult written = WriteJournalCsv({}, dictionary, csvPath);
+    if (!written.ok)
+        return JournalFailed(written.message);
+    return {ExitCode::Ok,
+            QStringLiteral("The controller's journal is empty; %1 left as it was; %2").arg(c.files.journalPath, written.message),
+            {}};
+}
+
+} // namespace
+
+RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnostics *progress)
+{
+    if (const std::optional<QString> problem = ExportTargetProblem(csvPath, c.files.journalPath, c.files.dictionaryPath))
+        return {ExitCode::Usage, *problem, {}};
+    EventDictionary dictionary;
+    if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath))
+        return JournalFailed(*failure);
+    JournalStore store;
+    const StoreOpenResult opened = store.Open(c.files.journalPath);
+    if (!opened.ok())
+        return JournalFailed(opened.message);
+
+    HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
+    if (std::optional<RunFailure> failure = session.Connect())
+        return Failed(*failure);
+    if (std::optional<RunFailure> failure = session.Ask(cmd::JournalCount))
+        return Failed(*failure);
+
+    JournalDownload download(c.codec, progress);
+    const int count = download.CountFromReply();
+    if (count == 0)
+        return WriteEmpty(dictionary, c, csvPath);
+    if (!JournalDownload::CountIsReadable(count))
+        return JournalFailed(QStringLiteral("The controller reports %1 journal records; at most %2 can be read.")
+                                 .arg(count)
+                                 .arg(JournalDownload::MaxRecords));
+    const std::optional<QList<JournalEntry>> entries = download.Run(count);
+    if (!entries)
+        return JournalFailed(QStringLiteral("The journal read broke off: %1 blocks of %2 records did not come; "
+                                            "%3 and the file were left as they were.")
+                                 .arg(JournalDownload::MaxLostBlocks)
+                                 .arg(JournalDownload::RecordsPerBlock)
+                                 .arg(c.files.journalPath));
+    return StoreAndWrite(store, *entries, dictionary, c, csvPath);
+}
+
+RunResult ShowStatus(HeadlessContext c)
+{
+    EventDictionary dictionary;
+    QString note;
+    if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath)) {
+        dictionary = EventDictionary();
+        note = *failure + QStringLiteral("; inputs keep their default names. ");
+    }
+
+    HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
+    if (std::optional<RunFailure> failure = session.Connect())
+        return Failed(*failure);
+    if (std::optional<RunFailure> failure = session.Ask(cmd::Status))
+        return Failed(*failure);
+    const StatusRecord status = DecodeStatusRecord(c.codec.RxData.data(), c.codec.RxCount);
+    if (!status.Complete())
+        return {ExitCode::NoController, QStringLiteral("The controller's status reply was cut short."), {}};
+    if (std::optional<RunFailure> failure = session.Ask(cmd::Clock))
+        return Failed(*failure);
+    const ClockRecord clock = DecodeClockRecord(c.codec.RxData.data(), c.codec.RxCount);
+
+    const QJsonObject document = StatusDocument(session.ControllerIdentity(), status, clock, dictionary);
+    return {ExitCode::Ok, note + QStringLiteral("Status of %1 %2 read.")
+                                     .arg(session.ControllerIdentity().TypeName(), session.ControllerIdentity().SerialText()),
+            QJsonDocument(document).toJson(QJsonDocument::Indented)};
+}
+
+} // namespace harlix

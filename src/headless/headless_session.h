@@ -1,0 +1,68 @@
+#pragma once
+// The link as a command-line run uses it: connect and identify as at
+// start-up, then ask the controller one question at a time through the
+// main window's command slot, the way the poll tick sends it. A locked link
+// (0x1E) is unlocked with a password from standard input, sent as the login
+// dialog sends it (0x1B); without one the run ends with its own exit code.
+
+#include "headless/exit_codes.h"
+#include "headless/secret_text.h"
+#include "link/identity.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace harlix {
+
+class WakeCodec;
+struct LinkState;
+struct PollState;
+
+// Why a run cannot go on: its exit code and one English line for a person.
+struct RunFailure {
+    ExitCode code;
+    QString message;
+};
+
+class HeadlessSession {
+public:
+    // Gives the password when the controller asks for one; empty without
+    // --password-stdin. Asked at most once per run.
+    using PasswordSource = std::function<std::optional<SecretText>()>;
+
+    // Failed exchanges in a row the session tolerates before it gives the
+    // controller up, as many as the poll cycle tolerates.
+    static constexpr int Tolerance = 10;
+
+    HeadlessSession(WakeCodec &codec, LinkState &link, PollState &poll, PasswordSource password);
+    ~HeadlessSession();
+
+    // Counts the bridges and identifies the controller on the first that
+    // has an acceptable one.
+    std::optional<RunFailure> Connect();
+    const Identity &ControllerIdentity() const { return identity_; }
+
+    // Sends `code` as the poll tick sends it from the slot (0x31 when it
+    // cannot be placed there) until its reply stands in the codec's buffers,
+    // logging in on the way when the link is locked.
+    std::optional<RunFailure> Ask(std::uint8_t code);
+
+private:
+    // One exchange of the slot's command, as one poll tick runs it.
+    bool ExchangePending();
+    std::optional<RunFailure> Login();
+    std::optional<RunFailure> SendLogin();
+    RunFailure StoppedAnswering() const;
+
+    WakeCodec &codec_;
+    LinkState &link_;
+    PollState &poll_;
+    PasswordSource password_;
+    bool passwordUsed_ = false;
+    Identity identity_;
+};
+
+} // namespace harlix

@@ -1,0 +1,263 @@
+// The command-line runs on a virtual controller, as a script would use them:
+// the journal read into kv_data.kvf and a CSV file, the status document of a
+// known controller, and a locked link with no, a wrong and the right password.
+
+#include "headless_world.h"
+
+#include "journal/event_dictionary.h"
+#include "journal/journal_export.h"
+#include "journal/journal_store.h"
+#include "link/commands.h"
+#include "sim/faults.h"
+#include "sim/password_lock.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+Q_DECLARE_METATYPE(harlix::ExitCode)
+
+namespace {
+
+void FillJournal(sim::SimulatedController &controller, int count)
+{
+    auto &records = controller.State().journal.records;
+    records.clear();
+    for (int i = 0; i < count; ++i) {
+        sim::JournalRecord r;
+        r.day = i % 3 == 0 ? 9 : 10;   // not in time order
+        r.month = 6;
+        r.year = 24;
+        r.hour = static_cast<std::uint8_t>(i / 60 % 24);
+        r.minute = static_cast<std::uint8_t>(i % 60);
+        r.code1 = 1;
+        r.code2 = static_cast<std::uint8_t>(i % 256);
+        records.push_back(r);
+    }
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int StoredCount(const QString &path)
+{
+    JournalStore store;
+    return store.OpenReadOnly(path).ok ? store.Count() : -1;
+}
+
+// The value at a path like "further_devices/1/present" or "outputs/5/on".
+QJsonValue At(const QJsonObject &document, const QString &path)
+{
+    QJsonValue value = document;
+    for (const QString &step : path.split(QLatin1Char('/'))) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        value = isIndex ? value.toArray().at(index) : value.toObject().value(step);
+    }
+    return value;
+}
+
+} // namespace
+
+class HeadlessRunsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readJournalStoresTheWholeJournalAndWritesTheExportFile_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("1") << 1;
+        QTest::newRow("26") << 26;
+        QTest::newRow("500") << 500;
+    }
+    void readJournalStoresTheWholeJournalAndWritesTheExportFile()
+    {
+        QFETCH(int, count);
+        HeadlessWorld world;
+        FillJournal(world.controller, count);
+        const QString csv = world.Path("journal.csv");
+        const RunResult result = ReadJournal(world.Context(), csv, nullptr);
+        QCOMPARE(result.code, ExitCode::Ok);
+        QVERIFY(result.output.isEmpty());
+        QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::JournalCount, cmd::JournalStream}));
+        QCOMPARE(StoredCount(world.files.journalPath), count);
+        // Byte for byte what --export-journal makes of the same journal file.
+        const QString exported = world.Path("exported.csv");
+        QVERIFY(ExportJournalCsv(world.files.journalPath, world.files.dictionaryPath, exported).ok);
+        QCOMPARE(ReadFile(csv), ReadFile(exported));
+        QCOMPARE(ReadFile(csv).count("\r\n"), count + 1);
+        QVERIFY(ReadFile(csv).contains("2024-06-09T00:00:00,"));
+    }
+
+    void brokenJournalReadLeavesTheFilesAsTheyWere()
+    {
+        HeadlessWorld world;
+        FillJournal(world.controller, 30);
+        QCOMPARE(ReadJournal(world.Context(), world.Path("first.csv"), nullptr).code, ExitCode::Ok);
+        FillJournal(world.controller, 100);
+        // The identity and the count come, then every block is lost.
+        world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 2});
+        const RunResult result = ReadJournal(world.Context(), world.Path("second.csv"), nullptr);
+        QCOMPARE(result.code, ExitCode::JournalFailed);
+        QVERIFY2(result.message.contains("broke off"), qPrintable(result.message));
+        QCOMPARE(StoredCount(world.files.journalPath), 30);
+        QVERIFY(!QFile::exists(world.Path("second.csv")));
+    }
+
+    void emptyJournalWritesAnEmptyExportAndKeepsTheLocalFile()
+    {
+        HeadlessWorld world;
+        FillJournal(world.controller, 5);
+        QCOMPARE(ReadJournal(world.Context(), world.Path("first.csv"), nullptr).code, ExitCode::Ok);
+        world.controller.State().journal.records.clear();
+        const RunResult result = ReadJournal(world.Context(), world.Path("empty.csv"), nullptr);
+        QCOMPARE(result.code, ExitCode::Ok);
+        QCOMPARE(ReadFile(world.Path("empty.csv")), QByteArray("Event time,Event description,ID1,ID2\r\n"));
+        QCOMPARE(StoredCount(world.files.journalPath), 5);
+    }
+
+    void unreadableDictionaryFailsBeforeTheControllerIsAsked()
+    {
+        HeadlessWorld world;
+        world.files.dictionaryPath = world.Path("missing.lst");
+        const RunResult result = ReadJournal(world.Context(), world.Path("x.csv"), nullptr);
+        QCOMPARE(result.code, ExitCode::JournalFailed);
+        QVERIFY(world.Requests().isEmpty());
+    }
+
+    void statusDocumentShowsTheController_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("device") << "identity/device" << QVariant("Vantrel 9");
+        QTest::newRow("firmware") << "identity/firmware" << QVariant("008.50");
+        QTest::newRow("version") << "identity/version" << QVariant("Virtual 1.0");
+        QTest::newRow("serial") << "identity/serial" << QVariant("56 43 20 01");
+        QTest::newRow("mode number") << "guard_mode/number" << QVariant(4);
+        QTest::newRow("mode text") << "guard_mode/text" << QVariant("Vtl guard");
+        QTest::newRow("power") << "power_source" << QVariant("Battery");
+        QTest::newRow("volts") << "battery_volts" << QVariant(12.74);   // 216 x 0.058968
+        QTest::newRow("battery hours") << "battery_time/hours" << QVariant(3);
+        QTest::newRow("battery minutes") << "battery_time/minutes" << QVariant(25);
+        QTest::newRow("input name") << "inputs/0/name" << QVariant("Door 1");
+        QTest::newRow("input on") << "inputs/0/on" << QVariant(true);
+        QTest::newRow("input off") << "inputs/1/on" << QVariant(false);
+        QTest::newRow("AKB work") << "inputs/10/name" << QVariant("AKB work");
+        QTest::newRow("fan output") << "outputs/5/name" << QVariant("Fan ON");
+        QTest::newRow("fan on") << "outputs/5/on" << QVariant(true);
+        QTest::newRow("keypad device") << "devices/6/name" << QVariant("KEYPAD");
+        QTest::newRow("modules") << "module_count" << QVariant(2);
+        QTest::newRow("module charge") << "modules/0/charge" << QVariant(219);   // 100 x 2.191
+        QTest::newRow("module bit") << "modules/0/bits/1/name" << QVariant("Charged");
+        QTest::newRow("module charged") << "modules/0/bits/1/on" << QVariant(true);
+        QTest::newRow("device 2 present") << "further_devices/0/present" << QVariant(true);
+        QTest::newRow("device 2 number") << "further_devices/0/number" << QVariant(2);
+        QTest::newRow("device 2 mode") << "further_devices/0/guard_mode/text" << QVariant("Vtl guard");
+        QTest::newRow("device 2 volts") << "further_devices/0/battery_volts" << QVariant(12.62);   // 210 x 0.060079
+        QTest::newRow("device 3 absent") << "further_devices/1/present" << QVariant(false);
+        QTest::newRow("device 4 absent") << "further_devices/2/present" << QVariant(false);
+        QTest::newRow("clock") << "clock" << QVariant("2024-05-14T09:30:00");
+    }
+    void statusDocumentShowsTheController()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariant, expected);
+        HeadlessWorld world;
+        sim::ControllerState &state = world.controller.State();
+        state.SetMode(4);
+        state.powerMode |= 1;   // on battery
+        state.batteryHours = 3;
+        state.batteryMinutes = 25;
+        state.inBits = 0x01;
+        state.outBits = 0x20;
+        state.modules = {{1, 23, 0x02, 100, 30}, {1, 24, 0, 0, 30}};
+        state.devices = {sim::DeviceBlockState{}, std::nullopt, std::nullopt};
+
+        const RunResult result = ShowStatus(world.Context());
+        QCOMPARE(result.code, ExitCode::Ok);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(result.output, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(At(document.object(), path).toVariant(), expected);
+        QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
+    }
+
+    void lockedLinkWantsThePasswordFromStandardInput_data()
+    {
+        QTest::addColumn<QString>("password");   // "-": no --password-stdin
+        QTest::addColumn<ExitCode>("code");
+        QTest::addColumn<int>("logins");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("none given") << "-" << ExitCode::Locked << 0 << "--password-stdin";
+        QTest::newRow("empty line") << "" << ExitCode::Locked << 0 << "no password";
+        QTest::newRow("wrong") << "guess" << ExitCode::WrongPassword << 1 << "refused";
+        QTest::newRow("too long") << "0123456789abcdefg" << ExitCode::WrongPassword << 0 << "longer";
+        QTest::newRow("right") << "s3cret" << ExitCode::Ok << 1 << "";
+    }
+    void lockedLinkWantsThePasswordFromStandardInput()
+    {
+        QFETCH(QString, password);
+        QFETCH(ExitCode, code);
+        QFETCH(int, logins);
+        QFETCH(QString, says);
+        HeadlessWorld world;
+        world.controller.State().password.current = sim::MakePasswordField("s3cret");
+        world.controller.State().password.locked = true;
+        int asked = 0;
+        const QByteArray text = password.toUtf8();
+        const RunResult result = ShowStatus(
+            world.Context(password == "-" ? HeadlessSession::PasswordSource() : PasswordOf(text.constData(), &asked)));
+        QCOMPARE(result.code, code);
+        QVERIFY2(result.message.contains(says), qPrintable(result.message));
+        QCOMPARE(world.Requests().count(cmd::Login), logins);
+        QVERIFY(asked <= 1);
+        QVERIFY(!result.message.contains("s3cret") && !result.message.contains("guess"));
+        // Nothing of the password stays in the transmit buffer.
+        QVERIFY(std::all_of(world.codec.TxData.begin(), world.codec.TxData.end(), [](auto b) { return b == 0; }));
+        if (code == ExitCode::Ok)
+            QVERIFY(!result.output.isEmpty());
+        else
+            QVERIFY(result.output.isEmpty());
+    }
+
+    void noControllerGivesItsReason_data()
+    {
+        QTest::addColumn<QByteArray>("firmware");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("silent") << QByteArray() << "no controller answered on 1 bridge(s)";
+        QTest::newRow("wrong firmware") << QByteArray("008.40") << "Found WRONG version 008.40. Need version 008.50";
+    }
+    void noControllerGivesItsReason()
+    {
+        QFETCH(QByteArray, firmware);
+        QFETCH(QString, says);
+        HeadlessWorld world;
+        if (firmware.isEmpty())
+            world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+        else
+            world.controller.State().identity.firmware = firmware;
+        const RunResult result = ShowStatus(world.Context());
+        QCOMPARE(result.code, ExitCode::NoController);
+        QVERIFY2(result.message.contains(says), qPrintable(result.message));
+        QVERIFY(result.output.isEmpty());
+    }
+
+    void controllerThatStopsAnsweringEndsTheRun()
+    {
+        HeadlessWorld world;
+        world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 1});   // after the identity
+        const RunResult result = ShowStatus(world.Context());
+        QCOMPARE(result.code, ExitCode::NoController);
+        QCOMPARE(world.Requests().count(cmd::Status), HeadlessSession::Tolerance);
+    }
+};
+
+QTEST_GUILESS_MAIN(HeadlessRunsTest)
+#include "tst_headless_runs.moc"
