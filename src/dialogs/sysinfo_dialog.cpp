@@ -273,9 +273,8 @@ void Form10::Button2Click()
 
 void Form10::ReturnToFront()
 {
-    // Hiding the battery dialog's backdrop brought the main window up,
-    // undimmed, over this still open dialog: dim it again, this on top.
-    context_.backdrop.ShowBackdrop();
+    // The battery dialog has gone; the main window stays dimmed beneath
+    // this still open dialog, which takes the keyboard back.
     raise();
     activateWindow();
 }

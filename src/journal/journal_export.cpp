@@ -30,6 +30,16 @@ bool SameFile(const QString &a, const QString &b)
 
 ExportResult Failed(const QString &message) { return {false, 0, message}; }
 
+bool Overwrites(const QString &csvPath, const QStringList &keptFiles)
+{
+    return std::any_of(keptFiles.cbegin(), keptFiles.cend(), [&](const QString &kept) { return SameFile(csvPath, kept); });
+}
+
+ExportResult RefusedOverwrite(const QString &csvPath)
+{
+    return Failed(QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath));
+}
+
 } // namespace
 
 QString CsvField(const QString &value)
@@ -48,7 +58,7 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
     QByteArray csv = CsvRow({QStringLiteral("Event time"), QStringLiteral("Event description"), QStringLiteral("ID1"),
                              QStringLiteral("ID2")});
     for (const JournalEntry &entry : entries) {
-        csv += CsvRow({entry.time.toString(QLatin1String(kIsoTime)), dictionary.EventText(entry.code1, entry.code2),
+        csv += CsvRow({entry.time.toString(QLatin1String(kIsoTime)), dictionary.EventText(entry.code1, entry.code2).trimmed(),
                        QString::number(entry.code1), QString::number(entry.code2)});
     }
     return csv;
@@ -56,8 +66,9 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
 {
-    if (SameFile(csvPath, storePath) || SameFile(csvPath, dictionaryPath))
-        return Failed(QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath));
+    const QStringList keptFiles{storePath, dictionaryPath};
+    if (Overwrites(csvPath, keptFiles))
+        return RefusedOverwrite(csvPath);
 
     EventDictionary dictionary;
     if (!dictionary.Load(dictionaryPath))
@@ -70,7 +81,14 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
         return Failed(opened.message);
     const QList<JournalEntry> entries = store.Entries(JournalOrder::ByTime);
     store.Close();
+    return WriteJournalCsv(entries, dictionary, csvPath, keptFiles);
+}
 
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath, const QStringList &keptFiles)
+{
+    if (Overwrites(csvPath, keptFiles))
+        return RefusedOverwrite(csvPath);
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
         return Failed(QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString()));

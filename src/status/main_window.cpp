@@ -6,6 +6,8 @@
 #include "status/colours.h"
 #include "status/indicator_style.h"
 #include "status/module_display.h"
+#include "status/row_indicator_header.h"
+#include "status/screen_fit.h"
 #include "status/status_record.h"
 #include "status/status_texts.h"
 #include "status/window_layout.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -121,8 +124,13 @@ Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
 #define HARLIX_BIND_CONTROL(type, name) ui_.name = Bind<type>(controls, #name);
     HARLIX_FORM1_CONTROLS(HARLIX_BIND_CONTROL)
 #undef HARLIX_BIND_CONTROL
-    for (const ControlVisibility &rule : OperatorVisibility(0, false))
+    // Until a status record says the controller's mode, no button offers
+    // what that mode may not allow ("Destroy" above all).
+    for (const ControlVisibility &rule : OperatorVisibility(0, false)) {
         modeControls_.push_back(Find(controls, rule.control));
+        if (qobject_cast<QPushButton *>(modeControls_.back()))
+            modeControls_.back()->hide();
+    }
 
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->setStyle(style_.get());
@@ -152,8 +160,21 @@ void Form1::BuildGrid()
     grid->setShowGrid(true);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setVerticalHeader(new RowIndicatorHeader(grid));
     grid->verticalHeader()->setVisible(true);
     grid->verticalHeader()->setDefaultSectionSize(18);
+    // Whole rows only: the top row is never cut off under the header.
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Tab moves on through the window instead of from cell to cell.
+    grid->setTabKeyNavigation(false);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        QMenu menu(grid);
+        QAction *exportCsv = menu.addAction(QStringLiteral("Export to CSV…"));
+        exportCsv->setObjectName(QStringLiteral("ExportCsv"));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == exportCsv)
+            emit ExportJournalRequested();
+    });
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setFont(JournalModel::HeaderFont());
     // Keep the chosen row highlighted when the grid loses focus.
@@ -236,7 +257,7 @@ void Form1::ResetModulePanels()
     for (int d = 0; d < DeviceGroups; ++d) {
         for (int c = 0; c < ModuleColumns; ++c) {
             for (QLabel *text : indicators_.ModuleLabels[d][c])
-                SetText(text, QString());
+                text->clear();
             indicators_.ModuleGauges[d][c]->setValue(0);
             for (QCheckBox *box : indicators_.ModuleBoxes[d][c])
                 box->setChecked(false);
@@ -317,7 +338,7 @@ void Form1::ShowModule(int d, const ModuleEntry &entry, bool mainDevice)
     SetText(texts[Indicators::Type], QString::number(entry.type));
     SetText(texts[Indicators::Address], QString::number(entry.AddressOffset()));
     SetText(texts[Indicators::Timeout], QString::number(entry.timeout));
-    SetText(texts[Indicators::Charge], QString::number(entry.Charge()));
+    texts[Indicators::Charge]->setText(QString::number(entry.Charge()));   // stays in its cell
     for (int b = 0; b < ModuleBits; ++b)
         indicators_.ModuleBoxes[d][c][b]->setChecked(entry.bits >> b & 1);
 
@@ -417,9 +438,8 @@ void Form1::showEvent(QShowEvent *event)
     if (!placed_) {
         placed_ = true;
         if (const QScreen *screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            const QRect frame = frameGeometry();
+            move(pos() + CentredTopLeft(frame, screen->availableGeometry()) - frame.topLeft());
         }
     }
     QWidget::showEvent(event);
