@@ -208,7 +208,7 @@ void Form6::keyPressEvent(QKeyEvent *event)
     // Escape is the open view's "Cancel"; the live view has none.
     if (event->key() == Qt::Key_Escape) {
         for (QPushButton *cancel : {ui_.Button5, ui_.Button7}) {
-            if (cancel->isVisible() && cancel->isEnabled()) {
+            if (cancel->isVisibleTo(this) && cancel->isEnabled()) {
                 cancel->click();
                 event->accept();
                 return;

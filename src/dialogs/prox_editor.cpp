@@ -164,7 +164,7 @@ void Form7::showEvent(QShowEvent *event)
 void Form7::keyPressEvent(QKeyEvent *event)
 {
     // Escape is "Cancel": it leaves the card editor mode as the button does.
-    if (event->key() == Qt::Key_Escape && ui_.Button1->isVisible() && ui_.Button1->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && ui_.Button1->isVisibleTo(this) && ui_.Button1->isEnabled()) {
         ui_.Button1->click();
         event->accept();
         return;

@@ -5,8 +5,8 @@
 #include "status/clock_record.h"
 #include "status/colours.h"
 #include "status/indicator_style.h"
+#include "status/journal_grid.h"
 #include "status/module_display.h"
-#include "status/row_indicator_header.h"
 #include "status/screen_fit.h"
 #include "status/status_record.h"
 #include "status/status_texts.h"
@@ -151,22 +151,9 @@ Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
 
 void Form1::BuildGrid()
 {
-    auto *grid = new QTableView(this);
+    auto *grid = new JournalGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setGeometry(541, 409, 744, 369);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setShowGrid(true);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid->setVerticalHeader(new RowIndicatorHeader(grid));
-    grid->verticalHeader()->setVisible(true);
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    // Whole rows only: the top row is never cut off under the header.
-    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Tab moves on through the window instead of from cell to cell.
-    grid->setTabKeyNavigation(false);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
         QMenu menu(grid);
@@ -441,6 +428,9 @@ void Form1::showEvent(QShowEvent *event)
             const QRect frame = frameGeometry();
             move(pos() + CentredTopLeft(frame, screen->availableGeometry()) - frame.topLeft());
         }
+        // The frame's size is known once the window is up: keep it all on
+        // the screen then.
+        QTimer::singleShot(0, this, [this] { FitOnScreen(*this); });
     }
     QWidget::showEvent(event);
     if (!event->spontaneous())

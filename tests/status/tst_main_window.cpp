@@ -503,7 +503,12 @@ private slots:
         w.form.show();
         const QRect available = w.form.screen()->availableGeometry();
         QVERIFY(available.width() < Form1::ClientWidth);
-        QCOMPARE(w.form.frameGeometry().topLeft(), available.topLeft());
+        QCoreApplication::processEvents();
+        // The title bar and the top-left corner in reach (centred, the
+        // frame would start far off the screen's top and left).
+        const QRect frame = w.form.frameGeometry();
+        QCOMPARE(frame.left(), available.left());
+        QVERIFY2(available.contains(frame.topLeft()), qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
     }
 
     void tabMovesFromTheJournalGridToTheNextControl()
@@ -546,7 +551,23 @@ private slots:
         QVERIFY(darkPixels(2) > 8);
         QCOMPARE(darkPixels(1), 0);
         QCOMPARE(darkPixels(3), 0);
-        QCOMPARE(grid->verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+    }
+
+    void journalGridScrolledToTheEndShowsItsTopRowWhole()
+    {
+        Window w;
+        QStandardItemModel model(100, 4);
+        w.form.AttachJournalModel(&model);
+        w.form.show();
+        QTableView *grid = w.form.ui().DBGrid1;
+        grid->selectRow(99);
+        grid->scrollToBottom();
+        QCoreApplication::processEvents();
+        const int top = grid->rowAt(0);
+        QCOMPARE(grid->rowViewportPosition(top), 0);
+        // and the last row is in view, whole
+        QVERIFY(grid->rowViewportPosition(99) >= 0);
+        QVERIFY(grid->rowViewportPosition(99) + grid->rowHeight(99) <= grid->viewport()->height());
     }
 
     void cutReplyLeavesUnreceivedIndicatorsAsTheyWere()
