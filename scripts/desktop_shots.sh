@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 convert -size 1600x1000 gradient:'#4f7fb0'-'#1f3f60' "$work/desktop.png"
 
 inside_x() {   # runs "$@" on a fresh 1600 x 1000 X server with no window manager
-  xvfb-run -a -s '-screen 0 1600x1000x24' bash -c 'display -window root "$1"; cd "$2"; shift 2; "$@"' \
+  xvfb-run -a -s '-screen 0 1600x1000x24' bash -c 'display -window root "$1"; cd "$2"; rm -f kv_data.kvf*; shift 2; "$@"' \
     inside_x "$work/desktop.png" "$work" "$@"
 }
 
