@@ -26,6 +26,8 @@ expect "./usr/bin/harlix-sim -> ../lib/harlix/harlix-sim"
 expect "./usr/share/applications/harlix.desktop"
 expect "./usr/share/pixmaps/harlix.png"
 expect "./lib/udev/rules.d/60-harlix-ftdi.rules"
+expect "./usr/share/doc/harlix/copyright"
+expect "./usr/share/doc/harlix/changelog.Debian.gz"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -34,7 +36,15 @@ for package in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite qt6
     echo "MISSING dependency $package"; failures=$((failures + 1)); fi
 done
 
+# udev only recommended: on a minimal machine it would pull in systemd.
+if grep -q '\budev\b' <<<"$depends"; then echo "WRONG udev is a dependency"; failures=$((failures + 1)); else
+  echo "ok   udev is no dependency"; fi
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+if [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]]; then echo "ok   maintainer $maintainer"; else
+  echo "WRONG maintainer field '$maintainer'"; failures=$((failures + 1)); fi
+
 dpkg-deb -x "$deb" "$out/root"
+zcat "$out/root/usr/share/doc/harlix/changelog.Debian.gz" | head -1 | grep -q '^harlix (' && echo "ok   changelog names the package"
 desktop-file-validate "$out/root/usr/share/applications/harlix.desktop" && echo "ok   desktop entry is valid"
 grep -q 'ATTRS{idVendor}=="0403"' "$out/root/lib/udev/rules.d/60-harlix-ftdi.rules" && echo "ok   udev rule names vendor 0403"
 

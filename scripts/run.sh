@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts harlix on the virtual
-# controller. Extra arguments go to harlix (see build/bin/harlix --help).
+# Installs what is missing, builds what running needs (the program, the
+# virtual controller, the sample dictionary) and starts harlix on the
+# virtual controller. Extra arguments go to harlix (see build/bin/harlix --help).
+# The tests and benchmarks are built by scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+
+# A window needs a display; say so before the build, not after it.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  cat >&2 <<'TEXT'
+harlix shows a window, and this session has no display (neither DISPLAY nor
+WAYLAND_DISPLAY is set).
+- Over SSH: log in with 'ssh -X' (or -Y) so the window opens on your screen.
+- Without any screen: 'xvfb-run -a bash scripts/run.sh' runs it on a virtual
+  one; 'build/bin/harlix --export-journal journal.csv' writes the journal
+  without a window.
+TEXT
+  exit 1
+fi
+
+bash scripts/setup.sh harlix harlix-sim harlix_dictionary
 exec build/bin/harlix --simulate "$@"

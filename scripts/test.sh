@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test without a display.
+# Installs what is missing, builds everything (tests, benchmarks, tools) and
+# runs every test without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -46,7 +46,7 @@ Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QW
     Edit1->setFont(WindowFont(16, true));
     Edit1->setGeometry(160, 101, 234, 28);
     Edit1->setMaxLength(PasswordFieldSize);
-    Edit1->setEchoMode(QLineEdit::Password);
+    EchoAsterisks(*Edit1);
 
     Button1 = PlaceButton(this, "Button1", QStringLiteral("OK"), QRect(88, 146, 85, 27));
     Button2 = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
@@ -58,6 +58,7 @@ Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QW
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, &Form2::Button3Click);
     Edit1->setFocus();
+    EnterPressesFocusedButton(*this);
 }
 
 QString Form2::Password() const

@@ -47,7 +47,7 @@ QLineEdit *PasswordEdit(QWidget *parent, const char *name, int maxLength, int y)
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(232, y, 240, 26);
     edit->setMaxLength(maxLength);
-    edit->setEchoMode(QLineEdit::Password);
+    EchoAsterisks(*edit);
     return edit;
 }
 
@@ -81,6 +81,7 @@ Form4::Form4(QWidget *parent)
         connect(edit, &QLineEdit::textChanged, this, &Form4::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    EnterPressesFocusedButton(*this);
 }
 
 QString Form4::OldPassword() const

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/driver_choice.h"
 #include "app/program.h"
+#include "core/desktop_look.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
 #include "headless/headless_runs.h"
@@ -120,6 +121,7 @@ int RunHeadless(int argc, char *argv[], const CommandLine &line)
 int RunProgram(int argc, char *argv[], const CommandLine &line)
 {
     QApplication app(argc, argv);
+    ApplyDesktopLook(app);
     // The main window hides while no controller answers; the program ends
     // when that window closes, not when no window happens to be visible.
     app.setQuitOnLastWindowClosed(false);

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "core/journal_csv_export.h"
+
 #include <QTimer>
 
 namespace harlix {
@@ -27,6 +29,10 @@ Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts
     connect(&form_, &Form1::Showing, &lifecycle_, &ProgramLifecycle::StartupSequence);
     connect(&form_, &Form1::Closing, &lifecycle_, &ProgramLifecycle::CloseHandling);
     connect(&lifecycle_, &ProgramLifecycle::Finished, this, &Program::Finished);
+    connect(&form_, &Form1::ExportJournalRequested, this, [this, &prompts] {
+        const ProgramFiles &files = lifecycle_.Files();
+        JournalCsvExport{form_, backdrop_, prompts, store_, dictionary_, {files.journalPath, files.dictionaryPath}}.Run();
+    });
     WireTimers();
 }
 

@@ -35,7 +35,8 @@ private:
     Backdrop &backdrop_;
 };
 
-// Form8 laid over one main window; the window owns it.
+// Form8 laid over one main window; the window owns it. Shows and hides
+// nest: the dimming lasts until the outermost dialog has closed.
 class MainWindowBackdrop final : public Backdrop {
 public:
     explicit MainWindowBackdrop(QWidget &mainWindow);
@@ -46,6 +47,7 @@ public:
 private:
     QWidget &mainWindow_;
     Form8 *form8_;
+    int depth_ = 0;   // dialogs open over the main window
 };
 
 } // namespace harlix

@@ -2,49 +2,43 @@
 
 #include "core/backdrop.h"
 
-#include <QPalette>
+#include <QEvent>
+#include <QPainter>
 
 namespace harlix {
 
-namespace {
-
-constexpr Qt::WindowFlags BackdropFlags = Qt::Tool | Qt::FramelessWindowHint
-    | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-
-} // namespace
-
-Form8::Form8(QWidget *mainWindow) : QWidget(mainWindow, BackdropFlags)
+Form8::Form8(QWidget *mainWindow) : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Form8"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    // Disabled, it swallows the clicks meant for the controls beneath.
     setEnabled(false);
-
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
-    setWindowOpacity(BackdropAlpha / 255.0);
-
+    setAttribute(Qt::WA_TranslucentBackground);
     if (mainWindow)
-        setGeometry(mainWindow->frameGeometry());
+        FollowMainWindow(*mainWindow);
+    hide();
 }
 
 void Form8::FollowMainWindow(QWidget &mainWindow)
 {
-    // Owned by the main window, the backdrop stays above it in the stacking
-    // order and gets no button of its own in the window list.
-    if (parentWidget() != &mainWindow)
-        setParent(&mainWindow, BackdropFlags);
-    setGeometry(mainWindow.frameGeometry());
+    if (parentWidget() != &mainWindow) {
+        if (parentWidget())
+            parentWidget()->removeEventFilter(this);
+        const bool wasVisible = isVisible();
+        setParent(&mainWindow);
+        setVisible(wasVisible);
+        mainWindow.installEventFilter(this);
+    }
+    setGeometry(mainWindow.rect());
+    raise();
 }
 
 void Form8::ShowBackdrop(QWidget &mainWindow)
 {
     FollowMainWindow(mainWindow);
-    mainWindow.activateWindow();
     show();
-    raise();
+    mainWindow.raise();
+    mainWindow.activateWindow();
 }
 
 void Form8::HideBackdrop(QWidget &mainWindow)
@@ -52,6 +46,21 @@ void Form8::HideBackdrop(QWidget &mainWindow)
     hide();
     mainWindow.raise();
     mainWindow.activateWindow();
+}
+
+void Form8::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, BackdropAlpha));
+}
+
+bool Form8::eventFilter(QObject *watched, QEvent *event)
+{
+    // The main window's size is fixed, but a scaled screen or a new layout
+    // still resizes it now and then.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace harlix
@@ -65,11 +74,16 @@ MainWindowBackdrop::MainWindowBackdrop(QWidget &mainWindow)
 
 void MainWindowBackdrop::ShowBackdrop()
 {
-    form8_->ShowBackdrop(mainWindow_);
+    // A dialog opened from a dialog (the battery timer from the system
+    // information) dims nothing more; only the last one out lifts the dimming.
+    if (depth_++ == 0)
+        form8_->ShowBackdrop(mainWindow_);
 }
 
 void MainWindowBackdrop::HideBackdrop()
 {
+    if (depth_ == 0 || --depth_ > 0)
+        return;
     form8_->HideBackdrop(mainWindow_);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The backdrop Form8: a black, half-see-through window laid exactly over the
+// The backdrop Form8: a black, half-see-through layer painted inside the
 // main window while a dialog or confirmation runs, so the main window looks
-// dimmed and cannot be clicked. Created hidden at start-up, kept for the run.
+// dimmed and cannot be clicked. Painted by the window itself, it needs no
+// compositing window manager, and it can never cover another window (the
+// system information dialog under the battery timer stays undimmed and
+// above). Created hidden at start-up, kept for the run.
 
 #include <QWidget>
 
@@ -12,14 +15,18 @@ inline constexpr int BackdropAlpha = 50;   // of 255
 class Form8 : public QWidget {
     Q_OBJECT
 public:
-    // Takes `mainWindow`'s rectangle when one is given; stays hidden.
+    // Laid over `mainWindow` when one is given; stays hidden.
     explicit Form8(QWidget *mainWindow = nullptr);
 
-    // Covers `mainWindow`'s frame and lies above it; the modal dialog shown
-    // next lies above the backdrop.
+    // Covers the whole of `mainWindow` and brings it to the front; the
+    // modal dialog shown next lies above it.
     void ShowBackdrop(QWidget &mainWindow);
     // Removes the backdrop and brings the main window back to the front.
     void HideBackdrop(QWidget &mainWindow);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FollowMainWindow(QWidget &mainWindow);

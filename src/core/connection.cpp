@@ -19,6 +19,11 @@ std::optional<Identity> RequestIdentity(WakeCodec &codec)
 
 } // namespace
 
+QString SilentBridgeText(const QString &bridgeName)
+{
+    return bridgeName + QStringLiteral(": the bridge opened, but no controller answered");
+}
+
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view)
 {
     UsbPort &port = codec.Port();
@@ -40,6 +45,8 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         port.ConfigureLine();
         const std::optional<Identity> identity = RequestIdentity(codec);
         if (!identity) {
+            if (state.AccessProblem.isEmpty())
+                state.AccessProblem = SilentBridgeText(port.Driver().BridgeName(index));
             port.CloseDevice();
             continue;
         }

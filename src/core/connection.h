@@ -13,4 +13,7 @@ class WakeCodec;
 // state.Connected. `view` may be null.
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view);
 
+// The reason kept for a bridge that opened but where nothing answered.
+QString SilentBridgeText(const QString &bridgeName);
+
 } // namespace harlix

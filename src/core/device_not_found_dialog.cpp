@@ -75,6 +75,9 @@ Form5::Form5(QWidget *parent)
     button2_ = AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88});
     connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
     connect(button2_, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter looks again; ending the program takes a deliberate Cancel.
+    button2_->setDefault(true);
+    button2_->setFocus();
 }
 
 void Form5::SetVersionText(const QString &text)

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTableView>
 
+#include <cstdio>
+
 namespace harlix {
 
 ProgramFiles ProgramFiles::Standard()
@@ -76,6 +78,7 @@ bool ProgramLifecycle::CountBridges()
     UsbPort &port = w_.codec.Port();
     port.GetDeviceCount();
     if (port.DeviceCount == 0) {
+        std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(startup_message::NoUsbDeviceReason()));
         EndProgram(startup_message::NoUsbDevice());
         return false;
     }

@@ -59,6 +59,7 @@ public:
     // A fatal start-up check failed: its message was shown and the program
     // ends without the closing fade.
     bool Ended() const { return ended_; }
+    const ProgramFiles &Files() const { return files_; }
     int ExitCode() const { return exitCode_; }
 
 signals:

@@ -1,11 +1,13 @@
 #include "core/splash_window.h"
 
+#include <QBitmap>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <array>
@@ -80,6 +82,19 @@ QPixmap SplashLogo()
     return logo.scaled(ImageArea.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The window's shape: the logo's own pixels, where it lies in Image1. Without
+// a compositing window manager a see-through window is drawn black; a shaped
+// one shows the desktop around the logo everywhere.
+QRegion LogoShape(const QPixmap &logo)
+{
+    const QImage image = logo.toImage();
+    const QBitmap opaque = QBitmap::fromImage(
+        image.createAlphaMask(Qt::MonoOnly | Qt::ThresholdDither | Qt::ThresholdAlphaDither));
+    QRect placed(QPoint(), logo.size());
+    placed.moveCenter(ImageArea.center());
+    return QRegion(opaque).translated(placed.topLeft());
+}
+
 } // namespace
 
 SplashEffects SplashStep(SplashModel &m, int timerInterval, const std::function<bool()> &mainWindowOpaque)
@@ -144,6 +159,7 @@ Form9::Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, Q
     image1_->setAlignment(Qt::AlignCenter);
     image1_->setAttribute(Qt::WA_TranslucentBackground);
     image1_->setPixmap(SplashLogo());
+    setMask(LogoShape(image1_->pixmap()));
 
     ApplyAlpha();
 
@@ -166,6 +182,7 @@ void Form9::SplashTick()
         timer1_->start(*effects.restartInterval);
     if (effects.stopTimer) {
         timer1_->stop();
+        hide();
         emit SplashFinished();
     }
     // Last: the start-up it triggers may run nested event loops, and the
@@ -179,6 +196,7 @@ void Form9::EndSplash()
     model_.SplashState = 21;
     const bool wasRunning = timer1_->isActive();
     timer1_->stop();
+    hide();
     if (wasRunning)
         emit SplashFinished();
 }

@@ -45,4 +45,14 @@ inline QString NoUsbDevice()
     return TwoLines(QStringLiteral("Не обнаружено подключенных устройств"), ProgramWillEnd());
 }
 
+// The same, in English for standard error, with the way on for whoever
+// started harlix from a terminal.
+inline QString NoUsbDeviceReason()
+{
+    return QStringLiteral("no FTDI bridge found, so no controller can be reached.\n"
+                          "Start 'harlix --simulate' for the virtual controller, 'harlix --port /dev/ttyUSB0' "
+                          "for one serial device, or see the end of 'harlix --help' for the bridges this "
+                          "computer shows.");
+}
+
 } // namespace harlix::startup_message

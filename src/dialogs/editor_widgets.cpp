@@ -1,5 +1,8 @@
 #include "dialogs/editor_widgets.h"
 
+#include "core/dialog_controls.h"
+#include "status/screen_fit.h"
+
 #include "dialogs/dialog_frame.h"
 #include "status/window_layout.h"
 
@@ -51,6 +54,7 @@ void SetUpEditorWindow(QDialog &dialog, const char *name, const QString &caption
     dialog.setWindowTitle(caption);
     dialog.setFixedSize(size);
     dialog.setFont(WindowFont(DefaultFontPixels));
+    EnterPressesFocusedButton(dialog);
 }
 
 void CentreOnScreen(QWidget &window)
@@ -58,9 +62,8 @@ void CentreOnScreen(QWidget &window)
     const QScreen *screen = window.screen();
     if (!screen)
         return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
+    const QRect frame = window.frameGeometry();
+    window.move(window.pos() + CentredTopLeft(frame, screen->availableGeometry()) - frame.topLeft());
 }
 
 QFrame *AddPanel(QWidget *parent, const char *name, const QRect &geometry)

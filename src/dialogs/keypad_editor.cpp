@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -200,6 +201,21 @@ void Form6::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     CentreOnScreen(*this);
     ui_.Timer1->start();
+}
+
+void Form6::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the open view's "Cancel"; the live view has none.
+    if (event->key() == Qt::Key_Escape) {
+        for (QPushButton *cancel : {ui_.Button5, ui_.Button7}) {
+            if (cancel->isVisibleTo(this) && cancel->isEnabled()) {
+                cancel->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form6::hideEvent(QHideEvent *event)

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +159,17 @@ void Form7::showEvent(QShowEvent *event)
     CentreOnScreen(*this);
     loop_.RestartCountdown();
     ui_.Timer1->start();
+}
+
+void Form7::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is "Cancel": it leaves the card editor mode as the button does.
+    if (event->key() == Qt::Key_Escape && ui_.Button1->isVisibleTo(this) && ui_.Button1->isEnabled()) {
+        ui_.Button1->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form7::hideEvent(QHideEvent *event)

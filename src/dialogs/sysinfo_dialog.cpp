@@ -1,6 +1,7 @@
 #include "dialogs/sysinfo_dialog.h"
 
 #include "core/backdrop.h"
+#include "core/dialog_controls.h"
 #include "core/user_prompts.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/dialog_frame.h"
@@ -118,6 +119,7 @@ Form10::Form10(DialogContext context, const SystemInfoRecord &record)
     ui_.Label13->setText(QString::number(autoclose_));
     ShowTexts(DescribeSystemInfo(record));
     BuildModePages(record);
+    EnterPressesFocusedButton(*this);   // "Set" as well as "Close"
     ui_.Timer1->start();
 }
 
@@ -273,9 +275,8 @@ void Form10::Button2Click()
 
 void Form10::ReturnToFront()
 {
-    // Hiding the battery dialog's backdrop brought the main window up,
-    // undimmed, over this still open dialog: dim it again, this on top.
-    context_.backdrop.ShowBackdrop();
+    // The battery dialog has gone; the main window stays dimmed beneath
+    // this still open dialog, which takes the keyboard back.
     raise();
     activateWindow();
 }

@@ -30,6 +30,16 @@ bool SameFile(const QString &a, const QString &b)
 
 ExportResult Failed(const QString &message) { return {false, 0, message}; }
 
+bool Overwrites(const QString &csvPath, const QStringList &keptFiles)
+{
+    return std::any_of(keptFiles.cbegin(), keptFiles.cend(), [&](const QString &kept) { return SameFile(csvPath, kept); });
+}
+
+QString OverwriteProblem(const QString &csvPath)
+{
+    return QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath);
+}
+
 } // namespace
 
 QString CsvField(const QString &value)
@@ -48,7 +58,7 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
     QByteArray csv = CsvRow({QStringLiteral("Event time"), QStringLiteral("Event description"), QStringLiteral("ID1"),
                              QStringLiteral("ID2")});
     for (const JournalEntry &entry : entries) {
-        csv += CsvRow({entry.time.toString(QLatin1String(kIsoTime)), dictionary.EventText(entry.code1, entry.code2),
+        csv += CsvRow({entry.time.toString(QLatin1String(kIsoTime)), dictionary.EventText(entry.code1, entry.code2).trimmed(),
                        QString::number(entry.code1), QString::number(entry.code2)});
     }
     return csv;
@@ -57,15 +67,16 @@ QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary 
 std::optional<QString> ExportTargetProblem(const QString &csvPath, const QString &storePath,
                                            const QString &dictionaryPath)
 {
-    if (SameFile(csvPath, storePath) || SameFile(csvPath, dictionaryPath))
-        return QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath);
+    if (Overwrites(csvPath, {storePath, dictionaryPath}))
+        return OverwriteProblem(csvPath);
     return std::nullopt;
 }
 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath)
 {
-    if (const std::optional<QString> problem = ExportTargetProblem(csvPath, storePath, dictionaryPath))
-        return Failed(*problem);
+    const QStringList keptFiles{storePath, dictionaryPath};
+    if (Overwrites(csvPath, keptFiles))
+        return Failed(OverwriteProblem(csvPath));
 
     EventDictionary dictionary;
     if (!dictionary.Load(dictionaryPath))
@@ -78,12 +89,14 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
         return Failed(opened.message);
     const QList<JournalEntry> entries = store.Entries(JournalOrder::ByTime);
     store.Close();
-    return WriteJournalCsv(entries, dictionary, csvPath);
+    return WriteJournalCsv(entries, dictionary, csvPath, keptFiles);
 }
 
 ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
-                             const QString &csvPath)
+                             const QString &csvPath, const QStringList &keptFiles)
 {
+    if (Overwrites(csvPath, keptFiles))
+        return Failed(OverwriteProblem(csvPath));
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
         return Failed(QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString()));

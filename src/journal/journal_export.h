@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,11 +27,14 @@ std::optional<QString> ExportTargetProblem(const QString &csvPath, const QString
                                            const QString &dictionaryPath);
 
 ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionaryPath, const QString &csvPath);
-// Writes `entries` as the CSV file `csvPath`, whole or not at all.
-ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
-                             const QString &csvPath);
 
-// The CSV text itself: header row, then one row per entry, in the given order.
+// Writes `entries` to `csvPath` whole or not at all; refuses to write over
+// any of `keptFiles` (the journal file, the dictionary).
+ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
+                             const QString &csvPath, const QStringList &keptFiles = {});
+
+// The CSV text itself: header row, then one row per entry, in the given
+// order. Event texts lose the blanks around them that the window keeps.
 QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary);
 QString CsvField(const QString &value);
 

@@ -18,9 +18,10 @@ struct LinkState {
     int DeviceMode = 0xFF;
     // Firmware of the last controller refused for its version.
     QByteArray WrongVersion;
-    // Why a bridge could not be opened at the last connection attempt (no
-    // such device, no permission, in use), with its remedy; empty when every
-    // bridge opened.
+    // Why no bridge led to a controller at the last connection attempt: the
+    // first bridge that could not be opened (no such device, no permission,
+    // in use, with its remedy) or that opened but stayed silent; empty when
+    // a controller answered.
     QString AccessProblem;
 
     // Guard mode number in bits 1..3 of DeviceMode.

@@ -118,6 +118,13 @@ FtStatus SerialDriver::ListByIndex(std::uint32_t index, std::uint32_t what, char
     return FT_OK;
 }
 
+QString SerialDriver::BridgeName(std::uint32_t index) const
+{
+    if (index >= static_cast<std::uint32_t>(bridges_.size()))
+        return UsbDriver::BridgeName(index);
+    return bridges_[static_cast<int>(index)].path;
+}
+
 QSerialPort *SerialDriver::PortFor(FtHandle handle) const
 {
     if (!port_ || handle == 0 || handle != openHandle_ || !port_->isOpen())

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int CheckHeight = 17;
 constexpr int LabelHeight = 14;
+constexpr int ModuleCellWidth = 19;    // a module column is 20 pixels apart
+constexpr int ChargePixels = 10;
 constexpr int DeviceTextPixels = 13;   // 10 point at 96 dots per inch
 
 QString GridName(const char *collection, int a, int b = -1, int c = -1)
@@ -91,6 +93,16 @@ void BuildModuleLabels(Indicators &ind, int d, QWidget *group)
     for (int c = 0; c < ModuleColumns; ++c)
         for (int k = 0; k < ModuleTextRows; ++k)
             ind.ModuleLabels[d][c][k] = TextLabel(group, GridName("ModuleLabels", d, c, k), QString(), 24 + 20 * c, 14 + 17 * k);
+    // Charges have three digits, as wide as a column: each stands right in
+    // its own column's cell, a size smaller, so neighbours never run together.
+    for (int c = 0; c < ModuleColumns; ++c) {
+        QLabel *charge = ind.ModuleLabels[d][c][Indicators::Charge];
+        QFont font = charge->font();
+        font.setPixelSize(ChargePixels);
+        charge->setFont(font);
+        charge->setGeometry(24 + 20 * c, 14 + 17 * Indicators::Charge, ModuleCellWidth, LabelHeight);
+        charge->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void BuildModuleGauges(Indicators &ind, int d, QWidget *group, QStyle *style)

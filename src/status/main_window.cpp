@@ -5,7 +5,9 @@
 #include "status/clock_record.h"
 #include "status/colours.h"
 #include "status/indicator_style.h"
+#include "status/journal_grid.h"
 #include "status/module_display.h"
+#include "status/screen_fit.h"
 #include "status/status_record.h"
 #include "status/status_texts.h"
 #include "status/window_layout.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -121,8 +124,13 @@ Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
 #define HARLIX_BIND_CONTROL(type, name) ui_.name = Bind<type>(controls, #name);
     HARLIX_FORM1_CONTROLS(HARLIX_BIND_CONTROL)
 #undef HARLIX_BIND_CONTROL
-    for (const ControlVisibility &rule : OperatorVisibility(0, false))
+    // Until a status record says the controller's mode, no button offers
+    // what that mode may not allow ("Destroy" above all).
+    for (const ControlVisibility &rule : OperatorVisibility(0, false)) {
         modeControls_.push_back(Find(controls, rule.control));
+        if (qobject_cast<QPushButton *>(modeControls_.back()))
+            modeControls_.back()->hide();
+    }
 
     for (QGroupBox *group : findChildren<QGroupBox *>())
         group->setStyle(style_.get());
@@ -143,17 +151,17 @@ Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
 
 void Form1::BuildGrid()
 {
-    auto *grid = new QTableView(this);
+    auto *grid = new JournalGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setGeometry(541, 409, 744, 369);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setShowGrid(true);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid->verticalHeader()->setVisible(true);
-    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        QMenu menu(grid);
+        QAction *exportCsv = menu.addAction(QStringLiteral("Export to CSV…"));
+        exportCsv->setObjectName(QStringLiteral("ExportCsv"));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == exportCsv)
+            emit ExportJournalRequested();
+    });
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setFont(JournalModel::HeaderFont());
     // Keep the chosen row highlighted when the grid loses focus.
@@ -236,7 +244,7 @@ void Form1::ResetModulePanels()
     for (int d = 0; d < DeviceGroups; ++d) {
         for (int c = 0; c < ModuleColumns; ++c) {
             for (QLabel *text : indicators_.ModuleLabels[d][c])
-                SetText(text, QString());
+                text->clear();
             indicators_.ModuleGauges[d][c]->setValue(0);
             for (QCheckBox *box : indicators_.ModuleBoxes[d][c])
                 box->setChecked(false);
@@ -313,7 +321,7 @@ void Form1::ShowModule(int d, const ModuleEntry &entry, bool mainDevice)
     SetText(texts[Indicators::Type], QString::number(entry.type));
     SetText(texts[Indicators::Address], QString::number(entry.AddressOffset()));
     SetText(texts[Indicators::Timeout], QString::number(entry.timeout));
-    SetText(texts[Indicators::Charge], QString::number(entry.Charge()));
+    texts[Indicators::Charge]->setText(QString::number(entry.Charge()));   // stays in its cell
     for (int b = 0; b < ModuleBits; ++b)
         indicators_.ModuleBoxes[d][c][b]->setChecked(entry.bits >> b & 1);
 
@@ -413,10 +421,12 @@ void Form1::showEvent(QShowEvent *event)
     if (!placed_) {
         placed_ = true;
         if (const QScreen *screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            const QRect frame = frameGeometry();
+            move(pos() + CentredTopLeft(frame, screen->availableGeometry()) - frame.topLeft());
         }
+        // The frame's size is known once the window is up: keep it all on
+        // the screen then.
+        QTimer::singleShot(0, this, [this] { FitOnScreen(*this); });
     }
     QWidget::showEvent(event);
     if (!event->spontaneous())

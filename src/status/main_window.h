@@ -63,6 +63,8 @@ signals:
     void Showing();
     // The window is asked to close (close box, "Exit", the program's end).
     void Closing();
+    // "Export to CSV…" was chosen on the journal grid.
+    void ExportJournalRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace harlix;
@@ -31,6 +32,27 @@ void Type(QWidget *edit, const QString &text)
 QByteArray Bytes(const PasswordField &field)
 {
     return QByteArray(reinterpret_cast<const char *>(field.data()), int(field.size()));
+}
+
+QChar EchoCharacter(QLineEdit *edit)
+{
+    return QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
+}
+
+constexpr int StillOpen = 42;
+
+// Gives `focus` the keyboard, presses Enter, and returns how the dialog
+// ended (StillOpen when Enter did nothing).
+int EnterOn(QDialog &dialog, const QString &focus)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget *target = dialog.findChild<QWidget *>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.done(StillOpen);
+    });
+    return dialog.exec();
 }
 
 } // namespace
@@ -116,8 +138,10 @@ private slots:
         QCOMPARE(change.Edit2->maxLength(), 10);
         QCOMPARE(change.Edit3->maxLength(), 10);
         QCOMPARE(change.Label5->text(), QStringLiteral("Enter NEW password (6..10  english/digital symbol)"));
-        for (QLineEdit *edit : {change.Edit1, change.Edit2, change.Edit3})
+        for (QLineEdit *edit : {change.Edit1, change.Edit2, change.Edit3}) {
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QCOMPARE(EchoCharacter(edit), QChar(u'*'));
+        }
 
         ScriptedPrompts prompts;
         Form2 login(prompts, QStringLiteral("Vantrel 9 found!"), 2);
@@ -127,8 +151,41 @@ private slots:
         QCOMPARE(login.Label3->text(), QStringLiteral("Mode: Test          "));
         QCOMPARE(login.Edit1->maxLength(), 15);
         QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
+        QCOMPARE(EchoCharacter(login.Edit1), QChar(u'*'));
         QVERIFY(login.Button1->isDefault());
         QVERIFY(login.Button3->isHidden());
+    }
+
+    void enterPressesTheFocusedButtonElseTheDefault_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("result");
+        QTest::newRow("login: typing the password") << "login" << "Edit1" << int(QDialog::Accepted);
+        QTest::newRow("login: on Cancel") << "login" << "Button2" << int(QDialog::Rejected);
+        QTest::newRow("login: on OK") << "login" << "Button1" << int(QDialog::Accepted);
+        QTest::newRow("login: on Reset password") << "login" << "Button3" << int(Form2::ResetResult);
+        QTest::newRow("change: on Cancel") << "change" << "Button1" << int(QDialog::Rejected);
+        QTest::newRow("change: on Set New password") << "change" << "Button2" << int(QDialog::Accepted);
+        QTest::newRow("change: in a field, no default") << "change" << "Edit3" << StillOpen;
+    }
+
+    void enterPressesTheFocusedButtonElseTheDefault()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, focus);
+        ScriptedPrompts prompts;
+        prompts.AnswerConfirm(true);   // "Reset password" is confirmed
+        if (dialog == "login") {
+            Form2 login(prompts, QStringLiteral("Vantrel 9 found!"), 1);
+            QTEST(EnterOn(login, focus), "result");
+        } else {
+            Form4 change;
+            change.Edit1->setText(QStringLiteral("old"));
+            change.Edit2->setText(QStringLiteral("abc123"));
+            change.Edit3->setText(QStringLiteral("abc123"));
+            QTEST(EnterOn(change, focus), "result");
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // The shared window chrome: the device-not-found window Form5 and the dim
-// backdrop Form8 laid over the main window.
+// backdrop Form8 painted over the main window.
 
+#include "core/backdrop.h"
 #include "core/backdrop_window.h"
 #include "core/device_not_found_dialog.h"
 
@@ -124,51 +125,79 @@ private slots:
         QVERIFY(label2->font().bold());
     }
 
-    void backdropCoversTheMainWindowAndTakesNoInput()
+    void deviceNotFoundWindowStartsOnRescan()
+    {
+        Form5 form;
+        QTimer::singleShot(0, &form, [&] {
+            QCOMPARE(form.focusWidget(), form.findChild<QPushButton *>("Button2"));
+            QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(form.exec(), int(QDialog::Accepted));
+    }
+
+    void backdropDimsTheMainWindowFromInsideAndTakesNoInput()
     {
         QWidget mainWindow;
+        QPalette white = mainWindow.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        mainWindow.setPalette(white);
+        mainWindow.setAutoFillBackground(true);
+        auto *button = new QPushButton(QStringLiteral("Exit"), &mainWindow);
+        button->setGeometry(10, 10, 80, 25);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
         mainWindow.setGeometry(40, 30, 400, 300);
         mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
         Form8 backdrop(&mainWindow);
         QVERIFY(!backdrop.isVisible());
-        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
-        QCOMPARE(qRound(backdrop.windowOpacity() * 255), 50);
-        QCOMPARE(backdrop.palette().color(QPalette::Window), QColor(Qt::black));
-
-        // The main window moves and grows before the next dialog.
-        mainWindow.setGeometry(120, 90, 640, 480);
+        // The main window grows before the next dialog.
+        mainWindow.resize(640, 480);
         backdrop.ShowBackdrop(mainWindow);
         QVERIFY(backdrop.isVisible());
-        QVERIFY(backdrop.isWindow());
-        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
+        // Painted inside the main window, so no compositor is needed and no
+        // other window can ever lie under it.
+        QVERIFY(!backdrop.isWindow());
+        QCOMPARE(backdrop.parentWidget(), &mainWindow);
+        QCOMPARE(backdrop.geometry(), mainWindow.rect());
 
-        // No clicks, no keys, no focus.
+        // White seen through black at 50 of 255.
+        const QImage seen = mainWindow.grab().toImage();
+        const QColor dimmed = seen.pixelColor(300, 300);
+        QCOMPARE(dimmed.red(), 255 - 50);
+        QCOMPARE(dimmed.green(), 255 - 50);
+
+        // No clicks through it, no keys, no focus.
         QVERIFY(!backdrop.isEnabled());
-        QVERIFY(backdrop.windowFlags().testFlag(Qt::WindowTransparentForInput));
-        QVERIFY(backdrop.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QCOMPARE(backdrop.focusPolicy(), Qt::NoFocus);
-        QVERIFY(QApplication::activeWindow() != &backdrop);
+        QTest::mouseClick(mainWindow.childAt(QPoint(20, 20)), Qt::LeftButton);
+        QCOMPARE(clicks, 0);
 
         backdrop.HideBackdrop(mainWindow);
         QVERIFY(!backdrop.isVisible());
-        QVERIFY(mainWindow.isVisible());
+        QCOMPARE(mainWindow.grab().toImage().pixelColor(300, 300), QColor(Qt::white));
+        QTest::mouseClick(mainWindow.childAt(QPoint(20, 20)), Qt::LeftButton);
+        QCOMPARE(clicks, 1);
     }
 
-    void backdropMadeBeforeTheMainWindowFollowsItWhenShown()
+    void nestedDialogsKeepTheMainWindowDimmedUntilTheLastCloses()
     {
         QWidget mainWindow;
-        Form8 backdrop;
-        mainWindow.setGeometry(10, 20, 300, 200);
+        mainWindow.resize(300, 200);
         mainWindow.show();
+        MainWindowBackdrop backdrop(mainWindow);
+        const Form8 &form8 = backdrop.Window();
 
-        backdrop.ShowBackdrop(mainWindow);
-        QCOMPARE(backdrop.geometry(), mainWindow.frameGeometry());
-        QCOMPARE(backdrop.parentWidget(), &mainWindow);
-        QVERIFY(backdrop.isWindow());
-        QVERIFY(!backdrop.isEnabled());
-        backdrop.HideBackdrop(mainWindow);
+        backdrop.ShowBackdrop();   // the system information
+        backdrop.ShowBackdrop();   // the battery timer over it
+        backdrop.HideBackdrop();   // the battery timer closes
+        QVERIFY(form8.isVisible());
+        backdrop.HideBackdrop();   // the system information closes
+        QVERIFY(!form8.isVisible());
+        backdrop.HideBackdrop();   // one too many changes nothing
+        backdrop.ShowBackdrop();
+        QVERIFY(form8.isVisible());
     }
 };
 

@@ -176,6 +176,16 @@ private slots:
         QVERIFY(rig.state.AccessProblem.isEmpty());
     }
 
+    void bridgeThatOpensButStaysSilentIsNamedAsTheReason()
+    {
+        Rig rig;
+        rig.driver.AddBridge();
+        QVERIFY(!rig.Connect());
+        QCOMPARE(rig.state.AccessProblem, QStringLiteral("bridge 1: the bridge opened, but no controller answered"));
+        QCOMPARE(SilentBridgeText(QStringLiteral("/dev/ttyUSB0")),
+                 QStringLiteral("/dev/ttyUSB0: the bridge opened, but no controller answered"));
+    }
+
     void noBridgeResetsTheBoxAndOpensNothing()
     {
         Rig rig;

@@ -185,6 +185,25 @@ private slots:
         QVERIFY(logo.hasAlphaChannel());
         QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(logo.pixel(logo.width() / 2, logo.height() / 3)), 255);
+
+        // Shaped like the logo, so no compositor is needed for the desktop
+        // to show around it: the corners are cut away, the logo stays.
+        const QRegion shape = splash.mask();
+        const QPoint logoAt = image->geometry().topLeft() + QPoint((305 - logo.width()) / 2, 0);
+        QVERIFY(!shape.contains(QPoint(0, 0)));
+        QVERIFY(!shape.contains(logoAt));
+        QVERIFY(shape.contains(logoAt + QPoint(logo.width() / 2, logo.height() / 3)));
+    }
+
+    void splashHidesItselfWhenItStopsEvenWhileTheStartLoopIsHeld()
+    {
+        // The start loop may sit under the device-not-found window for a
+        // long time; the splash must not wait for it to go.
+        Form9 splash({}, [] { return false; });
+        splash.show();
+        while (splash.Running())
+            splash.SplashTick();
+        QVERIFY(!splash.isVisible());
     }
 
     void startLoopWaitsUntilTheSplashStops_data()

@@ -357,6 +357,47 @@ private slots:
         QVERIFY(k.prompts.asked.isEmpty());
     }
 
+    void escapeIsTheOpenViewsCancel_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("new code") << "Button2";
+        QTest::newRow("options") << "Button6";
+    }
+
+    void escapeIsTheOpenViewsCancel()
+    {
+        QFETCH(QString, view);
+        Keypad k;
+        const Form6Controls &ui = k.ui();
+        k.form.findChild<QPushButton *>(view)->click();
+        QVERIFY(ui.Panel4->isHidden() != ui.Panel5->isHidden());
+        QTest::keyClick(&k.form, Qt::Key_Escape);
+        QVERIFY(ui.Panel4->isHidden() && ui.Panel5->isHidden());
+        QVERIFY(!ui.Button6->isHidden() && !ui.Panel2->isEnabled());
+
+        // In the live view Escape does not end the editor: only the
+        // controller's acknowledgement does.
+        QSignalSpy rejected(&k.form, &QDialog::rejected);
+        QTest::keyClick(&k.form, Qt::Key_Escape);
+        QCOMPARE(rejected.count(), 0);
+        QVERIFY(k.prompts.asked.isEmpty());
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        Keypad k;
+        const Form6Controls &ui = k.ui();
+        k.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&k.form));
+        ui.Button6->setFocus();
+        QTest::keyClick(ui.Button6, Qt::Key_Return);
+        QVERIFY(!ui.Panel5->isHidden());
+        ui.Button7->setFocus();
+        QTest::keyClick(ui.Button7, Qt::Key_Return);
+        QVERIFY(ui.Panel5->isHidden());
+        k.form.hide();
+    }
+
     void saveRefusesDoorTimeoutsThatDoNotFitAByte_data()
     {
         QTest::addColumn<QString>("guard");

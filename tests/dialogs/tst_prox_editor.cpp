@@ -313,13 +313,24 @@ private slots:
         QCOMPARE(int(world.Prox().readers[0].cards.size()), 1);
     }
 
+    void cancelLeavesTheModeAndEndsOnTheAcknowledgement_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+
     void cancelLeavesTheModeAndEndsOnTheAcknowledgement()
     {
+        QFETCH(bool, byEscape);
         CardWorld world;
         bool finished = false;
         world.WithEditor([&](Form7 &f) {
             f.Timer1Timer();
-            f.ui().Button1->click();
+            if (byEscape)
+                QTest::keyClick(&f, Qt::Key_Escape);
+            else
+                f.ui().Button1->click();
             f.Timer1Timer();
             finished = f.Loop().Finished();
         });

@@ -72,6 +72,25 @@ private slots:
         QCOMPARE(ReadFile(store), before);
     }
 
+    void exportedTextsLoseTheBlanksTheWindowKeeps()
+    {
+        // A dictionary prefix of one blank (NAME=" ") is common; the grid
+        // shows it as it is, a report has no use for it.
+        const EventDictionary spaced = EventDictionary::FromText("[EVNT]\nNAME=\" \"\nH01=Door opened\n");
+        QCOMPARE(spaced.EventText(1, 0), QStringLiteral(" Door opened"));
+        const QList<JournalEntry> entries{{QDateTime(QDate(2024, 6, 15), QTime(13, 42, 7), Qt::UTC), 1, 0}};
+        const ExportResult result = WriteJournalCsv(entries, spaced, csv, {store, dictionary});
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(ReadFile(csv), QByteArray("Event time,Event description,ID1,ID2\r\n"
+                                           "2024-06-15T13:42:07,Door opened,1,0\r\n"));
+
+        // From the window as from the command line, the journal file and
+        // the dictionary are never written over.
+        const QByteArray before = ReadFile(dictionary);
+        QVERIFY(!WriteJournalCsv(entries, spaced, dictionary, {store, dictionary}).ok);
+        QCOMPARE(ReadFile(dictionary), before);
+    }
+
     void emptyJournalExportsTheHeaderAlone()
     {
         JournalStore journal;

@@ -5,15 +5,18 @@
 #include "journal/event_dictionary.h"
 #include "status/clock_record.h"
 #include "status/main_window.h"
+#include "status/row_indicator_header.h"
 #include "status/status_record.h"
 #include "status_bytes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -124,13 +127,13 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("hidden");
         const std::tuple<const char *, const char *, int, bool> rows[] = {
-            {"Button3", "Exit", 75, false},           {"Button4", "ClearLog", 75, false},
+            {"Button3", "Exit", 75, false},           {"Button4", "ClearLog", 75, true},
             {"Button2", "FanOn", 75, false},          {"Button5", "FanOff", 75, false},
-            {"Button7", "Destroy", 75, false},        {"Button10", "Set RTC", 75, false},
-            {"Button6", "New Password", 100, false},  {"BitBtn1", "Get log", 100, false},
-            {"ButSwitch", "Switch to test", 157, false}, {"Button12", "Switch to guard device", 157, false},
-            {"Button13", "Switch to guard rack", 157, false}, {"Button1", "Keypad", 75, true},
-            {"Button14", "ProxyKey", 75, false},      {"Button17", "SysInfo", 75, false},
+            {"Button7", "Destroy", 75, true},        {"Button10", "Set RTC", 75, true},
+            {"Button6", "New Password", 100, true},  {"BitBtn1", "Get log", 100, false},
+            {"ButSwitch", "Switch to test", 157, true}, {"Button12", "Switch to guard device", 157, true},
+            {"Button13", "Switch to guard rack", 157, true}, {"Button1", "Keypad", 75, true},
+            {"Button14", "ProxyKey", 75, true},      {"Button17", "SysInfo", 75, true},
             {"Button8", "PowerOn", 75, true},         {"Button9", "PowerOff", 75, true},
             {"Button11", "Button11", 75, true},       {"Button15", "0..127", 75, true},
             {"Button16", "128..255", 75, true},       {"Button18", "SetProdact", 75, true},
@@ -462,6 +465,109 @@ private slots:
             QVERIFY2(w.Shown(name), name);
         for (const char *name : {"Button8", "Button9", "Button11", "Button15", "Button16", "Button18", "Button19", "Button20"})
             QVERIFY2(!w.Shown(name), name);
+    }
+
+    void modeButtonsWaitForAStatusToSayTheMode()
+    {
+        Window w;
+        for (const QString &name : ModeControls)
+            if (qobject_cast<QPushButton *>(w.form.findChild<QWidget *>(name)))
+                QVERIFY2(w.form.findChild<QWidget *>(name)->isHidden(), qPrintable(name));
+        for (const char *name : {"Button2", "Button5", "Button3", "BitBtn1", "CheckBox1"})
+            QVERIFY2(w.Shown(name), name);
+        w.Show(Record(DeviceBytes{.powerMode = std::uint8_t(4 << 1)}));
+        QVERIFY(w.Shown("Button7"));
+    }
+
+    void chargesOfNeighbouringModulesStayApart()
+    {
+        Window w;
+        w.Show(FullRecord());
+        const auto &labels = w.ind().ModuleLabels[0];
+        for (int c = 0; c + 1 < int(labels.size()); ++c) {
+            const QLabel *left = labels[c][Indicators::Charge];
+            const QLabel *right = labels[c + 1][Indicators::Charge];
+            // Each stays in its own column's cell, right-aligned, whole.
+            QCOMPARE(left->x(), 24 + 20 * c);
+            QVERIFY(left->alignment() & Qt::AlignRight);
+            QVERIFY2(QFontMetrics(left->font()).horizontalAdvance(QStringLiteral("888")) < left->width(),
+                     qPrintable(left->font().family()));
+            QVERIFY(left->geometry().right() < right->x());
+        }
+    }
+
+    void largerThanTheScreenTheWindowStartsAtItsTopLeft()
+    {
+        // The offscreen screen (800 x 600) is smaller than the window.
+        Window w;
+        w.form.show();
+        const QRect available = w.form.screen()->availableGeometry();
+        QVERIFY(available.width() < Form1::ClientWidth);
+        QCoreApplication::processEvents();
+        // The title bar and the top-left corner in reach (centred, the
+        // frame would start far off the screen's top and left).
+        const QRect frame = w.form.frameGeometry();
+        QCOMPARE(frame.left(), available.left());
+        QVERIFY2(available.contains(frame.topLeft()), qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+    }
+
+    void tabMovesFromTheJournalGridToTheNextControl()
+    {
+        Window w;
+        QStandardItemModel model(5, 4);
+        w.form.AttachJournalModel(&model);
+        w.form.setWindowOpacity(1.0);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        QTableView *grid = w.form.ui().DBGrid1;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QVERIFY(QApplication::focusWidget() && w.form.isAncestorOf(QApplication::focusWidget()));
+        // and on round the window back into the grid
+        for (int i = 0; i < 60 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    void journalGridMarksTheCurrentRowInANarrowIndicatorColumn()
+    {
+        Window w;
+        QStandardItemModel model(5, 4);
+        w.form.AttachJournalModel(&model);
+        QTableView *grid = w.form.ui().DBGrid1;
+        grid->selectRow(2);
+        QHeaderView *indicator = grid->verticalHeader();
+        QCOMPARE(indicator->width(), RowIndicatorHeader::Width);
+        const QImage seen = indicator->grab().toImage();
+        const auto darkPixels = [&](int row) {
+            const int top = indicator->sectionViewportPosition(row);
+            int dark = 0;
+            for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
+                for (int x = 2; x < seen.width() - 2; ++x)
+                    dark += qGray(seen.pixel(x, y)) < 64;
+            return dark;
+        };
+        QVERIFY(darkPixels(2) > 8);
+        QCOMPARE(darkPixels(1), 0);
+        QCOMPARE(darkPixels(3), 0);
+    }
+
+    void journalGridScrolledToTheEndShowsItsTopRowWhole()
+    {
+        Window w;
+        QStandardItemModel model(100, 4);
+        w.form.AttachJournalModel(&model);
+        w.form.show();
+        QTableView *grid = w.form.ui().DBGrid1;
+        grid->selectRow(99);
+        grid->scrollToBottom();
+        QCoreApplication::processEvents();
+        const int top = grid->rowAt(0);
+        QCOMPARE(grid->rowViewportPosition(top), 0);
+        // and the last row is in view, whole
+        QVERIFY(grid->rowViewportPosition(99) >= 0);
+        QVERIFY(grid->rowViewportPosition(99) + grid->rowHeight(99) <= grid->viewport()->height());
     }
 
     void cutReplyLeavesUnreceivedIndicatorsAsTheyWere()
