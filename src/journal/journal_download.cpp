@@ -60,11 +60,14 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
         diagnostics_->SetLostCaption(StartedCaption);
     }
     SendRequest(codec_, StreamCommand());
+    blocksAsked_ = BlocksFor(count);
+    blocksReceived_ = 0;
 
     int lost = 0;
     for (int expected = 0; expected < count;) {
         if (ReceiveBlock(expected)) {
             expected += RecordsPerBlock;
+            ++blocksReceived_;
             continue;
         }
         if (diagnostics_)
@@ -73,6 +76,14 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
             return std::nullopt;
     }
     return JournalEntriesFromBytes(buffer_, count);
+}
+
+QString ReadStoppedMessage(int blocksMissing, int blocksAsked)
+{
+    return QStringLiteral("Чтение журнала прервано: контроллер не передал блоков: %1 из %2.\n\r"
+                          "Записи, сохранённые ранее, не изменены.")
+        .arg(blocksMissing)
+        .arg(blocksAsked);
 }
 
 } // namespace harlix
