@@ -1,5 +1,7 @@
 #include "sim/simulated_controller.h"
 
+#include <algorithm>
+
 namespace harlix::sim {
 
 SimulatedController::SimulatedController(Clock &clock, ControllerState state, std::uint32_t seed)
@@ -31,13 +33,15 @@ std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes
     Sync();
     std::vector<std::uint8_t> wire;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto request = parser_.Push(bytes[i]);
+        auto request = parser_.Push(bytes[i]);
         if (!request)
             continue;
         for (const Frame &reply : model_.Handle(*request)) {
             const auto out = faults_.Transmit(reply);
             wire.insert(wire.end(), out.begin(), out.end());
         }
+        // Handled: its bytes (a password among them) do not linger in freed memory.
+        std::fill(request->data.begin(), request->data.end(), std::uint8_t{0});
     }
     return wire;
 }
