@@ -80,6 +80,20 @@ QByteArray ErrorsUntil(QProcess &process, const QByteArray &text, int ms)
     return said;
 }
 
+// harlix in a folder of its own on a harlix-sim whose journal holds `records`.
+struct HarlixOnSim {
+    QTemporaryDir dir;
+    QProcess sim;
+    QProcess harlix;
+    QString path;
+
+    bool Start(int records)
+    {
+        path = StartSim(sim, {"--trace", "--journal", QString::number(records), "--live", "off"});
+        return path.startsWith("/dev/") && StartHarlix(harlix, dir.path(), {"--port", path});
+    }
+};
+
 // The serial lock file of `device` (/dev/pts/3: LCK..pts_3) in whichever
 // lock folder has one; empty when none has.
 QString SerialLockFileOf(const QString &device)
@@ -100,13 +114,10 @@ class EndToEndTest : public QObject {
 private slots:
     void harlixReadsTheJournalAndPollsTheControllerOverAPseudoTerminal()
     {
-        QTemporaryDir dir;
-        QProcess sim;
-        const QString path = StartSim(sim, {"--trace", "--journal", "30", "--live", "off"});
-        QVERIFY(path.startsWith("/dev/"));
-
-        QProcess harlix;
-        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", path}));
+        HarlixOnSim run;
+        QVERIFY(run.Start(30));
+        QProcess &sim = run.sim;
+        QProcess &harlix = run.harlix;
 
         Trace trace(sim);
         const QDeadlineTimer deadline(30000);
@@ -123,7 +134,7 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
 
         harlix::JournalStore store;
-        QVERIFY(store.OpenReadOnly(dir.filePath("kv_data.kvf")).ok);
+        QVERIFY(store.OpenReadOnly(run.dir.filePath("kv_data.kvf")).ok);
         QCOMPARE(store.Count(), 30);
     }
 
@@ -150,15 +161,12 @@ private slots:
     void endingSignalsCloseTheBridgeAndTheJournal()
     {
         QFETCH(int, signalNumber);
-        QTemporaryDir dir;
-        QProcess sim;
-        const QString path = StartSim(sim, {"--trace", "--journal", "3", "--live", "off"});
-        QVERIFY(path.startsWith("/dev/"));
-        QProcess harlix;
-        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", path}));
-        Trace trace(sim);
+        HarlixOnSim run;
+        QVERIFY(run.Start(3));
+        QProcess &harlix = run.harlix;
+        Trace trace(run.sim);
         QVERIFY(trace.WaitFor(0x31, 2, QDeadlineTimer(30000)));
-        const QString lockFile = SerialLockFileOf(path);
+        const QString lockFile = SerialLockFileOf(run.path);
         QVERIFY2(!lockFile.isEmpty(), "harlix holds the bridge with a lock file");
 
         QCOMPARE(::kill(pid_t(harlix.processId()), signalNumber), 0);
@@ -167,10 +175,10 @@ private slots:
         QCOMPARE(harlix.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(lockFile));
         harlix::JournalStore store;
-        QCOMPARE(store.Open(dir.filePath("kv_data.kvf")).status, harlix::StoreOpenResult::Status::Opened);
+        QCOMPARE(store.Open(run.dir.filePath("kv_data.kvf")).status, harlix::StoreOpenResult::Status::Opened);
         QCOMPARE(store.Count(), 3);
-        sim.terminate();
-        QVERIFY(sim.waitForFinished(5000));
+        run.sim.terminate();
+        QVERIFY(run.sim.waitForFinished(5000));
     }
 
     // A signal that comes while a dialog is open (here the device-not-found
