@@ -110,6 +110,10 @@ std::vector<Frame> ControllerModel::Handle(const Frame &request)
 void ControllerModel::Remember(const Frame &request)
 {
     requests_.push_back(request);
+    // A password typed for the login or the change is not kept: the history
+    // shows that it came and how long it was, not what it was.
+    if (request.command == cmd::Login || request.command == cmd::ChangePassword)
+        std::fill(requests_.back().data.begin(), requests_.back().data.end(), std::uint8_t{0});
     ++requestTotal_;
     if (requests_.size() > RequestHistory)
         requests_.pop_front();

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes
     std::vector<std::uint8_t> wire;
     replyDelayMs_ = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto request = parser_.Push(bytes[i]);
+        auto request = parser_.Push(bytes[i]);
         if (!request)
             continue;
         for (const Frame &reply : model_.Handle(*request)) {
@@ -42,6 +42,8 @@ std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes
             replyDelayMs_ = std::max(replyDelayMs_, out.delayMs);
             wire.insert(wire.end(), out.wire.begin(), out.wire.end());
         }
+        // Handled: its bytes (a password among them) do not linger in freed memory.
+        std::fill(request->data.begin(), request->data.end(), std::uint8_t{0});
     }
     return wire;
 }

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/driver_choice.h"
+#include "app/exit_signals.h"
 #include "app/program.h"
 #include "core/desktop_look.h"
 #include "core/splash_window.h"
@@ -125,6 +126,7 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     // The main window hides while no controller answers; the program ends
     // when that window closes, not when no window happens to be visible.
     app.setQuitOnLastWindowClosed(false);
+    ExitSignals exitSignals;
 
     ProgramLink wire(line);
     if (!wire.AttachTrace(line.traceFile))
@@ -141,6 +143,10 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     options.factoryButtons = line.factoryButtons;
     Program program(codec, link, poll, prompts, clock, options);
     prompts.SetParent(&program.MainWindow());
+    QObject::connect(&exitSignals, &ExitSignals::Received, &program, [&program](int number) {
+        std::fprintf(stderr, "harlix: %s received, ending\n", qUtf8Printable(ExitSignals::Name(number)));
+        program.EndNow();
+    });
     bool over = false;
     QObject::connect(&program, &Program::Finished, &app, [&over](int code) {
         over = true;

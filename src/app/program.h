@@ -46,6 +46,8 @@ public:
     OperatorCommands &Commands() { return operatorCommands_; }
     void SetSplash(Form9 *splash) { lifecycle_.SetSplash(splash); }
 
+    // Ends the program at once, closing the bridge and the journal file.
+    void EndNow() { lifecycle_.EndNow(); }
     bool Ended() const { return lifecycle_.Ended(); }
     int ExitCode() const { return lifecycle_.ExitCode(); }
 

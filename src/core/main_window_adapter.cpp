@@ -118,7 +118,7 @@ void MainWindowAdapter::EndRefill(bool refilled)
     }
 }
 
-void MainWindowAdapter::ShowRefillError(const QString &message)
+void MainWindowAdapter::ShowJournalError(const QString &message)
 {
     prompts_.ShowError(message);
 }

@@ -38,7 +38,7 @@ public:
     // JournalView
     void BeginRefill() override;
     void EndRefill(bool refilled) override;
-    void ShowRefillError(const QString &message) override;
+    void ShowJournalError(const QString &message) override;
     void SetLostCaption(const QString &caption) override;
     void SetOrderCaption(const QString &caption) override;
 

@@ -70,7 +70,23 @@ bool ProgramLifecycle::OpenJournalStore()
     }
     if (result.status == StoreOpenResult::Status::MovedAsideAndCreated)
         qWarning("%s", qUtf8Printable(result.message));
+    ReportReadOnlyJournal(result);
     return true;
+}
+
+// Said at once, so that nobody waits for a download the file will not keep;
+// once for as long as the reason stays, not at every reconnection.
+void ProgramLifecycle::ReportReadOnlyJournal(const StoreOpenResult &result)
+{
+    if (result.message == readOnlyReported_)
+        return;
+    readOnlyReported_ = result.status == StoreOpenResult::Status::OpenedReadOnly ? result.message : QString();
+    if (readOnlyReported_.isEmpty())
+        return;
+    std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(result.message));
+    const QFileInfo file(files_.journalPath);
+    w_.prompts.ShowError(startup_message::JournalReadOnly(result.readOnly, file.absoluteFilePath(),
+                                                          QFileInfo(file.canonicalFilePath()).absolutePath()));
 }
 
 bool ProgramLifecycle::CountBridges()
@@ -110,6 +126,25 @@ void ProgramLifecycle::CloseHandling()
     CloseFade(w_.form, *w_.form.ui().Timer2, splash_);
     w_.cycle.Stop();
     w_.store.Close();
+    emit Finished(exitCode_);
+}
+
+void ProgramLifecycle::EndNow()
+{
+    // A closing already under way ends by itself within its fade.
+    if (closing_ || ended_)
+        return;
+    closing_ = true;
+    ended_ = true;
+    w_.cycle.Stop();
+    // The bridge's lock and the journal file are let go here, while the
+    // dialog or exchange the signal came in may still be on its way out.
+    if (w_.codec.Port().IsOpen())
+        w_.codec.Port().CloseDevice();
+    w_.store.Close();
+    w_.form.hide();
+    if (splash_)
+        splash_->EndSplash();
     emit Finished(exitCode_);
 }
 

@@ -55,6 +55,9 @@ public:
     void StartupSequence();
     // The main window closes: fade, stop polling, close the journal.
     void CloseHandling();
+    // Ends the program at once (asked from outside, by a signal): as closing
+    // the main window, without the fade, and the bridge is closed too.
+    void EndNow();
 
     // A fatal start-up check failed: its message was shown and the program
     // ends without the closing fade.
@@ -71,12 +74,14 @@ private:
     bool LoadDictionary();
     bool OpenJournalStore();
     bool CountBridges();
+    void ReportReadOnlyJournal(const StoreOpenResult &result);
 
     World w_;
     ProgramFiles files_;
     Form9 *splash_ = nullptr;
     bool ended_ = false;
     bool closing_ = false;
+    QString readOnlyReported_;   // why the journal file is not written, as last said
     int exitCode_ = 0;
 };
 

@@ -2,9 +2,13 @@
 // The fatal start-up messages. Each is two lines joined by LF CR, the line
 // break the program's Russian messages use (shown through DisplayText).
 
+#include "journal/journal_store.h"
+
 #include <QString>
 
 namespace harlix::startup_message {
+
+using JournalStoreReadOnly = StoreOpenResult::ReadOnly;
 
 inline const QString LineBreak = QStringLiteral("\n\r");
 
@@ -37,6 +41,27 @@ inline QString JournalFileUnusable()
     return TwoLines(QStringLiteral("Невозможно создать файл базы данных, проверьте права доступа "
                                    "в текущей папке, свободное место на диске..."),
                     ProgramWillEnd());
+}
+
+// kv_data.kvf holds our journal but will not be written; `path` names it,
+// `folder` its folder. The program goes on with the journal it holds.
+inline QString JournalReadOnly(JournalStoreReadOnly why, const QString &path, const QString &folder)
+{
+    QString first;
+    switch (why) {
+    case JournalStoreReadOnly::InUse:
+        first = QStringLiteral("Файл журнала %1 уже открыт другой копией harlix.").arg(path);
+        break;
+    case JournalStoreReadOnly::FileNotWritable:
+        first = QStringLiteral("Файл журнала %1 закрыт для записи.").arg(path);
+        break;
+    case JournalStoreReadOnly::FolderNotWritable:
+        first = QStringLiteral("Папка %1 закрыта для записи, файл журнала %2 не может быть изменён.").arg(folder, path);
+        break;
+    case JournalStoreReadOnly::No:
+        return {};
+    }
+    return TwoLines(first, QStringLiteral("Журнал из файла показан, но прочитанный журнал в файл записан не будет."));
 }
 
 // No USB bridge is attached.

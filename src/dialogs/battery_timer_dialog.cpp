@@ -53,6 +53,15 @@ std::optional<BatteryTimerReply> OfferedTimer(const WakeCodec &codec, bool recei
     return reply;
 }
 
+// The write went out but no acknowledgement came: the controller may or may
+// not hold the new value, and the window keeps showing the old one.
+QString TimerNotConfirmedMessage(const QString &typed)
+{
+    return QStringLiteral("Контроллер не подтвердил новое значение таймера батареи: %1.\n\r"
+                          "Значение могло быть не установлено.")
+        .arg(typed);
+}
+
 } // namespace
 
 bool AcceptableTimerValue(const QString &text, int maximum)
@@ -169,6 +178,8 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
     const bool written = RunExchange(codec, CommandOf(cmd::BatteryTimerWrite, Sender::SysInfoDialog));
     if (written && codec.RxCommand == cmd::BatteryTimerWrite)
         outcome.written = typed;
+    else
+        context.prompts.ShowError(TimerNotConfirmedMessage(typed));
     return outcome;
 }
 

@@ -78,7 +78,7 @@ struct BatteryTimerOutcome {
 // Button2Click of Form10 between stopping and restarting its timer: reads
 // the timer, shows AkbTimeSet over the backdrop and writes the value chosen.
 // Nothing is written when the controller offers no timer or the engineer
-// cancels.
+// cancels; a write the controller does not acknowledge is reported.
 BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent);
 
 } // namespace harlix

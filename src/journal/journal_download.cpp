@@ -61,6 +61,8 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
         diagnostics_->SetLostCaption(StartedCaption);
     }
     SendRequest(codec_, StreamCommand());
+    blocksAsked_ = BlocksFor(count);
+    blocksReceived_ = 0;
     if (diagnostics_)
         diagnostics_->ShowProgress(0, count);
 
@@ -68,6 +70,7 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
     for (int expected = 0; expected < count;) {
         if (ReceiveBlock(expected)) {
             expected += RecordsPerBlock;
+            ++blocksReceived_;
             if (diagnostics_)
                 diagnostics_->ShowProgress(std::min(expected, count), count);
             continue;
@@ -78,6 +81,14 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
             return std::nullopt;
     }
     return JournalEntriesFromBytes(buffer_, count);
+}
+
+QString ReadStoppedMessage(int blocksMissing, int blocksAsked)
+{
+    return QStringLiteral("Чтение журнала прервано: контроллер не передал блоков: %1 из %2.\n\r"
+                          "Записи, сохранённые ранее, не изменены.")
+        .arg(blocksMissing)
+        .arg(blocksAsked);
 }
 
 } // namespace harlix

@@ -50,13 +50,23 @@ public:
     // when the stream broke off: the caller's journal then stays as it was.
     std::optional<QList<JournalEntry>> Run(int count);
 
+    // Of the last Run: the blocks it asked for and those that never came.
+    int BlocksAsked() const { return blocksAsked_; }
+    int BlocksMissing() const { return blocksAsked_ - blocksReceived_; }
+
 private:
     bool ReceiveBlock(int expected);
 
     WakeCodec &codec_;
     DownloadDiagnostics *diagnostics_;
+    int blocksAsked_ = 0;
+    int blocksReceived_ = 0;
     // Block k fills records 25k..25k+24; 500 is a whole number of blocks.
     std::array<std::uint8_t, MaxRecords * JournalRecord::kSize> buffer_{};
 };
+
+// What the engineer reads when a read was given up: how much of the journal
+// did not come, and that the journal kept on this computer is unchanged.
+QString ReadStoppedMessage(int blocksMissing, int blocksAsked);
 
 } // namespace harlix

@@ -28,6 +28,8 @@ void JournalReader::CountArrived()
         return;
     if (const std::optional<QList<JournalEntry>> entries = download.Run(count))
         Refill(*entries);
+    else
+        view_.ShowJournalError(ReadStoppedMessage(download.BlocksMissing(), download.BlocksAsked()));
 }
 
 void JournalReader::ReadNext()
@@ -41,7 +43,7 @@ void JournalReader::Refill(const QList<JournalEntry> &entries)
     const StoreResult result = store_.Refill(entries);
     view_.EndRefill(result.ok);
     if (!result.ok)
-        view_.ShowRefillError(result.message);
+        view_.ShowJournalError(result.message);
 }
 
 } // namespace harlix

@@ -21,7 +21,8 @@ public:
     // after a refill it shows the newest record.
     virtual void BeginRefill() = 0;
     virtual void EndRefill(bool refilled) = 0;
-    virtual void ShowRefillError(const QString &message) = 0;
+    // A read that was given up, or a journal that could not be kept.
+    virtual void ShowJournalError(const QString &message) = 0;
 };
 
 class JournalReader {

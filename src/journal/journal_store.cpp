@@ -6,7 +6,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace harlix {
 namespace {
@@ -117,6 +125,32 @@ QDateTime TimeFromText(QStringView text)
 
 StoreResult Failure(const QString &message) { return {false, message}; }
 
+// The folder SQLite writes its rollback journal into: that of the file
+// itself, wherever a symlink to it lies.
+QString FolderOf(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString real = info.canonicalPath();
+    return real.isEmpty() ? info.absolutePath() : real;
+}
+
+QString ReadOnlyMessage(const QString &path, StoreOpenResult::ReadOnly why)
+{
+    using ReadOnly = StoreOpenResult::ReadOnly;
+    switch (why) {
+    case ReadOnly::InUse:
+        return QStringLiteral("The journal file %1 is in use by another harlix: it is shown, not written").arg(path);
+    case ReadOnly::FileNotWritable:
+        return QStringLiteral("The journal file %1 is not writable: it is shown, not written").arg(path);
+    case ReadOnly::FolderNotWritable:
+        return QStringLiteral("The folder %1 of the journal file %2 is not writable: the journal is shown, not written")
+            .arg(FolderOf(path), path);
+    case ReadOnly::No:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 QString JournalStore::DefaultFileName() { return QStringLiteral("kv_data.kvf"); }
@@ -132,7 +166,11 @@ QString MovedAsideName(const QString &path)
 
 JournalStore::JournalStore(QObject *parent) : QObject(parent) {}
 
-JournalStore::~JournalStore() { Disconnect(); }
+JournalStore::~JournalStore()
+{
+    Disconnect();
+    LetFileGo();
+}
 
 bool JournalStore::IsOpen() const { return !connection_.isEmpty(); }
 
@@ -169,6 +207,40 @@ void JournalStore::Disconnect()
     QSqlDatabase::removeDatabase(connection_);
     connection_.clear();
     path_.clear();
+    readOnly_ = false;
+    unsaved_.reset();
+}
+
+// The hold is a lock on a descriptor of our own; it is let go only after the
+// database is closed, since closing any descriptor of a file drops the
+// process's POSIX locks on it, SQLite's included.
+bool JournalStore::HoldFile([[maybe_unused]] const QString &path)
+{
+    LetFileGo();
+#if defined(Q_OS_UNIX)
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return true;   // nothing to hold; opening the journal itself says why
+    int locked = 0;
+    do
+        locked = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        ::close(handle);
+        return false;
+    }
+    holdHandle_ = handle;
+#endif
+    return true;
+}
+
+void JournalStore::LetFileGo()
+{
+#if defined(Q_OS_UNIX)
+    if (holdHandle_ >= 0)
+        ::close(holdHandle_);
+#endif
+    holdHandle_ = -1;
 }
 
 void JournalStore::Close()
@@ -176,6 +248,7 @@ void JournalStore::Close()
     if (!IsOpen())
         return;
     Disconnect();
+    LetFileGo();
     sortedByTime_ = false;
     emit Reset();
 }
@@ -215,6 +288,7 @@ StoreOpenResult JournalStore::Open(const QString &path)
     // One reset for the whole reopening, so a grid reloads once.
     const bool wasOpen = IsOpen();
     Disconnect();
+    LetFileGo();
     const StoreOpenResult result = OpenOrCreate(path);
     if (result.ok() || wasOpen)
         emit Reset();
@@ -224,35 +298,63 @@ StoreOpenResult JournalStore::Open(const QString &path)
 StoreOpenResult JournalStore::OpenOrCreate(const QString &path)
 {
     using Status = StoreOpenResult::Status;
-    using Verdict = FileCheck::Verdict;
 
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         const StoreResult created = CreateEmpty(path);
         if (!created.ok)
-            return {Status::Failed, QStringLiteral("The journal file %1 cannot be created: %2").arg(path, created.message), {}};
-        return {Status::CreatedNew, QStringLiteral("A new journal file %1 was made").arg(path), {}};
+            return {Status::Failed, {}, QStringLiteral("The journal file %1 cannot be created: %2").arg(path, created.message), {}};
+        if (HoldFile(path))
+            return {Status::CreatedNew, {}, QStringLiteral("A new journal file %1 was made").arg(path), {}};
+        Disconnect();   // another program made it at the same moment and holds it
     }
+    return OpenExisting(path);
+}
+
+StoreOpenResult JournalStore::OpenExisting(const QString &path)
+{
+    using Status = StoreOpenResult::Status;
+    using ReadOnly = StoreOpenResult::ReadOnly;
+    using Verdict = FileCheck::Verdict;
+
+    ReadOnly readOnly = ReadOnly::No;
+    if (!HoldFile(path))
+        readOnly = ReadOnly::InUse;
+    else if (!QFileInfo(path).isWritable())
+        readOnly = ReadOnly::FileNotWritable;
+    else if (!QFileInfo(FolderOf(path)).isWritable())
+        readOnly = ReadOnly::FolderNotWritable;
+    const auto failed = [this](const QString &message) {
+        Disconnect();
+        LetFileGo();
+        return StoreOpenResult{Status::Failed, {}, message, {}};
+    };
 
     // Opening reads nothing of the file yet: a failure here (no SQLite
     // driver, no permission, a folder in its place) says nothing against it.
     QString problem;
-    if (!Connect(path, false, &problem))
-        return {Status::Failed, QStringLiteral("The journal file %1 does not open: %2").arg(path, problem), {}};
+    if (!Connect(path, readOnly != ReadOnly::No, &problem))
+        return failed(QStringLiteral("The journal file %1 does not open: %2").arg(path, problem));
     const FileCheck check = CheckFile(connection_);
     switch (check.verdict) {
     case Verdict::Ours:
-        return {Status::Opened, {}, {}};
+        if (readOnly == ReadOnly::No)
+            return {Status::Opened, {}, {}, {}};
+        readOnly_ = true;
+        return {Status::OpenedReadOnly, readOnly, ReadOnlyMessage(path, readOnly), {}};
     case Verdict::Busy:
-        Disconnect();
-        return {Status::Failed, QStringLiteral("The journal file %1 is held by another program: %2").arg(path, check.reason), {}};
+        return failed(QStringLiteral("The journal file %1 is held by another program: %2").arg(path, check.reason));
     case Verdict::Unreadable:
-        Disconnect();
-        return {Status::Failed, QStringLiteral("The journal file %1 cannot be read: %2").arg(path, check.reason), {}};
+        return failed(QStringLiteral("The journal file %1 cannot be read: %2").arg(path, check.reason));
     case Verdict::NotOurs:
         Disconnect();
         break;
     }
+    if (readOnly == ReadOnly::InUse)
+        return failed(QStringLiteral("The journal file %1 is in use by another harlix and is not a journal of this "
+                                     "program (%2)")
+                          .arg(path, check.reason));
+    LetFileGo();
     return MoveAsideAndCreate(path, check.reason);
 }
 
@@ -262,7 +364,7 @@ StoreOpenResult JournalStore::MoveAsideAndCreate(const QString &path, const QStr
     const QString aside = MovedAsideName(path);
     QFile file(path);
     if (!file.rename(aside)) {
-        return {Status::Failed,
+        return {Status::Failed, {},
                 QStringLiteral("%1 is not a journal of this program (%2) and cannot be renamed to %3: %4")
                     .arg(path, reason, aside, file.errorString()),
                 {}};
@@ -272,12 +374,13 @@ StoreOpenResult JournalStore::MoveAsideAndCreate(const QString &path, const QStr
 
     const StoreResult created = CreateEmpty(path);
     if (!created.ok) {
-        return {Status::Failed,
+        return {Status::Failed, {},
                 QStringLiteral("The journal file %1 was kept as %2, but a new one cannot be created: %3")
                     .arg(path, aside, created.message),
                 aside};
     }
-    return {Status::MovedAsideAndCreated,
+    HoldFile(path);
+    return {Status::MovedAsideAndCreated, {},
             QStringLiteral("%1 is not a journal of this program (%2); it was kept as %3 and a new empty journal was made")
                 .arg(path, reason, aside),
             aside};
@@ -306,6 +409,12 @@ StoreResult JournalStore::Refill(const QList<JournalEntry> &entries)
 {
     if (!IsOpen())
         return Failure(QStringLiteral("Журнал не открыт"));
+    if (readOnly_) {
+        unsaved_ = entries;
+        sortedByTime_ = true;
+        emit Reset();
+        return {true, {}};
+    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction())
         return Failure(QStringLiteral("Журнал не записан: %1").arg(db.lastError().text()));
@@ -345,6 +454,8 @@ int JournalStore::Count() const
 {
     if (!IsOpen())
         return 0;
+    if (unsaved_)
+        return int(unsaved_->size());
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM journal")) || !query.next())
         return 0;
@@ -357,6 +468,12 @@ QList<JournalEntry> JournalStore::Entries(JournalOrder order) const
     if (!IsOpen())
         return entries;
     const bool byTime = order == JournalOrder::ByTime || sortedByTime_;
+    if (unsaved_) {
+        entries = *unsaved_;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const JournalEntry &a, const JournalEntry &b) { return a.time < b.time; });
+        return entries;
+    }
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
     if (!query.exec(byTime ? QStringLiteral("SELECT datetime, code1, code2 FROM journal ORDER BY datetime, id")

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace harlix {
 
@@ -17,10 +18,20 @@ struct StoreOpenResult {
         Opened,               // the file held a journal store
         CreatedNew,           // there was no file; a new empty store was made
         MovedAsideAndCreated, // the file was not our journal; kept under movedAsideTo
+        OpenedReadOnly,       // the file holds our journal and is shown, but is not written
+                              // (see readOnly and message)
         Failed,               // no store could be opened or made (see message); the file stays
                               // where it was unless movedAsideTo is set
     };
+    // Why a journal is shown but not written.
+    enum class ReadOnly {
+        No,
+        InUse,           // another harlix has the file
+        FileNotWritable, // the file may be read, not written
+        FolderNotWritable, // its folder takes no new files (SQLite writes one beside it)
+    };
     Status status = Status::Failed;
+    ReadOnly readOnly = ReadOnly::No;
     QString message;      // what went wrong or what was done, for a person
     QString movedAsideTo; // with MovedAsideAndCreated
     bool ok() const { return status != Status::Failed; }
@@ -47,6 +58,8 @@ public:
     // Opens the store at `path`, making a new empty one when there is none or
     // when the file is not our journal (which is moved aside, never lost). A
     // file that cannot be opened or read just now fails and stays untouched.
+    // The store holds the file for itself while it is open: a journal that
+    // another store holds, or that cannot be written, opens read-only.
     StoreOpenResult Open(const QString &path = DefaultFileName());
     // Opens an existing store for reading only; never creates or changes a file.
     StoreResult OpenReadOnly(const QString &path);
@@ -55,8 +68,11 @@ public:
     QString FilePath() const { return path_; }
 
     // Replaces the whole journal with `entries`: all of them or, on any
-    // failure, none (the previous journal stays as it was).
+    // failure, none (the previous journal stays as it was). A store opened
+    // read-only keeps them for as long as it is open, without writing them.
     StoreResult Refill(const QList<JournalEntry> &entries);
+    // False when the journal shown is not written to the file.
+    bool Writable() const { return IsOpen() && !readOnly_; }
 
     int Count() const;
     QList<JournalEntry> Entries(JournalOrder order = JournalOrder::AsShown) const;
@@ -75,10 +91,17 @@ private:
     StoreOpenResult MoveAsideAndCreate(const QString &path, const QString &reason);
     StoreResult CreateSchema();
     StoreResult CreateEmpty(const QString &path);
+    StoreOpenResult OpenExisting(const QString &path);
+    bool HoldFile(const QString &path);
+    void LetFileGo();
 
     QString connection_;
     QString path_;
     bool sortedByTime_ = false;
+    bool readOnly_ = false;
+    int holdHandle_ = -1;   // the descriptor whose lock keeps other stores off the file
+    // A journal read while the file cannot be written, shown until closing.
+    std::optional<QList<JournalEntry>> unsaved_;
     std::function<void(int)> refillRowHook_;
 };
 

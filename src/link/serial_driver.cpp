@@ -1,5 +1,7 @@
 #include "link/serial_driver.h"
 
+#include "link/device_lock.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,22 +21,42 @@ namespace harlix {
 
 namespace {
 
-// Why `path` would not open, in words that say what to do about it.
-QString DescribeOpenFailure(const QString &path, const QSerialPort &port)
+QString InUseBy(const QString &path)
+{
+    return QStringLiteral("%1 is in use by another program").arg(path);
+}
+
+// Why `path` (the device `device`) would not open, in words that say what
+// to do about it.
+QString DescribeOpenFailure(const QString &path, const QString &device, const QSerialPort &port)
 {
     if (port.error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
         return QStringLiteral("No such device: %1").arg(path);
 #if defined(Q_OS_UNIX)
-    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
         return QStringLiteral("Permission denied on %1: add your user to the dialout group (then log in again), "
                               "or install the udev rule")
             .arg(path);
 #endif
+    // A lock file whose program is gone and that is not ours to remove
+    // (another user's): no program uses the device, the file stands in the way.
+    if (const std::optional<StaleLockFile> stale = FindStaleLockFile(device))
+        return QStringLiteral("%1 is blocked by the lock file %2 of process %3, which no longer runs: remove that file")
+            .arg(path, stale->path)
+            .arg(stale->pid);
     // The device is there and ours to open: someone else has it (the
     // serial driver reports a lock or an exclusive open as a refusal).
     if (port.error() == QSerialPort::PermissionError || port.error() == QSerialPort::OpenError)
-        return QStringLiteral("%1 is in use by another program").arg(path);
+        return InUseBy(path);
     return QStringLiteral("%1 cannot be opened: %2").arg(path, port.errorString());
+}
+
+// A lock file left by a program that no longer runs is removed, where this
+// user may; true when one was.
+bool RemoveStaleLockFile(const QString &device)
+{
+    const std::optional<StaleLockFile> stale = FindStaleLockFile(device);
+    return stale && QFile::remove(stale->path);
 }
 
 // FTDI bridges hold received bytes up to 16 ms before passing them on; the
@@ -141,9 +163,23 @@ FtStatus SerialDriver::Open(int index, FtHandle &handle)
     if (port_ && port_->isOpen())
         return FT_DEVICE_NOT_OPENED;   // one bridge at a time, as the program uses them
     const QString &path = bridges_[index].path;
-    port_ = std::make_unique<QSerialPort>(path);
-    if (!port_->open(QIODevice::ReadWrite)) {
-        openProblem_ = DescribeOpenFailure(path, *port_);
+    // The device itself, whatever name led to it: its lock file and the
+    // lock on its descriptor are the same for every name.
+    const QString device = CanonicalDevicePath(path);
+    port_ = std::make_unique<QSerialPort>(device);
+    bool opened = port_->open(QIODevice::ReadWrite);
+    if (!opened && RemoveStaleLockFile(device)) {
+        port_ = std::make_unique<QSerialPort>(device);
+        opened = port_->open(QIODevice::ReadWrite);
+    }
+    if (!opened) {
+        openProblem_ = DescribeOpenFailure(path, device, *port_);
+        port_.reset();
+        return FT_DEVICE_NOT_OPENED;
+    }
+    if (!LockOpenDevice(*port_)) {
+        openProblem_ = InUseBy(path);
+        port_->close();
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }

@@ -221,6 +221,31 @@ private slots:
         world.Window().ui().Button2->click();   // "FanOn"
         QVERIFY(TxDataIsClear(world.codec));
     }
+
+    // The in-process controller remembers its last requests; the passwords
+    // typed for a login and a change are not among what it keeps.
+    void typedPasswordsAreNotKeptInTheControllersHistory()
+    {
+        Locked world;
+        world.prompts.AnswerDialog(Login("wrong1"));
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(3);
+        world.prompts.AnswerConfirm(true);
+        world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
+        world.Window().ui().Button6->click();
+        world.Ticks(1);
+        QCOMPARE(world.controller.State().password.current, sim::MakePasswordField("abc123"));
+
+        int secretCarrying = 0;
+        for (const sim::Frame &frame : world.controller.Model().Requests()) {
+            const QByteArray data(reinterpret_cast<const char *>(frame.data.data()), qsizetype(frame.data.size()));
+            for (const char *typed : {"wrong1", "s3cret", "abc123"})
+                QVERIFY2(!data.contains(typed), typed);
+            if (frame.command == cmd::Login || frame.command == cmd::ChangePassword)
+                ++secretCarrying;
+        }
+        QCOMPARE(secretCarrying, 3);
+    }
 };
 
 QTEST_MAIN(PasswordFlowTest)

@@ -23,7 +23,7 @@ namespace {
 using Kind = ScriptedPrompts::Kind;
 using Button = QPushButton *Form1Controls::*;
 
-constexpr int TickGapMs = 300;   // what the 500 ms timer leaves after a 200 ms receive
+constexpr int TickGapMs = 500;   // the poll timer starts again when a tick ends
 
 enum class LineFault { LateReply, LostReply, StrayFrame };
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 QString Program(const char *name)
@@ -42,6 +44,69 @@ private:
     QProcess &sim_;
 };
 
+// Starts harlix-sim with `arguments` and gives the pseudo-terminal it serves.
+QString StartSim(QProcess &sim, const QStringList &arguments)
+{
+    sim.start(Program("harlix-sim"), arguments);
+    if (!sim.waitForStarted(5000))
+        return {};
+    sim.setReadChannel(QProcess::StandardOutput);
+    QDeadlineTimer started(10000);
+    while (!sim.canReadLine() && !started.hasExpired())
+        sim.waitForReadyRead(100);
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+// Starts harlix offscreen in `folder` with `arguments`.
+bool StartHarlix(QProcess &harlix, const QString &folder, const QStringList &arguments)
+{
+    harlix.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    harlix.setProcessEnvironment(env);
+    harlix.start(Program("harlix"), arguments);
+    return harlix.waitForStarted(5000);
+}
+
+// Standard error of `process` until it holds `text` or `ms` have passed.
+QByteArray ErrorsUntil(QProcess &process, const QByteArray &text, int ms)
+{
+    QByteArray said;
+    const QDeadlineTimer deadline(ms);
+    while (!said.contains(text) && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        said += process.readAllStandardError();
+    }
+    return said;
+}
+
+// harlix in a folder of its own on a harlix-sim whose journal holds `records`.
+struct HarlixOnSim {
+    QTemporaryDir dir;
+    QProcess sim;
+    QProcess harlix;
+    QString path;
+
+    bool Start(int records)
+    {
+        path = StartSim(sim, {"--trace", "--journal", QString::number(records), "--live", "off"});
+        return path.startsWith("/dev/") && StartHarlix(harlix, dir.path(), {"--port", path});
+    }
+};
+
+// The serial lock file of `device` (/dev/pts/3: LCK..pts_3) in whichever
+// lock folder has one; empty when none has.
+QString SerialLockFileOf(const QString &device)
+{
+    const QString name = QStringLiteral("LCK..") + device.mid(5).replace('/', '_');
+    for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
+        const QString file = QLatin1String(folder) + QLatin1Char('/') + name;
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return {};
+}
+
 } // namespace
 
 class EndToEndTest : public QObject {
@@ -49,24 +114,10 @@ class EndToEndTest : public QObject {
 private slots:
     void harlixReadsTheJournalAndPollsTheControllerOverAPseudoTerminal()
     {
-        QTemporaryDir dir;
-        QProcess sim;
-        sim.start(Program("harlix-sim"), {"--trace", "--journal", "30", "--live", "off"});
-        QVERIFY(sim.waitForStarted(5000));
-        sim.setReadChannel(QProcess::StandardOutput);
-        QDeadlineTimer started(10000);
-        while (!sim.canReadLine() && !started.hasExpired())
-            sim.waitForReadyRead(100);
-        const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
-        QVERIFY(path.startsWith("/dev/"));
-
-        QProcess harlix;
-        harlix.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        harlix.setProcessEnvironment(env);
-        harlix.start(Program("harlix"), {"--port", path});
-        QVERIFY(harlix.waitForStarted(5000));
+        HarlixOnSim run;
+        QVERIFY(run.Start(30));
+        QProcess &sim = run.sim;
+        QProcess &harlix = run.harlix;
 
         Trace trace(sim);
         const QDeadlineTimer deadline(30000);
@@ -83,7 +134,7 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
 
         harlix::JournalStore store;
-        QVERIFY(store.OpenReadOnly(dir.filePath("kv_data.kvf")).ok);
+        QVERIFY(store.OpenReadOnly(run.dir.filePath("kv_data.kvf")).ok);
         QCOMPARE(store.Count(), 30);
     }
 
@@ -91,21 +142,57 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess harlix;
-        harlix.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        harlix.setProcessEnvironment(env);
-        harlix.start(Program("harlix"), {"--port", "/dev/ttyUSB-nonexistent"});
-        QVERIFY(harlix.waitForStarted(5000));
-        QByteArray said;
-        const QDeadlineTimer deadline(30000);
-        while (!said.contains("No such device") && !deadline.hasExpired()) {
-            harlix.waitForReadyRead(100);
-            said += harlix.readAllStandardError();
-        }
+        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}));
+        const QByteArray said = ErrorsUntil(harlix, "No such device", 30000);
         harlix.kill();
         harlix.waitForFinished(5000);
         QVERIFY2(said.contains("harlix: No such device: /dev/ttyUSB-nonexistent\n"), said.constData());
+    }
+
+    // Ended by a signal, harlix closes the bridge (its lock file goes) and
+    // the journal file, so that the next start, by anyone, finds both free.
+    void endingSignalsCloseTheBridgeAndTheJournal_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endingSignalsCloseTheBridgeAndTheJournal()
+    {
+        QFETCH(int, signalNumber);
+        HarlixOnSim run;
+        QVERIFY(run.Start(3));
+        QProcess &harlix = run.harlix;
+        Trace trace(run.sim);
+        QVERIFY(trace.WaitFor(0x31, 2, QDeadlineTimer(30000)));
+        const QString lockFile = SerialLockFileOf(run.path);
+        QVERIFY2(!lockFile.isEmpty(), "harlix holds the bridge with a lock file");
+
+        QCOMPARE(::kill(pid_t(harlix.processId()), signalNumber), 0);
+        QVERIFY(harlix.waitForFinished(10000));
+        QCOMPARE(harlix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(harlix.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(lockFile));
+        harlix::JournalStore store;
+        QCOMPARE(store.Open(run.dir.filePath("kv_data.kvf")).status, harlix::StoreOpenResult::Status::Opened);
+        QCOMPARE(store.Count(), 3);
+        run.sim.terminate();
+        QVERIFY(run.sim.waitForFinished(5000));
+    }
+
+    // A signal that comes while a dialog is open (here the device-not-found
+    // window) ends the program all the same.
+    void signalEndsTheProgramBehindAnOpenDialog()
+    {
+        QTemporaryDir dir;
+        QProcess harlix;
+        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}));
+        QVERIFY(ErrorsUntil(harlix, "No such device", 30000).contains("No such device"));
+        QCOMPARE(::kill(pid_t(harlix.processId()), SIGTERM), 0);
+        QVERIFY(harlix.waitForFinished(10000));
+        QCOMPARE(harlix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(harlix.exitCode(), 0);
     }
 };
 

@@ -103,7 +103,9 @@ private slots:
         QCOMPARE(world.Stored(), Expected(world.Controller()));
     }
 
-    void streamThatStopsLeavesTheJournalAsItWas()
+    // The engineer is told that the read stopped and how much of it is
+    // missing; the journal already kept stays.
+    void streamThatStopsLeavesTheJournalAsItWasAndSaysSo()
     {
         Started world(40);
         const QList<JournalEntry> before = world.Stored();
@@ -116,6 +118,9 @@ private slots:
         QCOMPARE(world.Stored(), before);
         QCOMPARE(world.poll.PendingCommand, 0);
         QCOMPARE(world.Window().ui().Button22->text(), QString("LOST"));
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
+                 QStringList{"Чтение журнала прервано: контроллер не передал блоков: 2 из 3.\n\r"
+                             "Записи, сохранённые ранее, не изменены."});
         QVERIFY(world.clock.NowMs() - start <= wake::WaitingFrameMs + 300 + 3 * 800);
         QVERIFY(world.link.Connected);   // the poll cycle's supervision carries on from here
     }

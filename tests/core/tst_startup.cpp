@@ -6,6 +6,7 @@
 #include "core/startup_messages.h"
 #include "link/commands.h"
 #include "journal/event_dictionary.h"
+#include "journal/journal_store.h"
 #include "support/program_world.h"
 
 #include <QCheckBox>
@@ -18,6 +19,16 @@
 
 using namespace harlix;
 using namespace harlix::test;
+
+namespace {
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -164,6 +175,67 @@ private slots:
         QVERIFY(!world.Window().isVisible());
         QVERIFY(!world.program->Store().IsOpen());
         QVERIFY(!world.Window().ui().Timer1->isActive());
+    }
+
+    // Asked to end from outside (a signal): as Exit, without the fade, and
+    // the bridge and the journal file are free for the next program.
+    void endingAtOnceClosesTheBridgeAndTheJournal()
+    {
+        ProgramWorld world;
+        world.driver.AddController();
+        world.Start();
+        world.Ticks(1);
+        QVERIFY(world.port.IsOpen());
+        QSignalSpy finished(world.program.get(), &Program::Finished);
+        world.program->EndNow();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), 0);
+        QVERIFY(world.prompts.asked.isEmpty());
+        QVERIFY(!world.Window().isVisible());
+        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.port.IsOpen());
+        QVERIFY(!world.program->Store().IsOpen());
+        JournalStore next;
+        QCOMPARE(next.Open(world.files.journalPath).status, StoreOpenResult::Status::Opened);
+
+        world.program->EndNow();   // a second signal changes nothing
+        QCOMPARE(finished.size(), 1);
+    }
+
+    // Two programs in one folder: the second one says at once that the
+    // journal file belongs to the first, shows it, and never writes it.
+    void secondProgramInTheSameFolderIsToldAndDoesNotWriteTheJournal()
+    {
+        ProgramWorld first;
+        first.driver.AddController().State().journal.records.assign(5, sim::JournalRecord{});
+        first.Start();
+        first.Ticks(1);
+        QCOMPARE(first.program->Store().Count(), 5);
+        const QByteArray bytes = ReadFile(first.files.journalPath);
+
+        ProgramWorld second;
+        second.files.journalPath = first.files.journalPath;
+        second.driver.AddController().State().journal.records.assign(8, sim::JournalRecord{});
+        second.Build();
+        second.Start();
+        const QFileInfo file(first.files.journalPath);
+        QCOMPARE(second.prompts.Texts(ScriptedPrompts::Kind::Error),
+                 QStringList{startup_message::JournalReadOnly(StoreOpenResult::ReadOnly::InUse, file.absoluteFilePath(),
+                                                              file.absolutePath())});
+        QVERIFY(second.prompts.Texts(ScriptedPrompts::Kind::Error).first().startsWith(
+            QStringLiteral("Файл журнала %1 уже открыт другой копией harlix.").arg(file.absoluteFilePath())));
+        QVERIFY(!second.program->Ended());
+        QCOMPARE(second.program->Store().Count(), 5);   // what the file holds
+
+        second.Ticks(1);   // the journal read: shown, not written
+        QCOMPARE(second.program->Store().Count(), 8);
+        QCOMPARE(first.program->Store().Count(), 5);
+        QCOMPARE(ReadFile(first.files.journalPath), bytes);
+
+        // Said once, not again at a reconnection.
+        second.link.Connected = false;
+        second.Ticks(1);
+        QCOMPARE(second.prompts.Texts(ScriptedPrompts::Kind::Error).size(), 1);
     }
 };
 

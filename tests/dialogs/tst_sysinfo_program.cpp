@@ -291,16 +291,23 @@ private slots:
         QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
     }
 
-    void unconfirmedWriteLeavesTheLabel_data()
+    // The old value stays shown, and the engineer is told, over the dimmed
+    // window, that the new one may not be set.
+    void unconfirmedWriteLeavesTheLabelAndSaysSo_data()
     {
         QTest::addColumn<int>("fault");
         QTest::newRow("no reply to the write") << int(sim::FaultKind::Silence);
         QTest::newRow("another reply code") << int(sim::FaultKind::WrongCommand);
     }
-    void unconfirmedWriteLeavesTheLabel()
+    void unconfirmedWriteLeavesTheLabelAndSaysSo()
     {
         QFETCH(int, fault);
         SysInfoWorld world;
+        bool dimmedBehindTheMessage = false;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.kind == ScriptedPrompts::Kind::Error)
+                dimmedBehindTheMessage = world.BackdropShown();
+        };
         QVERIFY(world.Open([&](Form10 &form) {
             const int mark = world.Mark();
             world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
@@ -313,7 +320,10 @@ private slots:
             QCOMPARE(form.ui().Label5->text(), QString("12"));
             QVERIFY(form.ui().Timer1->isActive());
         }));
-        QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
+                 QStringList{"Контроллер не подтвердил новое значение таймера батареи: 5.\n\r"
+                             "Значение могло быть не установлено."});
+        QVERIFY(dimmedBehindTheMessage);
     }
 };
 

@@ -338,6 +338,70 @@ private slots:
         QCOMPARE(second.Count(), 7);
     }
 
+    // Two programs in one folder: the second one shows the journal and what
+    // it reads, and leaves the file to the first.
+    void journalHeldByAnotherStoreIsShownButNotWritten()
+    {
+        MakeStore(path, Entries(5));
+        const QByteArray bytes = ReadFile(path);
+        auto first = std::make_unique<JournalStore>();
+        QCOMPARE(first->Open(path).status, Status::Opened);
+
+        JournalStore second;
+        const StoreOpenResult result = second.Open(path);
+        QCOMPARE(result.status, Status::OpenedReadOnly);
+        QCOMPARE(result.readOnly, StoreOpenResult::ReadOnly::InUse);
+        QVERIFY2(result.message.contains(path) && result.message.contains("another harlix"), qPrintable(result.message));
+        QVERIFY(!second.Writable());
+        QCOMPARE(second.Count(), 5);
+        QVERIFY(second.Refill(Entries(9, 3)).ok);
+        QCOMPARE(second.Count(), 9);
+        QCOMPARE(second.Entries(), SortedByTime(Entries(9, 3)));
+        QCOMPARE(first->Count(), 5);
+        QCOMPARE(ReadFile(path), bytes);
+
+        // The first one lets go when it closes; the file is then the next one's.
+        first.reset();
+        QCOMPARE(second.Open(path).status, Status::Opened);
+        QVERIFY(second.Writable());
+        QCOMPARE(second.Count(), 5);
+    }
+
+    void journalThatCannotBeWrittenIsShownReadOnly_data()
+    {
+        QTest::addColumn<bool>("lockFolder");
+        QTest::addColumn<int>("why");
+        QTest::newRow("file without write access") << false << int(StoreOpenResult::ReadOnly::FileNotWritable);
+        QTest::newRow("folder without write access") << true << int(StoreOpenResult::ReadOnly::FolderNotWritable);
+    }
+    void journalThatCannotBeWrittenIsShownReadOnly()
+    {
+        if (RunningAsRoot())
+            QSKIP("file permissions do not bind root");
+        QFETCH(bool, lockFolder);
+        QFETCH(int, why);
+        MakeStore(path, Entries(4));
+        const QByteArray bytes = ReadFile(path);
+        const QString locked = lockFolder ? folder->path() : path;
+        const QFile::Permissions before = QFile::permissions(locked);
+        QVERIFY(QFile::setPermissions(locked, before & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
+                                                        | QFile::WriteOther)));
+        JournalStore store;
+        const StoreOpenResult result = store.Open(path);
+        const bool refilled = store.Refill(Entries(7)).ok;
+        const int shown = store.Count();
+        store.Close();
+        QFile::setPermissions(locked, before);
+
+        QCOMPARE(result.status, Status::OpenedReadOnly);
+        QCOMPARE(int(result.readOnly), why);
+        QVERIFY2(result.message.contains(lockFolder ? "folder" : "not writable"), qPrintable(result.message));
+        QVERIFY(refilled);
+        QCOMPARE(shown, 7);
+        QCOMPARE(ReadFile(path), bytes);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+
     void readOnlyOpeningNeverMakesOrChangesAFile()
     {
         JournalStore store;

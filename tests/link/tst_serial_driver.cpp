@@ -5,9 +5,11 @@
 
 #include "link/serial_driver.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <termios.h>
 #include <sys/stat.h>
@@ -190,6 +192,63 @@ private slots:
         QVERIFY(held.Open());
         QCOMPARE(OpenProblemOf(held.pty.SlavePath()),
                  QStringLiteral("%1 is in use by another program").arg(held.pty.SlavePath()));
+    }
+
+    // One program per device, whatever name reaches it and whoever runs it
+    // (root passes the terminal's own exclusive open).
+    void deviceInUseIsRefusedUnderEveryName_data()
+    {
+        QTest::addColumn<bool>("throughSymlink");
+        QTest::addColumn<bool>("heldByHarlix");
+        QTest::newRow("its own name, held by harlix") << false << true;
+        QTest::newRow("a symlink, held by harlix") << true << true;
+        QTest::newRow("a symlink, locked by another program") << true << false;
+    }
+    void deviceInUseIsRefusedUnderEveryName()
+    {
+        QFETCH(bool, throughSymlink);
+        QFETCH(bool, heldByHarlix);
+        OpenBridge held;
+        QVERIFY(held.pty.Ok());
+        if (heldByHarlix)
+            QVERIFY(held.Open());
+        else
+            QCOMPARE(::flock(held.pty.Control(), LOCK_EX | LOCK_NB), 0);
+        QTemporaryDir dir;
+        const QString name = throughSymlink ? dir.filePath("bridge") : held.pty.SlavePath();
+        if (throughSymlink)
+            QVERIFY(QFile::link(held.pty.SlavePath(), name));
+        QCOMPARE(OpenProblemOf(name), QStringLiteral("%1 is in use by another program").arg(name));
+    }
+
+    // A lock file whose program is gone is not a program using the device:
+    // removed where this user may, named with what to do where not.
+    void lockFileOfAGoneProcessDoesNotHoldTheDevice()
+    {
+        Pty pty;
+        QVERIFY(pty.Ok());
+        QCOMPARE(::chmod(QFile::encodeName(pty.SlavePath()).constData(), 0666), 0);
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        const QString lockFile = QStringLiteral("/var/lock/LCK..") + pty.SlavePath().mid(5).replace('/', '_');
+        QFile file(lockFile);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(lockFile));
+        file.write(QStringLiteral("%1\nharlix\n%2\n").arg(gone).arg(QSysInfo::machineHostName()).toUtf8());
+        file.close();
+
+        if (::geteuid() == 0) {
+            // Another user may not remove root's lock file.
+            QCOMPARE(OpenProblemAsNobody(pty.SlavePath()),
+                     QStringLiteral("%1 is blocked by the lock file %2 of process %3, which no longer runs: "
+                                    "remove that file")
+                         .arg(pty.SlavePath(), lockFile)
+                         .arg(gone));
+        }
+        const QString problem = OpenProblemOf(pty.SlavePath());
+        QFile::remove(lockFile);
+        QCOMPARE(problem, QStringLiteral("(opened)"));
     }
 
     void openedBridgeTellsNoProblem()
