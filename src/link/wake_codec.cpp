@@ -83,6 +83,7 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 {
     const auto frame = wake::EncodeFrame(command, TxData.data(), count);
+    ++framesSent_;
     if (trace_)
         trace_->FrameSent(command & 0x7F, TxData.data(), count);
     return port_.WriteBuffer(static_cast<std::uint32_t>(frame.size()), frame.data());
@@ -122,6 +123,15 @@ bool WakeCodec::ReceiveFrame(std::uint32_t timeoutMs)
     const Outcome outcome = ReadFrame(timeoutMs);
     if (trace_)
         Report(outcome, timeoutMs, false);
+    return outcome == Outcome::Frame;
+}
+
+bool WakeCodec::ReceiveWaitingFrame()
+{
+    const Outcome outcome = ReadFrame(wake::WaitingFrameMs);
+    // Finding nothing waiting is what a look usually finds: no time-out.
+    if (trace_ && (outcome != Outcome::TimedOut || !skipped_.empty()))
+        Report(outcome, wake::WaitingFrameMs, false);
     return outcome == Outcome::Frame;
 }
 

@@ -21,6 +21,9 @@ constexpr int HuntLimit = 512;
 constexpr int BufferSize = 513;
 constexpr int MaxDataCount = 255;
 constexpr int MaxFrameSize = 1 + 2 * (2 + MaxDataCount + 1);   // every byte stuffed
+// The read time-out of a look at what is already waiting: the bytes of a
+// frame that has arrived follow each other at once.
+constexpr std::uint32_t WaitingFrameMs = 1;
 
 // The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
 constexpr std::int64_t LineBaud = 115200;
@@ -66,9 +69,14 @@ public:
     // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
     // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
+    // A frame that has already arrived, read without waiting for one.
+    bool ReceiveWaitingFrame();
     // A receive whose frame is thrown away unread: a late reply still on its
     // way before a request that must not meet it. True when it swallowed one.
     bool DiscardFrame(std::uint32_t timeoutMs);
+
+    // Frames sent since the program started: who sent last on the line.
+    std::uint64_t FramesSent() const { return framesSent_; }
 
     UsbPort &Port() { return port_; }
     // Where frames, time-outs and discards are reported; null for none.
@@ -93,6 +101,7 @@ private:
     Clock &clock_;
     std::int64_t deadlineMs_ = 0;        // of the receive under way, clock time
     std::int64_t readTimeoutMs_ = 0;     // the read time-out the port has now
+    std::uint64_t framesSent_ = 0;
     WireTrace *trace_ = nullptr;
     int framePosition_ = 0;              // how far the frame being read came
     std::vector<std::uint8_t> skipped_;  // hunted past, kept only while tracing
