@@ -129,8 +129,8 @@ bool WakeCodec::ReceiveFrame(std::uint32_t timeoutMs)
 bool WakeCodec::ReceiveWaitingFrame()
 {
     const Outcome outcome = ReadFrame(wake::WaitingFrameMs);
-    // Finding nothing waiting is what a look usually finds: no time-out.
-    if (trace_ && (outcome != Outcome::TimedOut || !skipped_.empty()))
+    const bool nothingThere = outcome == Outcome::TimedOut && skipped_.empty();
+    if (trace_ && !nothingThere)
         Report(outcome, wake::WaitingFrameMs, false);
     return outcome == Outcome::Frame;
 }

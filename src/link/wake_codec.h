@@ -69,14 +69,16 @@ public:
     // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
     // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
-    // A frame that has already arrived, read without waiting for one.
+    // A frame that has already arrived, read without waiting for one. An
+    // empty line is the usual case and goes unreported.
     bool ReceiveWaitingFrame();
-    // A receive whose frame is thrown away unread: a late reply still on its
-    // way before a request that must not meet it. True when it swallowed one.
-    bool DiscardFrame(std::uint32_t timeoutMs);
 
     // Frames sent since the program started: who sent last on the line.
     std::uint64_t FramesSent() const { return framesSent_; }
+
+    // A receive whose frame is thrown away unread: a late reply still on its
+    // way before a request that must not meet it. True when it swallowed one.
+    bool DiscardFrame(std::uint32_t timeoutMs);
 
     UsbPort &Port() { return port_; }
     // Where frames, time-outs and discards are reported; null for none.
