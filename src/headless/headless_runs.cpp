@@ -33,9 +33,12 @@ RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries,
                         const HeadlessContext &c, const QString &csvPath)
 {
     const StoreResult refilled = store.Refill(entries);
+    // The store words its failure for the window; after its colon stands
+    // the database's own reason, which the English line keeps.
     if (!refilled.ok)
-        return JournalFailed(QStringLiteral("The journal was read but %1 could not be refilled: %2")
-                                 .arg(c.files.journalPath, refilled.message));
+        return JournalFailed(QStringLiteral("The journal was read but %1 could not be refilled; its previous records "
+                                            "are kept: %2")
+                                 .arg(c.files.journalPath, refilled.message.section(QStringLiteral(": "), 1)));
     // What --export-journal writes: the journal as stored, in time order.
     const ExportResult written = WriteJournalCsv(store.Entries(JournalOrder::ByTime), dictionary, csvPath);
     if (!written.ok)

@@ -4,6 +4,8 @@
 
 #include "headless_world.h"
 
+#include "headless/terminal_progress.h"
+
 #include "journal/event_dictionary.h"
 #include "journal/journal_export.h"
 #include "journal/journal_store.h"
@@ -121,6 +123,37 @@ private slots:
         QCOMPARE(result.code, ExitCode::Ok);
         QCOMPARE(ReadFile(world.Path("empty.csv")), QByteArray("Event time,Event description,ID1,ID2\r\n"));
         QCOMPARE(StoredCount(world.files.journalPath), 5);
+    }
+
+    void progressIsDrawnInPlaceOnlyOnATerminal_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("pipe or log") << false;
+    }
+    void progressIsDrawnInPlaceOnlyOnATerminal()
+    {
+        QFETCH(bool, terminal);
+        HeadlessWorld world;
+        FillJournal(world.controller, 60);
+        std::FILE *out = std::tmpfile();
+        {
+            TerminalProgress progress(out, terminal);
+            QCOMPARE(ReadJournal(world.Context(), world.Path("x.csv"), &progress).code, ExitCode::Ok);
+        }
+        QByteArray text(4096, '\0');
+        std::rewind(out);
+        text.truncate(static_cast<int>(std::fread(text.data(), 1, text.size(), out)));
+        std::fclose(out);
+        if (!terminal) {
+            QVERIFY(text.isEmpty());
+            return;
+        }
+        const QList<QByteArray> frames = text.split('\r');
+        QCOMPARE(frames.size(), 5);   // before the first block, then after each of three
+        QVERIFY(frames[1].startsWith("Reading the journal: 0 of 60 records [....."));
+        QVERIFY(frames[4].startsWith("Reading the journal: 60 of 60 records [#####"));
+        QVERIFY(frames[4].endsWith("100%\n"));
     }
 
     void unreadableDictionaryFailsBeforeTheControllerIsAsked()
