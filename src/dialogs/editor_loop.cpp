@@ -11,37 +11,12 @@
 
 namespace harlix {
 
-Countdown::Countdown(int seconds, int ticksPerStep)
-    : start_(seconds), reload_(ticksPerStep - 1), seconds_(seconds), ticks_(reload_)
-{
-}
-
-void Countdown::Tick()
-{
-    if (seconds_ == 0)
-        return;
-    if (ticks_ > 0) {
-        --ticks_;
-        return;
-    }
-    --seconds_;
-    ticks_ = reload_;
-}
-
-void Countdown::Restart(bool newPhase)
-{
-    seconds_ = start_;
-    if (newPhase)
-        ticks_ = reload_;
-}
-
 EditorLoop::EditorLoop(const EditorLoopTable &table, DialogContext &context, EditorHost &host)
     : table_(table),
       context_(context),
       host_(host),
-      countdown_(table.countdownSeconds, table.ticksPerStep),
-      pendingCode_(table.poll),
-      lastValidReplyMs_(context.clock.NowMs())
+      countdown_(context.clock, table.countdownSeconds),
+      pendingCode_(table.poll)
 {
 }
 
@@ -49,38 +24,42 @@ void EditorLoop::Tick()
 {
     if (finished_)
         return;
-    countdown_.Tick();
-    const bool runOut = countdown_.Seconds() == 0;
-    if (runOut && table_.atZero == AtZero::RequestExit)
-        RequestExit();
-    host_.ShowCountdown(countdown_.Seconds());
-    if (runOut && table_.atZero == AtZero::Close) {
+    if (ExitEscapeDue()) {
         Finish();
         return;
     }
-
-    if (!Exchange()) {
-        // The pending command goes out again on the next tick.
-        if (SilentTooLongAfterExit())
-            Finish();
+    const bool runOut = countdown_.RunOut();
+    host_.ShowCountdown(countdown_.Seconds());
+    if (runOut && table_.atZero == AtZero::Close && !farewell_)
+        farewell_ = host_.FarewellCommands();
+    if (farewell_) {
+        SayFarewell();
         return;
     }
-    lastValidReplyMs_ = context_.clock.NowMs();
-    host_.Heartbeat();
-    context_.link.LinkCredit = PollCycle::FullCredit;
-    Dispatch(context_.codec.RxCommand);
+    if (runOut)
+        RequestExit();
+
+    if (Exchange()) {
+        host_.Heartbeat();
+        context_.link.LinkCredit = PollCycle::FullCredit;
+        Dispatch(context_.codec.RxCommand);
+    }
+    // Otherwise the pending command goes out again on the next tick.
+    if (!finished_ && ExitEscapeDue())
+        Finish();
 }
 
-void EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> data)
+bool EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> data)
 {
     Q_ASSERT(static_cast<int>(data.size()) == CommandOf(code, table_.sender).dataCount);
+    if (ExitPending())
+        return code == table_.exit;
     std::copy(data.begin(), data.end(), context_.codec.TxData.begin());
-    if (code == table_.exit && pendingCode_ != table_.exit)
-        exitPendingSinceMs_ = context_.clock.NowMs();
-    else if (code != table_.exit)
-        exitPendingSinceMs_.reset();
+    if (code == table_.exit)
+        exitRequestedMs_ = context_.clock.NowMs();
     pendingCode_ = code;
     pendingCount_ = static_cast<std::uint8_t>(data.size());
+    return true;
 }
 
 bool EditorLoop::Exchange()
@@ -99,20 +78,38 @@ void EditorLoop::Dispatch(std::uint8_t reply)
         host_.Refresh(context_.codec.RxData.data(), context_.codec.RxCount);
         break;
     case ReplyAction::BackToPoll:
-        SetPending(table_.poll);
+        // An acknowledgement of some other command (a late one, or one the
+        // editor never sent) must not drop what is pending now.
+        if (reply == pendingCode_)
+            SetPending(table_.poll);
+        break;
+    case ReplyAction::Refusal:
+        if (!ExitPending())
+            SetPending(table_.poll);
         break;
     case ReplyAction::Close:
-        Finish();
+        if (reply == pendingCode_)
+            Finish();
         break;
     }
 }
 
-bool EditorLoop::SilentTooLongAfterExit() const
+bool EditorLoop::ExitEscapeDue() const
 {
-    if (table_.silentExitMs <= 0 || !exitPendingSinceMs_)
-        return false;
-    const std::int64_t silentSince = std::max(*exitPendingSinceMs_, lastValidReplyMs_);
-    return context_.clock.NowMs() - silentSince >= table_.silentExitMs;
+    return table_.exitEscapeMs > 0 && exitRequestedMs_
+           && context_.clock.NowMs() - *exitRequestedMs_ >= table_.exitEscapeMs;
+}
+
+void EditorLoop::SayFarewell()
+{
+    // One attempt each, one a tick so that no tick waits for more than one
+    // reply; the dialog closes whatever the controller answers.
+    if (!farewell_->empty()) {
+        RunExchange(context_.codec, CommandOf(farewell_->front(), table_.sender));
+        farewell_->erase(farewell_->begin());
+    }
+    if (farewell_->empty())
+        Finish();
 }
 
 void EditorLoop::Finish()
