@@ -72,7 +72,7 @@ AkbTimeSet::AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QW
     BuildWindow();
     ui_.Label3->setText(QString::number(reply.maximum));
     ui_.Edit1->setText(QString::number(reply.current));   // runs Edit1Change
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 AkbTimeSet::~AkbTimeSet()

@@ -200,7 +200,7 @@ void Form6::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form6::hideEvent(QHideEvent *event)

@@ -1,5 +1,6 @@
 #include "dialogs/paced_timer.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -8,10 +9,14 @@ namespace harlix {
 void PaceTicks(QTimer &timer, QWidget &dialog, std::function<void()> tick)
 {
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &dialog, [&timer, &dialog, tick = std::move(tick)] {
+    const int interval = timer.interval();
+    QObject::connect(&timer, &QTimer::timeout, &dialog, [&timer, &dialog, interval, tick = std::move(tick)] {
+        QElapsedTimer took;
+        took.start();
         tick();
-        if (dialog.isVisible() && !timer.isActive())
-            timer.start();
+        if (!dialog.isVisible() || timer.isActive())
+            return;
+        timer.start(static_cast<int>(PauseAfterTick(interval, took.elapsed())));
     });
 }
 

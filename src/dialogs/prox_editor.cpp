@@ -157,7 +157,7 @@ void Form7::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     CentreOnScreen(*this);
     loop_.RestartCountdown();
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form7::hideEvent(QHideEvent *event)

@@ -119,7 +119,7 @@ Form10::Form10(DialogContext context, const SystemInfoRecord &record)
     ui_.Label13->setText(QString::number(countdown_.Seconds()));
     ShowTexts(DescribeSystemInfo(record));
     BuildModePages(record);
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 Form10::~Form10()
@@ -269,7 +269,7 @@ void Form10::Button2Click()
     if (outcome.written)
         ui_.Label5->setText(*outcome.written);
     countdown_.Resume();
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form10::ReturnToFront()

@@ -1,9 +1,10 @@
 #pragma once
 // A dialog's ticks as its paced timer runs them, on a manual clock: each one
-// a whole interval (Dialog::TickMs) after the previous one ended. Use Next()
+// the pause PauseAfterTick gives after the previous one ended. Use Next()
 // for one tick, Until() to run the dialog out; Longest() is the longest
 // tick, the longest the window went without its event loop.
 
+#include "dialogs/paced_timer.h"
 #include "link/clock.h"
 
 #include <algorithm>
@@ -19,10 +20,11 @@ public:
 
     void Next()
     {
-        clock_.Advance(Dialog::TickMs);
+        clock_.Advance(ticks_ == 0 ? Dialog::TickMs : PauseAfterTick(Dialog::TickMs, last_));
         const std::int64_t start = clock_.NowMs();
         dialog_.Timer1Timer();
-        longest_ = std::max(longest_, clock_.NowMs() - start);
+        last_ = clock_.NowMs() - start;
+        longest_ = std::max(longest_, last_);
         ++ticks_;
     }
     void Next(int n)
@@ -47,6 +49,7 @@ public:
 private:
     ManualClock &clock_;
     Dialog &dialog_;
+    std::int64_t last_ = 0;
     std::int64_t longest_ = 0;
     int ticks_ = 0;
 };
