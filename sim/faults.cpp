@@ -26,14 +26,14 @@ std::vector<std::uint8_t> WithBadCrc(const Frame &reply)
 
 } // namespace
 
-std::vector<std::uint8_t> FaultInjector::Transmit(const Frame &reply)
+Transmission FaultInjector::Transmit(const Frame &reply)
 {
     if (pending_.empty())
-        return Encode(reply);
+        return {Encode(reply)};
     Fault &fault = pending_.front();
     if (fault.skip > 0) {
         --fault.skip;
-        return Encode(reply);
+        return {Encode(reply)};
     }
     const Fault applied = fault;
     if (fault.times != Fault::Forever && --fault.times <= 0)
@@ -41,13 +41,13 @@ std::vector<std::uint8_t> FaultInjector::Transmit(const Frame &reply)
     return Spoil(applied, reply);
 }
 
-std::vector<std::uint8_t> FaultInjector::Spoil(const Fault &fault, const Frame &reply)
+Transmission FaultInjector::Spoil(const Fault &fault, const Frame &reply)
 {
     switch (fault.kind) {
     case FaultKind::Silence:
         return {};
     case FaultKind::BadCrc:
-        return WithBadCrc(reply);
+        return {WithBadCrc(reply)};
     case FaultKind::Noise: {
         std::vector<std::uint8_t> wire;
         std::uniform_int_distribution<int> byte(0, 0xFE);
@@ -57,23 +57,31 @@ std::vector<std::uint8_t> FaultInjector::Spoil(const Fault &fault, const Frame &
         }
         const auto frame = Encode(reply);
         wire.insert(wire.end(), frame.begin(), frame.end());
-        return wire;
+        return {wire};
     }
     case FaultKind::CutOff: {
         auto wire = Encode(reply);
         wire.resize(std::max<std::size_t>(2, wire.size() / 2));
-        return wire;
+        return {wire};
     }
     case FaultKind::BadEscape: {
         auto wire = Encode(reply);
         const std::uint8_t broken[] = {wake::FESC, 0x05};
         wire.insert(wire.begin() + 3, std::begin(broken), std::end(broken));
-        return wire;
+        return {wire};
     }
     case FaultKind::WrongCommand:
-        return Encode(Frame{fault.command, reply.data});
+        return {Encode(Frame{fault.command, reply.data})};
+    case FaultKind::Late:
+        return {Encode(reply), fault.delayMs};
+    case FaultKind::Stray: {
+        auto wire = Encode(reply);
+        const auto copy = wire;
+        wire.insert(wire.end(), copy.begin(), copy.end());
+        return {wire};
     }
-    return Encode(reply);
+    }
+    return {Encode(reply)};
 }
 
 } // namespace harlix::sim

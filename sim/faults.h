@@ -19,6 +19,8 @@ enum class FaultKind {
     CutOff,        // the frame stops half-way
     BadEscape,     // an escape byte followed by neither TFEND nor TFESC
     WrongCommand,  // a well-formed frame with another command code
+    Late,          // the frame comes, whole, delayMs after the request
+    Stray,         // the frame comes twice: the copy is one nobody asked for
 };
 
 struct Fault {
@@ -29,6 +31,14 @@ struct Fault {
     int skip = 0;                  // good frames let through before it starts
     int noiseBytes = 7;            // Noise: how many bytes come first
     std::uint8_t command = 0x7E;   // WrongCommand: the code the frame carries
+    std::int64_t delayMs = 0;      // Late: how long after the request it comes
+};
+
+// The wire bytes of one reply frame, and how long after the request they
+// start to come.
+struct Transmission {
+    std::vector<std::uint8_t> wire;
+    std::int64_t delayMs = 0;
 };
 
 class FaultInjector {
@@ -39,11 +49,11 @@ public:
     void Clear() { pending_.clear(); }
     bool Idle() const { return pending_.empty(); }
 
-    // The wire bytes that go out for one reply frame (none when silenced).
-    std::vector<std::uint8_t> Transmit(const Frame &reply);
+    // What goes out for one reply frame (no bytes when silenced).
+    Transmission Transmit(const Frame &reply);
 
 private:
-    std::vector<std::uint8_t> Spoil(const Fault &fault, const Frame &reply);
+    Transmission Spoil(const Fault &fault, const Frame &reply);
 
     std::deque<Fault> pending_;
     std::mt19937 noise_;

@@ -147,14 +147,15 @@ void PtyServer::ReadRequests()
         const std::vector<std::uint8_t> reply = controller_.Receive(buffer, static_cast<std::size_t>(n));
         if (trace_)
             TraceNewRequests();
-        // The request has crossed the line by now; the answer follows it.
-        std::int64_t due = NowNs();
+        // The request has crossed the line by now; the answer follows it,
+        // as late as the controller makes it.
+        std::int64_t due = NowNs() + controller_.ReplyDelayMs() * 1000000;
         if (!outgoing_.empty())
             due = std::max(due, outgoing_.back().dueNs);
         for (std::uint8_t byte : reply) {
             if (paced_)
                 due += SimulatedDriver::ByteNs;
-            outgoing_.push_back({byte, paced_ ? due : 0});
+            outgoing_.push_back({byte, due});
         }
     }
 }

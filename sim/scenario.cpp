@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace harlix::sim {
@@ -24,6 +25,7 @@ constexpr FaultName FaultNames[] = {
     {"silence", FaultKind::Silence},     {"bad-crc", FaultKind::BadCrc},
     {"noise", FaultKind::Noise},         {"cut-off", FaultKind::CutOff},
     {"bad-escape", FaultKind::BadEscape}, {"wrong-command", FaultKind::WrongCommand},
+    {"late", FaultKind::Late},           {"stray", FaultKind::Stray},
 };
 
 // A module as found in the field: type 22 units among ordinary ones, one
@@ -239,24 +241,32 @@ std::unique_ptr<SimulatedController> MakeController(const Scenario &scenario, Cl
 
 std::optional<Fault> ParseFault(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() > 2)
+    QStringList parts = text.split(QLatin1Char(':'));
+    const auto known = std::find_if(std::begin(FaultNames), std::end(FaultNames),
+                                    [&](const FaultName &f) { return parts[0] == QLatin1String(f.name); });
+    if (known == std::end(FaultNames))
         return std::nullopt;
-    for (const FaultName &known : FaultNames) {
-        if (parts[0] != QLatin1String(known.name))
-            continue;
-        Fault fault;
-        fault.kind = known.kind;
-        fault.times = Fault::Forever;
-        if (parts.size() == 2) {
-            bool ok = false;
-            fault.times = parts[1].toInt(&ok);
-            if (!ok || fault.times < 1)
-                return std::nullopt;
-        }
-        return fault;
+    parts.removeFirst();
+    Fault fault;
+    fault.kind = known->kind;
+    fault.times = Fault::Forever;
+    bool ok = true;
+    // A late reply says how late first: late:MS[:N].
+    if (fault.kind == FaultKind::Late) {
+        if (parts.isEmpty())
+            return std::nullopt;
+        fault.delayMs = parts.takeFirst().toLongLong(&ok);
+        if (!ok || fault.delayMs < 1)
+            return std::nullopt;
     }
-    return std::nullopt;
+    if (parts.size() > 1)
+        return std::nullopt;
+    if (parts.size() == 1) {
+        fault.times = parts[0].toInt(&ok);
+        if (!ok || fault.times < 1)
+            return std::nullopt;
+    }
+    return fault;
 }
 
 std::optional<BatteryTimerState> ParseBatteryTimer(const QString &text)
@@ -299,9 +309,11 @@ void AddScenarioOptions(QCommandLineParser &parser)
                                                 "7 activated (default 2)."),
          QStringLiteral("number")},
         {QStringLiteral("battery"), QStringLiteral("The controller runs on its battery instead of external power.")},
-        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: silence, bad-crc, noise, cut-off, bad-escape or "
-                                                 "wrong-command; with :N only the next N frames, else every frame. "
-                                                 "Given more than once, the faults follow one another."),
+        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: silence, bad-crc, noise, cut-off, bad-escape, "
+                                                 "wrong-command, stray (the frame comes twice) or late:MS (the frame "
+                                                 "comes MS milliseconds after the request); with :N only the next N "
+                                                 "frames, else every frame. Given more than once, the faults follow "
+                                                 "one another."),
          QStringLiteral("kind[:N]")},
         {QStringLiteral("live"), QStringLiteral("Let battery, charge, door input, cards and keys move (default on)."),
          QStringLiteral("on|off")},

@@ -1,5 +1,7 @@
 #include "sim/simulated_controller.h"
 
+#include <algorithm>
+
 namespace harlix::sim {
 
 SimulatedController::SimulatedController(Clock &clock, ControllerState state, std::uint32_t seed)
@@ -30,13 +32,15 @@ std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes
 {
     Sync();
     std::vector<std::uint8_t> wire;
+    replyDelayMs_ = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto request = parser_.Push(bytes[i]);
         if (!request)
             continue;
         for (const Frame &reply : model_.Handle(*request)) {
-            const auto out = faults_.Transmit(reply);
-            wire.insert(wire.end(), out.begin(), out.end());
+            const Transmission out = faults_.Transmit(reply);
+            replyDelayMs_ = std::max(replyDelayMs_, out.delayMs);
+            wire.insert(wire.end(), out.wire.begin(), out.wire.end());
         }
     }
     return wire;

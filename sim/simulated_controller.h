@@ -36,11 +36,15 @@ public:
     void ClearFaults() { faults_.Clear(); }
 
     // Takes bytes from the line; returns what the controller sends back.
+    // A late reply's bytes are held back: ReplyDelayMs() says how long.
     std::vector<std::uint8_t> Receive(const std::uint8_t *bytes, std::size_t count);
     std::vector<std::uint8_t> Receive(const std::vector<std::uint8_t> &bytes)
     {
         return Receive(bytes.data(), bytes.size());
     }
+    // How long after the request the bytes the last Receive returned start
+    // to come (0: at once).
+    std::int64_t ReplyDelayMs() const { return replyDelayMs_; }
     // Brings the model up to the clock's present.
     void Sync();
     // The line was opened anew: a half-received request is forgotten.
@@ -58,6 +62,7 @@ private:
     FrameParser parser_;
     bool live_ = false;
     std::int64_t lastMs_;
+    std::int64_t replyDelayMs_ = 0;
 };
 
 } // namespace harlix::sim

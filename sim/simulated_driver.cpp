@@ -200,20 +200,25 @@ FtStatus SimulatedDriver::Close(FtHandle handle)
     return FT_OK;
 }
 
-void SimulatedDriver::Queue(Bridge &bridge, const std::vector<std::uint8_t> &reply, std::size_t requestBytes)
+void SimulatedDriver::Queue(Bridge &bridge, const std::vector<std::uint8_t> &reply, std::size_t requestBytes,
+                            std::int64_t delayMs)
 {
-    if (!paced_) {
+    if (!paced_ && delayMs == 0) {
         for (std::uint8_t byte : reply)
             bridge.incoming.push_back({byte, 0});
         return;
     }
-    // The request has to cross the line before the controller can answer,
-    // and the answer queues up behind whatever is still on its way.
-    std::int64_t due = clock_.NowMs() * NsPerMs + static_cast<std::int64_t>(requestBytes) * ByteNs;
+    // The request has to cross the line before the controller can answer
+    // (a late controller takes its time on top), and the answer queues up
+    // behind whatever is still on its way.
+    std::int64_t due = (clock_.NowMs() + delayMs) * NsPerMs;
+    if (paced_)
+        due += static_cast<std::int64_t>(requestBytes) * ByteNs;
     if (!bridge.incoming.empty())
         due = std::max(due, bridge.incoming.back().dueNs);
     for (std::uint8_t byte : reply) {
-        due += ByteNs;
+        if (paced_)
+            due += ByteNs;
         bridge.incoming.push_back({byte, due});
     }
 }
@@ -230,7 +235,8 @@ FtStatus SimulatedDriver::Write(FtHandle handle, const std::uint8_t *buffer, std
     written = length;
     if (!bridge->LineMatches())
         return FT_OK;   // the controller hears noise at the wrong speed and answers nothing
-    Queue(*bridge, bridge->controller->Receive(buffer, length), length);
+    const auto reply = bridge->controller->Receive(buffer, length);
+    Queue(*bridge, reply, length, bridge->controller->ReplyDelayMs());
     return FT_OK;
 }
 

@@ -80,7 +80,7 @@ private:
     // The bridge behind an open handle; `status` says why there is none.
     Bridge *Lookup(FtHandle handle, FtStatus &status);
     Bridge *Plugged(std::uint32_t index);
-    void Queue(Bridge &bridge, const std::vector<std::uint8_t> &reply, std::size_t requestBytes);
+    void Queue(Bridge &bridge, const std::vector<std::uint8_t> &reply, std::size_t requestBytes, std::int64_t delayMs);
     // The next byte that has arrived by `nowMs`, if any; otherwise when the
     // next one will have (or -1 when none is on its way).
     bool TakeArrived(Bridge &bridge, std::int64_t nowMs, std::uint8_t &byte, std::int64_t &nextMs);

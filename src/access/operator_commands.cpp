@@ -1,6 +1,7 @@
 #include "access/operator_commands.h"
 
 #include "core/backdrop.h"
+#include "core/open_question.h"
 #include "core/user_prompts.h"
 #include "link/commands.h"
 #include "link/hex_byte.h"
@@ -101,13 +102,16 @@ void OperatorCommands::Click(const Command &command)
         return;
     case Action::ChangePassword: {
         BackdropScope dimmed(c_.backdrop);
+        const OpenQuestion question(c_.poll, c_.link);
         if (c_.prompts.Confirm(QLatin1String(command.confirmation)))
-            password_.ChangePassword();
+            password_.ChangePassword(question);
         return;
     }
-    default:
-        if (Confirmed(command))
+    default: {
+        const OpenQuestion question(c_.poll, c_.link);
+        if (Confirmed(command) && question.StillTheSameLink(c_.prompts))
             Place(command);
+    }
     }
 }
 

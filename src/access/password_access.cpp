@@ -5,8 +5,10 @@
 #include "access/password_field.h"
 #include "access/password_messages.h"
 #include "core/backdrop.h"
+#include "core/open_question.h"
 #include "core/user_prompts.h"
 #include "link/exchange.h"
+#include "link/wake_codec.h"
 #include "link/link_state.h"
 #include "link/pending_slot.h"
 #include "link/reply_routes.h"
@@ -37,10 +39,12 @@ QString VerdictText(std::uint8_t reply)
 
 void PasswordAccess::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::PasswordRequired, {[this] { Login(); }, AfterReply::KeepSlot});
-    routes.Add(cmd::Login, {{}, AfterReply::ClearSlot});
+    routes.Add(cmd::PasswordRequired, {.handler = [this] { Login(); },
+                      .after = AfterReply::TakeSlot, .opensWindow = true});
+    routes.Add(cmd::Login, {[this] { LoginAccepted(); }, AfterReply::KeepSlot});
     for (std::uint8_t verdict : {cmd::ResetPassword, cmd::PasswordChanged, cmd::PasswordNotChanged})
-        routes.Add(verdict, {[this, verdict] { ShowVerdict(verdict); }, AfterReply::ClearSlot});
+        routes.Add(verdict, {.handler = [this, verdict] { ShowVerdict(verdict); },
+                          .after = AfterReply::ClearSlot, .opensWindow = true});
 }
 
 void PasswordAccess::Login()
@@ -50,6 +54,9 @@ void PasswordAccess::Login()
     c_.backdrop.ShowBackdrop();
     Form2 dialog(c_.prompts, c_.mainWindow.ui().Label13->text(), c_.link.ModeBits());
     const int result = c_.prompts.RunModal(dialog);
+    // The journal read the lock turned away (the one at start-up) runs once
+    // the controller has let us in.
+    journalReadWaiting_ = journalReadWaiting_ || c_.poll.PendingCommand == cmd::JournalCount;
     if (result == QDialog::Accepted && !dialog.Password().isEmpty()) {
         const PasswordField field = MakePasswordField(dialog.Password());
         PlacePending(c_.codec, c_.poll, cmd::Login, field);
@@ -61,16 +68,28 @@ void PasswordAccess::Login()
         c_.mainWindow.close();   // there is no working with a locked controller
 }
 
-void PasswordAccess::SendFactoryReset()
+void PasswordAccess::LoginAccepted()
 {
-    // Sent at once, outside the slot; the next tick receives the verdict.
-    SendRequest(c_.codec, CommandOf(cmd::ResetPassword, Sender::LoginDialog));
+    if (journalReadWaiting_)
+        c_.poll.SetPending(cmd::JournalCount, 0);
+    else
+        c_.poll.ClearPending();
+    journalReadWaiting_ = false;
 }
 
-void PasswordAccess::ChangePassword()
+void PasswordAccess::SendFactoryReset()
+{
+    // Sent at once, outside the slot, and answered in the same exchange, so
+    // the poll tick that follows meets only the reply to its own request.
+    if (RunExchange(c_.codec, CommandOf(cmd::ResetPassword, Sender::LoginDialog))
+        && c_.codec.RxCommand == cmd::ResetPassword)
+        ShowVerdict(cmd::ResetPassword);
+}
+
+void PasswordAccess::ChangePassword(const OpenQuestion &question)
 {
     Form4 dialog;
-    if (c_.prompts.RunModal(dialog) != QDialog::Accepted)
+    if (c_.prompts.RunModal(dialog) != QDialog::Accepted || !question.StillTheSameLink(c_.prompts))
         return;
     const PasswordField oldField = MakePasswordField(dialog.OldPassword());
     const PasswordField newField = MakePasswordField(dialog.NewPassword());

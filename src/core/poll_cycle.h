@@ -6,10 +6,13 @@
 
 #include "link/link_state.h"
 #include "link/poll_state.h"
+#include "link/request_pairing.h"
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace harlix {
 
@@ -54,19 +57,44 @@ public:
     // The program is ending: no tick restarts the timer any more.
     void Stop();
 
+    // Why the link was lost when no bridge problem says it: the controller
+    // kept answering, but never to what the cycle asked.
+    static QString ForeignRepliesReason();
+
 private:
+    // A reply whose handler would open a window while a question is open,
+    // kept until the question is answered.
+    struct HeldReply {
+        SentRequest request;
+        std::uint8_t command = 0;
+        std::uint8_t count = 0;
+        std::array<std::uint8_t, 256> data{};
+        std::uint32_t losses = 0;   // the link's losses when it came
+    };
+
+    bool QuestionOpen() const { return poll_.OpenQuestions > 0; }
     void Reconnect();
+    void PollOnce();
     void SendPending();
-    void Dispatch(std::uint8_t reply);
-    void Follow(const ReplyRoute &route);
+    void LoseCredit();
+    // The reply standing in the codec, to `request`: held while a question
+    // is open and its handler would open a window, dispatched otherwise.
+    void Deliver(const SentRequest &request);
+    void Hold(const SentRequest &request);
+    void DeliverHeldReply();
+    // Its route runs, and only the command it answers leaves the slot.
+    void Dispatch(const SentRequest &request);
 
     WakeCodec &codec_;
     LinkState &link_;
     PollState &poll_;
     PollWindow &window_;
     const ReplyRoutes &routes_;
+    RequestPairing pairing_;
     bool inTick_ = false;
     bool stopped_ = false;
+    bool foreignReplies_ = false;   // the last replies answered nothing asked
+    std::optional<HeldReply> held_;
 };
 
 } // namespace harlix

@@ -5,11 +5,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class QDialog;
 class QMessageBox;
-class QWidget;
 
 namespace harlix {
 

@@ -26,9 +26,12 @@ void RunOnce(DialogContext &context)
 
 void DialogReplies::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::SysInfo, {[this] { OpenSysInfo(); }, AfterReply::ClearSlot});
-    routes.Add(cmd::ProxEditorEnter, {[this] { OpenProxEditor(); }, AfterReply::ClearSlot});
-    routes.Add(cmd::KeypadEditorEnter, {[this] { OpenKeypadEditor(); }, AfterReply::ClearSlot});
+    routes.Add(cmd::SysInfo, {.handler = [this] { OpenSysInfo(); },
+                      .after = AfterReply::ClearSlot, .opensWindow = true});
+    routes.Add(cmd::ProxEditorEnter, {.handler = [this] { OpenProxEditor(); },
+                      .after = AfterReply::ClearSlot, .opensWindow = true});
+    routes.Add(cmd::KeypadEditorEnter, {.handler = [this] { OpenKeypadEditor(); },
+                      .after = AfterReply::ClearSlot, .opensWindow = true});
 }
 
 void DialogReplies::OpenSysInfo()

@@ -13,7 +13,8 @@ JournalReader::JournalReader(WakeCodec &codec, PollState &poll, JournalStore &st
 
 void JournalReader::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::JournalCount, {[this] { CountArrived(); }, AfterReply::ClearSlot, true});
+    routes.Add(cmd::JournalCount, {.handler = [this] { CountArrived(); },
+                      .after = AfterReply::ClearSlot, .settlesPollInterval = true, .opensWindow = true});
     routes.Add(cmd::JournalStream, {[this] { view_.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
     routes.Add(cmd::ClearJournal, {[this] { ReadNext(); }, AfterReply::KeepSlot});
     routes.Add(cmd::Activate, {[this] { ReadNext(); }, AfterReply::KeepSlot});

@@ -27,6 +27,12 @@ constexpr CommandInfo OfDialog(S sender, std::uint8_t code, const char *name, in
     return {code, name, dataCount, reply, timeout::Poll, NoDiscard, E::RequestReply, sender};
 }
 
+constexpr CommandInfo WithAlsoReply(CommandInfo info, std::uint8_t reply)
+{
+    info.alsoReply = reply;
+    return info;
+}
+
 constexpr CommandInfo ReplyOnlyCode(std::uint8_t code, const char *name)
 {
     return {code, name, -1, std::nullopt, 0, NoDiscard, E::ReplyOnly, S::Controller};
@@ -34,7 +40,8 @@ constexpr CommandInfo ReplyOnlyCode(std::uint8_t code, const char *name)
 
 constexpr std::array Index = {
     // Sent through the poll cycle's pending-command slot.
-    FromSlot(ChangePassword, "ChangePassword", 30, std::nullopt, Slot::WithPendingCount),
+    WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
+                  PasswordNotChanged),
     FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount),
     FromSlot(Clock, "Clock", 0, Clock),
     FromSlot(Range0To127, "Range0To127", 0, std::nullopt),
@@ -60,7 +67,8 @@ constexpr std::array Index = {
 
     // Sent by the main window outside the poll cycle's send step.
     CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, NoDiscard, E::RequestReply, S::Connection},
-    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::Poll, timeout::ResetDiscard, E::DiscardRequest, S::LoginDialog},
+    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::Poll, timeout::ResetDiscard, E::DiscardRequestReply,
+                S::LoginDialog},
     CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, timeout::JournalDiscard, E::DiscardRequestStream,
                 S::JournalDownload},
 

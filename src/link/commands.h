@@ -69,7 +69,6 @@ constexpr std::uint32_t JournalBlock = 800;  // each frame of the journal stream
 enum class Exchange {
     RequestReply,          // send, receive once
     DiscardRequestReply,   // swallow a stray frame, send, receive
-    DiscardRequest,        // swallow a stray frame, send; the poll cycle takes the reply
     DiscardRequestStream,  // swallow a stray frame, send once, receive frame after frame
     ReplyOnly,             // never sent by this program, only received
 };
@@ -103,6 +102,7 @@ struct CommandInfo {
     Exchange exchange;
     Sender sender;
     Slot slot = Slot::NotSent;
+    std::optional<std::uint8_t> alsoReply = std::nullopt;   // a second reply code it may get
 };
 
 // The whole index; a code may appear more than once when two senders use it

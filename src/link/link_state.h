@@ -12,6 +12,8 @@ struct LinkState {
     bool Connected = false;
     // Failed exchanges the poll cycle still tolerates before the link is lost.
     std::int32_t LinkCredit = 0;
+    // Times the poll cycle lost the link since the program started.
+    std::uint32_t Losses = 0;
     // The controller's power-and-mode byte; 0xFF until first read.
     int DeviceMode = 0xFF;
     // Firmware of the last controller refused for its version.

@@ -31,4 +31,20 @@ void WipeStaleSlotData(WakeCodec &codec, const PollState &poll)
     WipeFrom(codec, carriesData ? std::min<int>(request.count, MaxSlotData) : 0);
 }
 
+SavedSlot::SavedSlot(const WakeCodec &codec, const PollState &poll)
+    : code_(poll.PendingCommand), count_(std::min<std::uint8_t>(poll.PendingCount, MaxSlotData))
+{
+    std::copy_n(codec.TxData.begin(), count_, data_.begin());
+}
+
+SavedSlot::~SavedSlot()
+{
+    std::fill(data_.begin(), data_.end(), std::uint8_t{0});
+}
+
+void SavedSlot::Restore(WakeCodec &codec, PollState &poll) const
+{
+    PlacePending(codec, poll, code_, std::span<const std::uint8_t>(data_.data(), count_));
+}
+
 } // namespace harlix

@@ -6,6 +6,7 @@
 
 #include "link/poll_state.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,5 +24,22 @@ void PlacePending(WakeCodec &codec, PollState &poll, std::uint8_t code, std::spa
 // Wipes the TxData bytes the command now pending does not send (all of
 // them when nothing is pending).
 void WipeStaleSlotData(WakeCodec &codec, const PollState &poll);
+
+// The pending command with its data, kept aside while a handler may place
+// another, and put back. The copy of the data is wiped when it goes.
+class SavedSlot {
+public:
+    SavedSlot(const WakeCodec &codec, const PollState &poll);
+    ~SavedSlot();
+    SavedSlot(const SavedSlot &) = delete;
+    SavedSlot &operator=(const SavedSlot &) = delete;
+
+    void Restore(WakeCodec &codec, PollState &poll) const;
+
+private:
+    std::uint8_t code_;
+    std::uint8_t count_;
+    std::array<std::uint8_t, MaxSlotData> data_{};
+};
 
 } // namespace harlix

@@ -18,6 +18,9 @@ struct PollState {
     bool JournalPendingFlag = false;
     // The controller's clock as last read, advanced once a second.
     QDateTime DeviceClock;
+    // Questions to the engineer opened from the main window and not yet
+    // answered: the tick keeps the link alive and opens no window over them.
+    int OpenQuestions = 0;
 
     void SetPending(std::uint8_t command, std::uint8_t count = 0)
     {

@@ -13,7 +13,10 @@ namespace harlix {
 // What becomes of PendingCommand once the handler has run.
 enum class AfterReply {
     ClearSlot,   // the command was answered
-    KeepSlot,    // the handler decides (it may have placed a follow-up)
+    KeepSlot,    // the handler decides (it may have placed a follow-up); a
+                 // command placed after the request went out still stands
+    TakeSlot,    // the handler decides, even over a command placed since:
+                 // a locked link lets nothing else through
 };
 
 struct ReplyRoute {
@@ -24,6 +27,10 @@ struct ReplyRoute {
     // The first such reply turns the poll interval from start pace to
     // running pace.
     bool settlesPollInterval = false;
+    // The handler opens a window or asks the engineer (a dialog, a verdict,
+    // the login, the journal read with its messages): while a question is
+    // open such a reply waits until it is answered.
+    bool opensWindow = false;
 };
 
 class ReplyRoutes {

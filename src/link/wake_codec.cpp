@@ -70,6 +70,7 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 {
     const auto frame = wake::EncodeFrame(command, TxData.data(), count);
+    ++framesSent_;
     return port_.WriteBuffer(static_cast<std::uint32_t>(frame.size()), frame.data());
 }
 

@@ -23,6 +23,9 @@ constexpr int MaxDataCount = 255;
 // The longest frame on the wire: FEND, the command (7 bits, never stuffed),
 // a count of 255 (not stuffed either), every data byte and the CRC stuffed.
 constexpr int MaxFrameSize = 1 + 1 + 1 + 2 * MaxDataCount + 2;
+// The read time-out of a look at what is already waiting: the bytes of a
+// frame that has arrived follow each other at once.
+constexpr std::uint32_t WaitingFrameMs = 1;
 
 // The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
 constexpr std::int64_t LineBaud = 115200;
@@ -63,6 +66,11 @@ public:
     // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
     // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
+    // A frame that has already arrived, read without waiting for one.
+    bool ReceiveWaitingFrame() { return ReceiveFrame(wake::WaitingFrameMs); }
+
+    // Frames sent since the program started: who sent last on the line.
+    std::uint64_t FramesSent() const { return framesSent_; }
 
     UsbPort &Port() { return port_; }
 
@@ -81,6 +89,7 @@ private:
     Clock &clock_;
     std::int64_t deadlineMs_ = 0;        // of the receive under way, clock time
     std::int64_t readTimeoutMs_ = 0;     // the read time-out the port has now
+    std::uint64_t framesSent_ = 0;
 };
 
 } // namespace harlix

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(world.Logins(), 2);
         world.Ticks(1);   // the right one
         QVERIFY(!world.controller.State().password.locked);
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // the journal read the lock turned away
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(0, 3), QList<int>({cmd::JournalCount, cmd::Login, cmd::Login}));
         QCOMPARE(world.Requests().last(), int(cmd::Status));
@@ -148,12 +148,15 @@ private slots:
         QCOMPARE(confirm.text, QStringLiteral("Reset password to default?"));
         QCOMPARE(confirm.defaultAnswer, DefaultAnswer::Ok);
         QCOMPARE(world.Requests(), QList<int>({cmd::JournalCount, cmd::ResetPassword}));
-        QCOMPARE(world.clock.NowMs(), 400);   // the discarding receive waited its time-out
+        // The tick's look for a late reply, then the discarding receive's
+        // time-out; the reset's reply is read in its own exchange.
+        QCOMPARE(world.clock.NowMs(), wake::WaitingFrameMs + 400);
         QCOMPARE(world.controller.State().password.current, world.controller.State().password.factory);
         QVERIFY(world.controller.State().password.locked);
-        world.Ticks(1);   // the reset's reply comes with the next tick
         QCOMPARE(world.Errors(), QStringList{password_message::FactoryPasswordSet()});
         QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Error"));
+        world.Ticks(1);   // the next tick meets only the lock
+        QCOMPARE(world.Errors().size(), 1);
     }
 
     void cancelInTheLoginDialogEndsTheProgram()

@@ -207,11 +207,12 @@ QList<Use> Uses()
              return entries && w.store.Refill(*entries).ok;
          },
          true},
-        {"poll tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
+        // A look for the tick before's late reply, then its own exchange.
+        {"poll tick", 1, wake::ReceiveDeadlineMs(wake::WaitingFrameMs) + wake::ReceiveDeadlineMs(timeout::Poll),
          [](World &w) {
              const int statusReplies = w.poll.StatusReplyCount;
              w.cycle.Timer1Timer();
-             return w.poll.StatusReplyCount == statusReplies + 1;
+             return w.poll.StatusReplyCount > statusReplies;
          }},
         {"keypad editor tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
          [](World &w) { return EditorTickGotItsReply<Form6>(w, cmd::KeypadState); }},

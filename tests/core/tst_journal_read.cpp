@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(world.Stored(), before);
         QCOMPARE(world.poll.PendingCommand, 0);
         QCOMPARE(world.Window().ui().Button22->text(), QString("LOST"));
-        QVERIFY(world.clock.NowMs() - start <= 300 + 3 * 800);
+        QVERIFY(world.clock.NowMs() - start <= wake::WaitingFrameMs + 300 + 3 * 800);
         QVERIFY(world.link.Connected);   // the poll cycle's supervision carries on from here
     }
 

@@ -276,7 +276,9 @@ private slots:
         QVERIFY(!rig.link.Connected);
         QList<int> sent = rig.Requests().mid(1);
         QCOMPARE(sent, QList<int>(10, cmd::FanOn));
-        QCOMPARE(rig.clock.NowMs(), 10 * 200);   // ten silent polls, in no real time
+        // Ten silent polls and a look for a late reply before each of the
+        // eleven sends, in no real time.
+        QCOMPARE(rig.clock.NowMs(), 10 * 200 + 11 * wake::WaitingFrameMs);
     }
 
     void creditAfterAnotherReplyLastsElevenFailures()
@@ -345,16 +347,30 @@ private slots:
         QCOMPARE(rig.window.shownClock, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0), Qt::UTC));
     }
 
-    void replyWithAnUnexpectedCodeDropsThePendingCommand()
+    void replyWithAnUnexpectedCodeDropsThePendingCommandButDoesNotKeepTheLinkAlive()
     {
         Rig rig;
+        rig.Ticks(1);                       // a status reply: credit 9
         rig.poll.SetPending(cmd::FanOn);
         rig.controller.InjectFault({FaultKind::WrongCommand, 1});   // answers with a code nobody registered
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
-        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
+        QCOMPARE(rig.link.LinkCredit, 8);
         QCOMPARE(rig.poll.PendingCommand, 0);
-        QCOMPARE(rig.Requests(), QList<int>{cmd::FanOn});
+        QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn}));
+    }
+
+    void aControllerAnsweringOnlyForeignCodesIsLostWithItsReason()
+    {
+        Rig rig;
+        rig.controller.InjectFault({FaultKind::WrongCommand, Fault::Forever});
+        rig.Ticks(1);
+        QVERIFY(!rig.link.Connected);       // no credit yet: the first foreign reply ends it
+        rig.Ticks(1);
+        QCOMPARE(rig.window.problems, QStringList{PollCycle::ForeignRepliesReason()});
+        rig.controller.ClearFaults();
+        rig.Ticks(1);
+        QVERIFY(rig.link.Connected);
     }
 
     void pollTimerIsOffWhileAReplyHandlerRunsAndNoTickNests()
@@ -378,17 +394,54 @@ private slots:
         QVERIFY(rig.window.timerEnabled);   // back on once the tick is over
     }
 
-    void strayJournalBlockShowsTheGridAndKeepsTheSlot()
+    void aFrameLeftOnTheLineIsNotTakenForTheReplyToTheNextRequest()
     {
         Rig rig;
         rig.controller.State().journal.records.resize(30);
-        // A stream left on the line: the next tick's receive finds a block.
+        // A stream left on the line by another sender: its blocks answer
+        // nothing the tick asks.
         rig.codec.SendFrame(cmd::JournalStream, 0);
         rig.poll.SetPending(cmd::FanOn);
         rig.Ticks(1);
-        QVERIFY(rig.window.gridVisible);
-        QCOMPARE(rig.window.interval, PollCycle::RunningInterval);
-        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+        QVERIFY(!rig.window.gridVisible);
+        QCOMPARE(rig.poll.PendingCommand, 0);   // FanOn got its own reply
+        QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
+        rig.Ticks(1);
+        QCOMPARE(rig.Requests(), QList<int>({cmd::JournalStream, cmd::FanOn, cmd::Status}));
+        QCOMPARE(rig.window.statuses.size(), 1);
+    }
+
+    void aLateReplyIsHandledAsItsOwnRequestsBeforeTheNextSend()
+    {
+        Rig rig;
+        rig.Ticks(1);
+        Fault late{FaultKind::Late, 1};
+        late.delayMs = 350;
+        rig.controller.InjectFault(late);
+        rig.poll.SetPending(cmd::SysInfo);
+        rig.Ticks(1);                       // its reply misses the time-out
+        QCOMPARE(rig.hooks.sysInfos, 0);
+        rig.clock.Advance(300);
+        rig.Ticks(1);                       // found waiting: 0x23 opens its dialog, then a status request
+        QCOMPARE(rig.hooks.sysInfos, 1);
+        QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::SysInfo, cmd::Status}));
+        QCOMPARE(rig.window.statuses.size(), 2);
+    }
+
+    void aReplyToTheRequestBeforeIsNotTakenForThisOnes()
+    {
+        Rig rig;
+        rig.Ticks(1);
+        Fault late{FaultKind::Late, 1};
+        late.delayMs = 250;                 // lands inside the next tick's receive
+        rig.controller.InjectFault(late);
+        rig.poll.SetPending(cmd::FanOn);
+        rig.Ticks(1);
+        rig.poll.SetPending(cmd::SysInfo);  // placed after FanOn went out
+        rig.Ticks(1);
+        QCOMPARE(rig.hooks.sysInfos, 1);
+        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn, cmd::SysInfo}));
     }
 };
 

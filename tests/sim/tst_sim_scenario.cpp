@@ -54,17 +54,20 @@ private slots:
                                   "--firmware", "008.40", "--journal", "500", "--devices", "3", "--modules", "9",
                                   "--mode", "5", "--battery", "--live", "off", "--seed", "42", "--pace",
                                   "--clock", "2031-03-05T14:07:09", "--fault", "silence:3", "--fault", "bad-crc",
-                                  "--battery-timer", "24:12"},
+                                  "--fault", "late:350:2", "--battery-timer", "24:12"},
                                  &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(!s.live);
         QVERIFY(s.paced);
         QCOMPARE(s.seed, 42u);
-        QCOMPARE(int(s.faults.size()), 2);
+        QCOMPARE(int(s.faults.size()), 3);
         QCOMPARE(s.faults[0].kind, FaultKind::Silence);
         QCOMPARE(s.faults[0].times, 3);
         QCOMPARE(s.faults[1].kind, FaultKind::BadCrc);
         QCOMPARE(s.faults[1].times, int(Fault::Forever));
+        QCOMPARE(s.faults[2].kind, FaultKind::Late);
+        QCOMPARE(s.faults[2].delayMs, 350);
+        QCOMPARE(s.faults[2].times, 2);
 
         const ControllerState state = BuildState(s);
         QVERIFY(state.password.locked);
@@ -115,6 +118,7 @@ private slots:
         QTest::newRow("live neither on nor off") << QStringList{"--live", "yes"} << "--live";
         QTest::newRow("unknown fault") << QStringList{"--fault", "gremlins"} << "gremlins";
         QTest::newRow("fault count zero") << QStringList{"--fault", "silence:0"} << "silence:0";
+        QTest::newRow("late without its delay") << QStringList{"--fault", "late"} << "late";
         QTest::newRow("clock not a date") << QStringList{"--clock", "tomorrow"} << "--clock";
         QTest::newRow("password too long") << QStringList{"--password", "0123456789abcdef"} << "15";
         QTest::newRow("battery timer above its maximum") << QStringList{"--battery-timer", "24:25"} << "--battery-timer";

@@ -86,6 +86,30 @@ private slots:
         QVERIFY(link.Exchange(cmd::Status));
     }
 
+    void aLateReplyComesWholeAfterTheTimeOutAndLaterRepliesQueueBehindIt()
+    {
+        SimLink link;
+        Fault late{FaultKind::Late, 1};
+        late.delayMs = 350;
+        link.controller.InjectFault(late);
+        QVERIFY(link.Send(cmd::FanOn));
+        QVERIFY(!link.Receive(timeout::Poll));
+        link.clock.Advance(150);
+        QVERIFY(link.Receive(1));   // already there: no wait for it
+        QCOMPARE(int(link.codec.RxCommand), int(cmd::FanOn));
+        QVERIFY(link.Exchange(cmd::Status));
+    }
+
+    void aStrayFrameIsACopyThatWaitsAfterTheReply()
+    {
+        SimLink link;
+        link.controller.InjectFault({FaultKind::Stray, 1});
+        QVERIFY(link.Exchange(cmd::FanOn));
+        QVERIFY(link.Receive(1));
+        QCOMPARE(int(link.codec.RxCommand), int(cmd::FanOn));
+        QVERIFY(!link.Receive(1));
+    }
+
     void aFaultCanWaitForALaterFrameOfTheJournalStream()
     {
         SimLink link(WithJournal(100));

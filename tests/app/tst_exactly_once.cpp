@@ -1,0 +1,265 @@
+// Every command once, on the controller the engineer was asked about: the
+// main window's commands against replies that come late, get lost or come
+// twice, the factory reset, questions left open across a lost link, and the
+// journal read a locked controller turned away.
+
+#include "access/login_dialog.h"
+#include "access/password_change_dialog.h"
+#include "access/password_messages.h"
+#include "core/open_question.h"
+#include "link/commands.h"
+#include "sim/password_lock.h"
+#include "support/program_world.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace harlix;
+using namespace harlix::test;
+
+namespace {
+
+using Kind = ScriptedPrompts::Kind;
+using Button = QPushButton *Form1Controls::*;
+
+constexpr int TickGapMs = 300;   // what the 500 ms timer leaves after a 200 ms receive
+
+enum class LineFault { LateReply, LostReply, StrayFrame };
+
+ScriptedPrompts::DialogAnswer Login(const QString &password)
+{
+    return {[password](QDialog &dialog) {
+                auto &form = static_cast<Form2 &>(dialog);
+                form.Edit1->setText(password);
+                form.Button1->click();
+            },
+            std::nullopt, false};
+}
+
+ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString &replacement)
+{
+    return {[old, replacement](QDialog &dialog) {
+                auto &form = static_cast<Form4 &>(dialog);
+                form.Edit1->setText(old);
+                form.Edit2->setText(replacement);
+                form.Edit3->setText(replacement);
+                form.Button2->click();
+            },
+            std::nullopt, false};
+}
+
+// A started program in test mode, past its first journal read and status.
+struct Running : ProgramWorld {
+    sim::SimulatedController &controller = driver.AddController();
+    Running()
+    {
+        controller.State().password.current = sim::MakePasswordField("s3cret");
+        Start();
+        Ticks(2);
+    }
+    // Ticks as the timer runs them: the clock moves on between two.
+    void TimedTicks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Ticks(1);
+            clock.Advance(TickGapMs);
+        }
+    }
+    void Click(Button button, bool withPasswordChange)
+    {
+        prompts.AnswerConfirm(true);
+        if (withPasswordChange) {
+            prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
+            prompts.AnswerDialog(Login("abc123"));   // a change ends the session
+        }
+        (Window().ui().*button)->click();
+    }
+    int Sent(int code) { return int(Requests().count(code)); }
+    QStringList Errors() const { return prompts.Texts(Kind::Error); }
+};
+
+void Inject(sim::SimulatedController &controller, LineFault fault)
+{
+    sim::Fault f;
+    f.times = 1;
+    switch (fault) {
+    case LineFault::LateReply:
+        f.kind = sim::FaultKind::Late;
+        f.delayMs = 350;   // after the 200 ms time-out, before the next tick
+        break;
+    case LineFault::LostReply:
+        f.kind = sim::FaultKind::Silence;
+        break;
+    case LineFault::StrayFrame:
+        f.kind = sim::FaultKind::Stray;
+        break;
+    }
+    controller.InjectFault(f);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Button)
+Q_DECLARE_METATYPE(LineFault)
+
+class ExactlyOnceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCame_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<LineFault>("fault");
+        QTest::addColumn<int>("sent");
+        struct Row {
+            const char *name;
+            Button button;
+            int code;
+        };
+        const Row commands[] = {
+            {"FanOn", &Form1Controls::Button2, cmd::FanOn},
+            {"Destroy", &Form1Controls::Button7, cmd::Activate},
+            {"ClearLog", &Form1Controls::Button4, cmd::ClearJournal},
+            {"New Password", &Form1Controls::Button6, cmd::ChangePassword},
+            {"Set RTC", &Form1Controls::Button10, cmd::SetClock},
+        };
+        for (const Row &c : commands) {
+            QTest::addRow("%s, late reply", c.name) << c.button << c.code << LineFault::LateReply << 1;
+            QTest::addRow("%s, stray frame", c.name) << c.button << c.code << LineFault::StrayFrame << 1;
+            QTest::addRow("%s, lost reply", c.name) << c.button << c.code << LineFault::LostReply << 2;
+        }
+    }
+    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCame()
+    {
+        QFETCH(Button, button);
+        QFETCH(int, code);
+        QFETCH(LineFault, fault);
+        Running world;
+        const bool change = code == cmd::ChangePassword;
+        world.Click(button, change);
+        QCOMPARE(int(world.poll.PendingCommand), code);
+        Inject(world.controller, fault);
+        world.TimedTicks(6);
+        QTEST(world.Sent(code), "sent");
+        // Back in step: the last requests are status requests, each answered
+        // as such, and no verdict came twice.
+        QCOMPARE(world.Requests().last(), int(cmd::Status));
+        QCOMPARE(world.link.LinkCredit, 9);   // full, less the status reply's own
+        const bool verdictCame = change && fault != LineFault::LostReply;
+        QCOMPARE(world.Errors(), verdictCame ? QStringList{password_message::PasswordChanged()} : QStringList{});
+        // A follow-up journal read (after ClearLog and Destroy) ran once.
+        const bool readsJournal = code == cmd::ClearJournal || code == cmd::Activate;
+        QCOMPARE(world.Sent(cmd::JournalCount), readsJournal ? 2 : 1);
+    }
+
+    void aStatusReplyLateForItsTickDoesNotAnswerTheNextCommand()
+    {
+        Running world;
+        sim::Fault late{sim::FaultKind::Late, 1};
+        late.delayMs = 350;
+        world.controller.InjectFault(late);
+        world.TimedTicks(1);   // the status reply misses its time-out
+        world.Window().ui().Button2->click();   // "FanOn"
+        world.TimedTicks(4);
+        QCOMPARE(world.Sent(cmd::FanOn), 1);
+        QCOMPARE(world.Requests().last(), int(cmd::Status));
+        QVERIFY(world.controller.State().outBits & 0x20);
+    }
+
+    void afterAFactoryResetTheFactoryPasswordIsTakenAtOnceAndTheNextCommandGoesOnce()
+    {
+        ProgramWorld world;
+        sim::SimulatedController &controller = world.driver.AddController();
+        controller.State().password.current = sim::MakePasswordField("forgotten");
+        controller.State().password.factory = sim::MakePasswordField("000000");
+        controller.State().password.locked = true;
+        controller.State().SetMode(sim::mode::Start);
+        world.Start();
+        world.prompts.AnswerConfirm(true);   // "Reset password to default?"
+        world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<Form2 &>(dialog).Button3Click(); },
+                                    std::nullopt, false});
+        world.prompts.AnswerDialog(Login("000000"));
+        for (int i = 0; i < 3; ++i) {
+            world.Ticks(1);
+            world.clock.Advance(TickGapMs);
+        }
+        QCOMPARE(world.prompts.Texts(Kind::Error), QStringList{password_message::FactoryPasswordSet()});
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 2);   // the reset's login, then the factory password's
+        QVERIFY(!controller.State().password.locked);
+        world.Window().ui().Button2->click();   // "FanOn"
+        for (int i = 0; i < 4; ++i) {
+            world.Ticks(1);
+            world.clock.Advance(TickGapMs);
+        }
+        QCOMPARE(int(world.Requests().count(cmd::FanOn)), 1);
+        QCOMPARE(int(world.Requests().count(cmd::Login)), 1);
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 2);
+    }
+
+    void aLockedControllersStartUpJournalReadRunsOnceTheLoginIsAccepted()
+    {
+        ProgramWorld world;
+        sim::SimulatedController &controller = world.driver.AddController();
+        controller.State().password.current = sim::MakePasswordField("s3cret");
+        controller.State().password.locked = true;
+        controller.State().journal.records.resize(30);
+        world.Start();
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(3);
+        QCOMPARE(world.Requests().mid(0, 4),
+                 QList<int>({cmd::JournalCount, cmd::Login, cmd::JournalCount, cmd::JournalStream}));
+    }
+
+    void aQuestionAnsweredAfterTheLinkWasLostSendsNothingAndSaysSo()
+    {
+        Running world;
+        bool stacked = false;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.text != QStringLiteral("Clear hardware log?"))
+                return;
+            // While the question is open the controller goes, another comes.
+            world.driver.Unplug();
+            const int before = int(world.prompts.asked.size());
+            for (int i = 0; i < 14; ++i) {
+                world.Ticks(1);
+                world.clock.Advance(TickGapMs);
+            }
+            world.driver.Replug();
+            world.Ticks(2);
+            stacked = int(world.prompts.asked.size()) != before || !world.Window().isVisible();
+        };
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button4->click();   // "ClearLog"
+        QVERIFY(!stacked);
+        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.Errors(), QStringList{OpenQuestion::LinkLostMessage()});
+        // The next tick wins the controller back; nothing of the question goes.
+        world.Ticks(3);
+        QVERIFY(world.link.Connected);
+        QCOMPARE(world.Sent(cmd::ClearJournal), 0);
+    }
+
+    void aLoginTheLinkAsksForDuringAQuestionWaitsForTheAnswerAndKeepsItsPassword()
+    {
+        Running world;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.text != QStringLiteral("Do activation?"))
+                return;
+            world.controller.State().password.locked = true;
+            world.Ticks(2);   // keep-alive requests meet the lock
+        };
+        world.prompts.AnswerConfirm(true);
+        world.Window().ui().Button7->click();   // "Destroy"
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 0);   // nothing stacked over the question
+        QCOMPARE(world.poll.PendingCommand, cmd::Activate);
+        world.prompts.AnswerDialog(Login("s3cret"));
+        world.Ticks(1);   // the held 0x1E: the login, whose 0x1B wins the slot and goes at once
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 1);
+        QVERIFY(!world.controller.State().password.locked);
+        QCOMPARE(world.Sent(cmd::Activate), 0);   // a locked link let nothing else through
+    }
+};
+
+QTEST_MAIN(ExactlyOnceTest)
+#include "tst_exactly_once.moc"
