@@ -3,7 +3,6 @@
 #include "core/poll_cycle.h"
 #include "dialogs/dialog_context.h"
 #include "link/clock.h"
-#include "link/exchange.h"
 #include "link/wake_codec.h"
 
 #include <QtGlobal>
@@ -16,6 +15,7 @@ EditorLoop::EditorLoop(const EditorLoopTable &table, DialogContext &context, Edi
       context_(context),
       host_(host),
       countdown_(context.clock, table.countdownSeconds),
+      pairing_(context.codec),
       pendingCode_(table.poll)
 {
 }
@@ -39,12 +39,10 @@ void EditorLoop::Tick()
     if (runOut)
         RequestExit();
 
-    if (Exchange()) {
-        host_.Heartbeat();
-        context_.link.LinkCredit = PollCycle::FullCredit;
-        Dispatch(context_.codec.RxCommand);
-    }
-    // Otherwise the pending command goes out again on the next tick.
+    // A late acknowledgement may change what is pending, or end the editor.
+    TakeLateReplies();
+    if (!finished_)
+        Exchange(pendingCode_, pendingCount_);
     if (!finished_ && ExitEscapeDue())
         Finish();
 }
@@ -54,6 +52,8 @@ bool EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> dat
     Q_ASSERT(static_cast<int>(data.size()) == CommandOf(code, table_.sender).dataCount);
     if (ExitPending())
         return code == table_.exit;
+    // What the command before carried (a user code) leaves the buffer.
+    std::fill_n(context_.codec.TxData.begin(), pendingCount_, 0);
     std::copy(data.begin(), data.end(), context_.codec.TxData.begin());
     if (code == table_.exit)
         exitRequestedMs_ = context_.clock.NowMs();
@@ -62,33 +62,59 @@ bool EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> dat
     return true;
 }
 
-bool EditorLoop::Exchange()
+void EditorLoop::TakeLateReplies()
 {
-    return RunExchange(context_.codec, CommandOf(pendingCode_, table_.sender));
+    while (const std::optional<SentRequest> late = pairing_.TakeLateReply())
+        Handle(*late);
 }
 
-void EditorLoop::Dispatch(std::uint8_t reply)
+void EditorLoop::Exchange(std::uint8_t code, std::uint8_t count)
+{
+    const CommandInfo &command = CommandOf(code, table_.sender);
+    pairing_.Send(command, count, code);
+    // Without a reply the pending command goes out again on the next tick.
+    while (const std::optional<SentRequest> answered = pairing_.Receive(command.timeoutMs)) {
+        Handle(*answered);
+        if (pairing_.IsLast(*answered) || finished_)
+            return;
+    }
+}
+
+void EditorLoop::Handle(const SentRequest &request)
+{
+    const std::uint8_t reply = context_.codec.RxCommand;
+    host_.Heartbeat();
+    // Only a reply to what was asked shows that the controller is there.
+    if (IsReplyTo(*request.command, reply))
+        context_.link.LinkCredit = PollCycle::FullCredit;
+    if (!finished_ && !farewell_)
+        Dispatch(reply, request.tag);
+}
+
+void EditorLoop::Dispatch(std::uint8_t reply, std::uint8_t answered)
 {
     const auto row = std::find_if(table_.replies.begin(), table_.replies.end(),
                                   [reply](const ReplyRow &r) { return r.reply == reply; });
     if (row == table_.replies.end())
         return;
+    // An acknowledgement acts only on the pending command it answers: a late
+    // one of an earlier command, or one the editor never asked for, must not
+    // drop what is pending now.
+    const bool answersPending = answered == pendingCode_;
     switch (row->action) {
     case ReplyAction::Refresh:
         host_.Refresh(context_.codec.RxData.data(), context_.codec.RxCount);
         break;
     case ReplyAction::BackToPoll:
-        // An acknowledgement of some other command (a late one, or one the
-        // editor never sent) must not drop what is pending now.
-        if (reply == pendingCode_)
+        if (answersPending && reply == pendingCode_)
             SetPending(table_.poll);
         break;
     case ReplyAction::Refusal:
-        if (!ExitPending())
+        if (answersPending && !ExitPending())
             SetPending(table_.poll);
         break;
     case ReplyAction::Close:
-        if (reply == pendingCode_)
+        if (answersPending && reply == pendingCode_)
             Finish();
         break;
     }
@@ -105,8 +131,10 @@ void EditorLoop::SayFarewell()
     // One attempt each, one a tick so that no tick waits for more than one
     // reply; the dialog closes whatever the controller answers.
     if (!farewell_->empty()) {
-        RunExchange(context_.codec, CommandOf(farewell_->front(), table_.sender));
+        const std::uint8_t code = farewell_->front();
         farewell_->erase(farewell_->begin());
+        TakeLateReplies();
+        Exchange(code, 0);
     }
     if (farewell_->empty())
         Finish();

@@ -4,10 +4,14 @@
 // the Autoclose countdown, sends the pending command, waits for one reply
 // and hands it on as the dialog's table says. Buttons only replace the
 // pending command; the controller's acknowledgement of that command turns it
-// back into the state poll.
+// back into the state poll. Requests and replies stay paired: a reply that
+// came after its time-out is handled as its own request's before the next
+// request goes out, so a command whose acknowledgement came late is not sent
+// again, and a copy of a reply is dropped.
 
 #include "dialogs/countdown.h"
 #include "link/commands.h"
+#include "link/request_pairing.h"
 
 #include <cstdint>
 #include <optional>
@@ -85,8 +89,14 @@ public:
     bool Finished() const { return finished_; }
 
 private:
-    bool Exchange();
-    void Dispatch(std::uint8_t reply);
+    // Replies that came after their time-out, each handled as its own
+    // request's; copies and other senders' frames are dropped.
+    void TakeLateReplies();
+    // Sends `code` with `count` data bytes from TxData and handles what
+    // answers it.
+    void Exchange(std::uint8_t code, std::uint8_t count);
+    void Handle(const SentRequest &request);
+    void Dispatch(std::uint8_t reply, std::uint8_t answered);
     bool ExitEscapeDue() const;
     void SayFarewell();
     void Finish();
@@ -95,6 +105,7 @@ private:
     DialogContext &context_;
     EditorHost &host_;
     Countdown countdown_;
+    RequestPairing pairing_;
     std::uint8_t pendingCode_;
     std::uint8_t pendingCount_ = 0;
     std::optional<std::int64_t> exitRequestedMs_;
