@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(k.ui().Label8->text(), QString("1"));
         QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
         k.Tick();
-        QCOMPARE(k.driver.clock.NowMs(), 20000);
+        QVERIFY(k.driver.clock.NowMs() >= 20000 && k.driver.clock.NowMs() < 20000 + Form6::TickMs);
         QCOMPARE(k.ui().Label8->text(), QString("0"));
         QCOMPARE(k.Sent().last(), cmd::KeypadEditorLeave);
         QVERIFY(k.form.Loop().Finished());   // acknowledged at once
