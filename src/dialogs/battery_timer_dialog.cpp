@@ -3,6 +3,7 @@
 #include "core/backdrop.h"
 #include "core/user_prompts.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/paced_timer.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/wake_codec.h"
@@ -80,7 +81,7 @@ AkbTimeSet::AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QW
     BuildWindow();
     ui_.Label3->setText(QString::number(reply.maximum));
     ui_.Edit1->setText(QString::number(reply.current));   // runs Edit1Change
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 AkbTimeSet::~AkbTimeSet()
@@ -131,7 +132,7 @@ void AkbTimeSet::BuildWindow()
     ui_.Timer1 = new QTimer(this);
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(TickMs);
-    connect(ui_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 }
 
 void AkbTimeSet::Edit1Change()

@@ -3,7 +3,6 @@
 #include "core/poll_cycle.h"
 #include "dialogs/dialog_context.h"
 #include "link/clock.h"
-#include "link/exchange.h"
 #include "link/wake_codec.h"
 
 #include <QtGlobal>
@@ -11,37 +10,13 @@
 
 namespace harlix {
 
-Countdown::Countdown(int seconds, int ticksPerStep)
-    : start_(seconds), reload_(ticksPerStep - 1), seconds_(seconds), ticks_(reload_)
-{
-}
-
-void Countdown::Tick()
-{
-    if (seconds_ == 0)
-        return;
-    if (ticks_ > 0) {
-        --ticks_;
-        return;
-    }
-    --seconds_;
-    ticks_ = reload_;
-}
-
-void Countdown::Restart(bool newPhase)
-{
-    seconds_ = start_;
-    if (newPhase)
-        ticks_ = reload_;
-}
-
 EditorLoop::EditorLoop(const EditorLoopTable &table, DialogContext &context, EditorHost &host)
     : table_(table),
       context_(context),
       host_(host),
-      countdown_(table.countdownSeconds, table.ticksPerStep),
-      pendingCode_(table.poll),
-      lastValidReplyMs_(context.clock.NowMs())
+      countdown_(context.clock, table.countdownSeconds),
+      pairing_(context.codec),
+      pendingCode_(table.poll)
 {
 }
 
@@ -49,70 +24,120 @@ void EditorLoop::Tick()
 {
     if (finished_)
         return;
-    countdown_.Tick();
-    const bool runOut = countdown_.Seconds() == 0;
-    if (runOut && table_.atZero == AtZero::RequestExit)
-        RequestExit();
-    host_.ShowCountdown(countdown_.Seconds());
-    if (runOut && table_.atZero == AtZero::Close) {
+    if (ExitEscapeDue()) {
         Finish();
         return;
     }
-
-    if (!Exchange()) {
-        // The pending command goes out again on the next tick.
-        if (SilentTooLongAfterExit())
-            Finish();
+    const bool runOut = countdown_.RunOut();
+    host_.ShowCountdown(countdown_.Seconds());
+    if (runOut && table_.atZero == AtZero::Close && !farewell_)
+        farewell_ = host_.FarewellCommands();
+    if (farewell_) {
+        SayFarewell();
         return;
     }
-    lastValidReplyMs_ = context_.clock.NowMs();
-    host_.Heartbeat();
-    context_.link.LinkCredit = PollCycle::FullCredit;
-    Dispatch(context_.codec.RxCommand);
+    if (runOut)
+        RequestExit();
+
+    // A late acknowledgement may change what is pending, or end the editor.
+    TakeLateReplies();
+    if (!finished_)
+        Exchange(pendingCode_, pendingCount_);
+    if (!finished_ && ExitEscapeDue())
+        Finish();
 }
 
-void EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> data)
+bool EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> data)
 {
     Q_ASSERT(static_cast<int>(data.size()) == CommandOf(code, table_.sender).dataCount);
+    if (ExitPending())
+        return code == table_.exit;
+    // What the command before carried (a user code) leaves the buffer.
+    std::fill_n(context_.codec.TxData.begin(), pendingCount_, 0);
     std::copy(data.begin(), data.end(), context_.codec.TxData.begin());
-    if (code == table_.exit && pendingCode_ != table_.exit)
-        exitPendingSinceMs_ = context_.clock.NowMs();
-    else if (code != table_.exit)
-        exitPendingSinceMs_.reset();
+    if (code == table_.exit)
+        exitRequestedMs_ = context_.clock.NowMs();
     pendingCode_ = code;
     pendingCount_ = static_cast<std::uint8_t>(data.size());
+    return true;
 }
 
-bool EditorLoop::Exchange()
+void EditorLoop::TakeLateReplies()
 {
-    return RunExchange(context_.codec, CommandOf(pendingCode_, table_.sender));
+    while (const std::optional<SentRequest> late = pairing_.TakeLateReply())
+        Handle(*late);
 }
 
-void EditorLoop::Dispatch(std::uint8_t reply)
+void EditorLoop::Exchange(std::uint8_t code, std::uint8_t count)
+{
+    const CommandInfo &command = CommandOf(code, table_.sender);
+    pairing_.Send(command, count, code);
+    // Without a reply the pending command goes out again on the next tick.
+    while (const std::optional<SentRequest> answered = pairing_.Receive(command.timeoutMs)) {
+        Handle(*answered);
+        if (pairing_.IsLast(*answered) || finished_)
+            return;
+    }
+}
+
+void EditorLoop::Handle(const SentRequest &request)
+{
+    const std::uint8_t reply = context_.codec.RxCommand;
+    host_.Heartbeat();
+    // Only a reply to what was asked shows that the controller is there.
+    if (IsReplyTo(*request.command, reply))
+        context_.link.LinkCredit = PollCycle::FullCredit;
+    if (!finished_ && !farewell_)
+        Dispatch(reply, request.tag);
+}
+
+void EditorLoop::Dispatch(std::uint8_t reply, std::uint8_t answered)
 {
     const auto row = std::find_if(table_.replies.begin(), table_.replies.end(),
                                   [reply](const ReplyRow &r) { return r.reply == reply; });
     if (row == table_.replies.end())
         return;
+    // An acknowledgement acts only on the pending command it answers: a late
+    // one of an earlier command, or one the editor never asked for, must not
+    // drop what is pending now.
+    const bool answersPending = answered == pendingCode_;
     switch (row->action) {
     case ReplyAction::Refresh:
         host_.Refresh(context_.codec.RxData.data(), context_.codec.RxCount);
         break;
     case ReplyAction::BackToPoll:
-        SetPending(table_.poll);
+        if (answersPending && reply == pendingCode_)
+            SetPending(table_.poll);
+        break;
+    case ReplyAction::Refusal:
+        if (answersPending && !ExitPending())
+            SetPending(table_.poll);
         break;
     case ReplyAction::Close:
-        Finish();
+        if (answersPending && reply == pendingCode_)
+            Finish();
         break;
     }
 }
 
-bool EditorLoop::SilentTooLongAfterExit() const
+bool EditorLoop::ExitEscapeDue() const
 {
-    if (table_.silentExitMs <= 0 || !exitPendingSinceMs_)
-        return false;
-    const std::int64_t silentSince = std::max(*exitPendingSinceMs_, lastValidReplyMs_);
-    return context_.clock.NowMs() - silentSince >= table_.silentExitMs;
+    return table_.exitEscapeMs > 0 && exitRequestedMs_
+           && context_.clock.NowMs() - *exitRequestedMs_ >= table_.exitEscapeMs;
+}
+
+void EditorLoop::SayFarewell()
+{
+    // One attempt each, one a tick so that no tick waits for more than one
+    // reply; the dialog closes whatever the controller answers.
+    if (!farewell_->empty()) {
+        const std::uint8_t code = farewell_->front();
+        farewell_->erase(farewell_->begin());
+        TakeLateReplies();
+        Exchange(code, 0);
+    }
+    if (farewell_->empty())
+        Finish();
 }
 
 void EditorLoop::Finish()

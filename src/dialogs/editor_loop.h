@@ -1,16 +1,22 @@
 #pragma once
 // The pending-command loop of the keypad and card editors. One command is
-// pending at a time (its data already in TxData); every timer tick counts
-// the Autoclose countdown down, sends the pending command, waits for one
-// reply and hands it on as the dialog's table says. Buttons only replace
-// the pending command; the controller's acknowledgement turns it back into
-// the state poll.
+// pending at a time (its data already in TxData); every timer tick looks at
+// the Autoclose countdown, sends the pending command, waits for one reply
+// and hands it on as the dialog's table says. Buttons only replace the
+// pending command; the controller's acknowledgement of that command turns it
+// back into the state poll. Requests and replies stay paired: a reply that
+// came after its time-out is handled as its own request's before the next
+// request goes out, so a command whose acknowledgement came late is not sent
+// again, and a copy of a reply is dropped.
 
+#include "dialogs/countdown.h"
 #include "link/commands.h"
+#include "link/request_pairing.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace harlix {
 
@@ -19,8 +25,9 @@ struct DialogContext;
 // What a reply with a given code does.
 enum class ReplyAction {
     Refresh,      // a state record: show it
-    BackToPoll,   // an acknowledgement: the state poll is pending again
-    Close,        // the controller has left the edit mode
+    BackToPoll,   // acknowledges the pending command of the same code: the state poll is pending again
+    Refusal,      // the controller turned the pending command down: the state poll, unless the exit is pending
+    Close,        // acknowledges the pending exit: the controller has left the edit mode
 };
 
 struct ReplyRow {
@@ -28,10 +35,10 @@ struct ReplyRow {
     ReplyAction action;
 };
 
-// What happens on the tick the countdown reaches 0.
+// What happens on the tick the countdown has run out.
 enum class AtZero {
     RequestExit,  // the leave command becomes pending; its acknowledgement closes
-    Close,        // the dialog closes at once, sending nothing more
+    Close,        // the dialog closes, after its farewell commands (one a tick)
 };
 
 // One editor's rules for the loop.
@@ -40,13 +47,11 @@ struct EditorLoopTable {
     std::uint8_t poll;             // the state poll, pending when nothing else is
     std::uint8_t exit;             // the command that leaves the edit mode
     std::span<const ReplyRow> replies;   // codes not listed are ignored
-    int countdownSeconds;          // where the countdown starts
-    int ticksPerStep;              // ticks a step of the countdown takes
-    bool restartResetsPhase;       // a restart also starts a fresh step
+    int countdownSeconds;          // where the countdown starts, in seconds of the link's clock
     AtZero atZero;
-    // With the exit pending and no valid reply for this long, the dialog
-    // closes anyway (0: never).
-    std::int64_t silentExitMs;
+    // With the exit pending this long and not acknowledged, the dialog
+    // closes anyway (0: never); counted from the exit request.
+    std::int64_t exitEscapeMs;
 };
 
 // The dialog side of the loop.
@@ -57,24 +62,11 @@ public:
     virtual void ShowCountdown(int seconds) = 0;
     // Every valid reply, before it is handled.
     virtual void Heartbeat() {}
+    // Sent once each, in this order and one a tick, when the countdown
+    // closes the dialog; asked on the tick the countdown runs out.
+    virtual std::vector<std::uint8_t> FarewellCommands() const { return {}; }
     // The loop is over: end the modal showing.
     virtual void Finish() = 0;
-};
-
-// Autoclose: a seconds counter and the ticks left in the current step.
-class Countdown {
-public:
-    Countdown(int seconds, int ticksPerStep);
-    // One tick; the seconds drop when a step is complete.
-    void Tick();
-    void Restart(bool newPhase);
-    int Seconds() const { return seconds_; }
-
-private:
-    int start_;
-    int reload_;   // ticks left at the start of a step, not counting the step's own tick
-    int seconds_;
-    int ticks_;
 };
 
 class EditorLoop {
@@ -85,30 +77,39 @@ public:
     void Tick();
 
     // Replaces the pending command; `data` goes to TxData and must be as long
-    // as the command index says.
-    void SetPending(std::uint8_t code, std::span<const std::uint8_t> data = {});
+    // as the command index says. A pending exit is never replaced: false then.
+    bool SetPending(std::uint8_t code, std::span<const std::uint8_t> data = {});
     void RequestExit() { SetPending(table_.exit); }
-    void RestartCountdown() { countdown_.Restart(table_.restartResetsPhase); }
+    void RestartCountdown() { countdown_.Restart(); }
 
     std::uint8_t PendingCode() const { return pendingCode_; }
     std::uint8_t PendingCount() const { return pendingCount_; }
+    bool ExitPending() const { return exitRequestedMs_.has_value(); }
     int Seconds() const { return countdown_.Seconds(); }
     bool Finished() const { return finished_; }
 
 private:
-    bool Exchange();
-    void Dispatch(std::uint8_t reply);
-    bool SilentTooLongAfterExit() const;
+    // Replies that came after their time-out, each handled as its own
+    // request's; copies and other senders' frames are dropped.
+    void TakeLateReplies();
+    // Sends `code` with `count` data bytes from TxData and handles what
+    // answers it.
+    void Exchange(std::uint8_t code, std::uint8_t count);
+    void Handle(const SentRequest &request);
+    void Dispatch(std::uint8_t reply, std::uint8_t answered);
+    bool ExitEscapeDue() const;
+    void SayFarewell();
     void Finish();
 
     const EditorLoopTable &table_;
     DialogContext &context_;
     EditorHost &host_;
     Countdown countdown_;
+    RequestPairing pairing_;
     std::uint8_t pendingCode_;
     std::uint8_t pendingCount_ = 0;
-    std::optional<std::int64_t> exitPendingSinceMs_;
-    std::int64_t lastValidReplyMs_;
+    std::optional<std::int64_t> exitRequestedMs_;
+    std::optional<std::vector<std::uint8_t>> farewell_;   // once the countdown has closed the dialog
     bool finished_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/startup_messages.h"
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
+#include "dialogs/paced_timer.h"
 #include "status/colours.h"
 #include "status/window_layout.h"
 
@@ -26,17 +27,17 @@ constexpr ReplyRow KeypadReplies[] = {
     {cmd::KeypadState, ReplyAction::Refresh},
     {cmd::KeypadSetCode, ReplyAction::BackToPoll},
     {cmd::KeypadSetOptions, ReplyAction::BackToPoll},
-    {cmd::KeypadAck, ReplyAction::BackToPoll},
+    {cmd::KeypadAck, ReplyAction::Refusal},
     {cmd::KeypadEditorEnter, ReplyAction::BackToPoll},
     {cmd::KeypadEditorLeave, ReplyAction::Close},
 };
 
-// 20 seconds of 21 ticks each; at 0 the editor asks the controller to leave
-// the mode. A controller that no longer answers cannot acknowledge that, so
-// three silent seconds after the request end the dialog anyway.
+// 20 seconds; at 0 the editor asks the controller to leave the mode. Only
+// the acknowledgement of that request ends the editor in the controller's
+// way; a controller that does not give it (silent, locked, confused) is
+// left three seconds after the request.
 constexpr EditorLoopTable KeypadLoop{
-    Sender::KeypadEditor, cmd::KeypadState, cmd::KeypadEditorLeave, KeypadReplies,
-    20, 21, true, AtZero::RequestExit, 3000,
+    Sender::KeypadEditor, cmd::KeypadState, cmd::KeypadEditorLeave, KeypadReplies, 20, AtZero::RequestExit, 3000,
 };
 
 constexpr const char *KeyCaptions[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
@@ -74,7 +75,7 @@ Form6::Form6(const DialogContext &context, QWidget *parent)
     ui_.Timer1 = new QTimer(this);
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(TickMs);
-    connect(ui_.Timer1, &QTimer::timeout, this, &Form6::Timer1Timer);
+    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 
     connect(ui_.Button1, &QPushButton::clicked, this, &Form6::Button1Click);
     connect(ui_.Button2, &QPushButton::clicked, this, [this] { SetCodeClick(1); });
@@ -200,7 +201,7 @@ void Form6::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form6::keyPressEvent(QKeyEvent *event)
@@ -361,6 +362,8 @@ void Form6::UpdateSaveEnabled()
 
 void Form6::Button4Click()
 {
+    if (LeavingRefusesChanges())
+        return;
     const QString which = ui_.Label6->text();
     const QString digits = ui_.Edit4->text();
     const bool ok = context_.prompts.Confirm(QStringLiteral("Set code ") + which + QStringLiteral(" to <") + digits
@@ -375,6 +378,16 @@ void Form6::Button4Click()
         loop_.SetPending(cmd::KeypadSetCode, data);
     }
     Button5Click();
+}
+
+bool Form6::LeavingRefusesChanges()
+{
+    // The controller is being asked to leave its edit mode: nothing more is
+    // set, and nobody is asked to confirm what would not be sent.
+    if (!loop_.ExitPending())
+        return false;
+    Button5Click();
+    return true;
 }
 
 std::optional<int> Form6::CheckedTimeout(QLineEdit *field)
@@ -399,6 +412,8 @@ std::optional<int> Form6::CheckedTimeout(QLineEdit *field)
 
 void Form6::Button8Click()
 {
+    if (LeavingRefusesChanges())
+        return;
     loop_.RestartCountdown();
     const int type = ui_.RadioGroup1->ItemIndex();
     if (type < 0)

@@ -78,6 +78,7 @@ private:
     void HighlightKey(std::uint8_t key);
     void EnterEditView(QFrame *view);
     void UpdateSaveEnabled();
+    bool LeavingRefusesChanges();
     std::optional<int> CheckedTimeout(QLineEdit *field);
 
     DialogContext context_;

@@ -2,6 +2,7 @@
 
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
+#include "dialogs/paced_timer.h"
 #include "status/colours.h"
 #include "status/window_layout.h"
 
@@ -37,11 +38,10 @@ constexpr ReplyRow ProxReplies[] = {
     {cmd::ProxEditorLeave, ReplyAction::Close},
 };
 
-// 20 seconds of two ticks each; at 0 the dialog closes by itself, whether
-// the controller answers or not.
+// 20 seconds; at 0 the dialog closes by itself, whether the controller
+// answers or not.
 constexpr EditorLoopTable ProxLoop{
-    Sender::ProxEditor, cmd::ProxState, cmd::ProxEditorLeave, ProxReplies,
-    20, 2, false, AtZero::Close, 0,
+    Sender::ProxEditor, cmd::ProxState, cmd::ProxEditorLeave, ProxReplies, 20, AtZero::Close, 0,
 };
 
 constexpr int ClientWidth = 581;
@@ -95,7 +95,7 @@ Form7::Form7(const DialogContext &context, QWidget *parent)
     ui_.Timer1 = new QTimer(this);
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(TickMs);
-    connect(ui_.Timer1, &QTimer::timeout, this, &Form7::Timer1Timer);
+    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
     connect(ui_.Button1, &QPushButton::clicked, this, &Form7::Button1Click);
 }
 
@@ -158,7 +158,7 @@ void Form7::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     CentreOnScreen(*this);
     loop_.RestartCountdown();
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form7::keyPressEvent(QKeyEvent *event)
@@ -200,6 +200,20 @@ void Form7::Heartbeat()
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
 }
 
+std::vector<std::uint8_t> Form7::FarewellCommands() const
+{
+    // Left registering with nobody at the dialog, the controller would take
+    // every unknown card presented later: the readers stop first, and the
+    // controller is asked to leave its card editor mode.
+    std::vector<std::uint8_t> codes;
+    for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader)
+        if (registering_[reader])
+            codes.push_back(Readers[reader].stop.command);
+    if (!codes.empty())
+        codes.push_back(cmd::ProxEditorLeave);
+    return codes;
+}
+
 void Form7::Button1Click()
 {
     loop_.RequestExit();
@@ -221,6 +235,7 @@ void Form7::Refresh(const std::uint8_t *data, int count)
 {
     const ProxyStateRecord record = DecodeProxState(data, count);
     for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader) {
+        registering_[reader] = record.readers[reader].Registering();
         RefreshReader(reader, record.readers[reader]);
         ui_.readers[reader].count->setText(QString::number(record.registeredCards[reader]));
     }

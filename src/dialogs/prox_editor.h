@@ -72,6 +72,7 @@ private:
     void Refresh(const std::uint8_t *data, int count) override;
     void ShowCountdown(int seconds) override;
     void Heartbeat() override;
+    std::vector<std::uint8_t> FarewellCommands() const override;
     void Finish() override;
 
     void BuildReader(int reader);
@@ -84,6 +85,8 @@ private:
     EditorLoop loop_;
     Form7Controls ui_{};
     std::array<int, ProxyStateRecord::Readers> holds_{};
+    // What the last state record said of each reader's registration.
+    std::array<bool, ProxyStateRecord::Readers> registering_{};
 };
 
 } // namespace harlix

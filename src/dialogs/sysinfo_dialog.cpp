@@ -5,6 +5,7 @@
 #include "core/user_prompts.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/dialog_frame.h"
+#include "dialogs/paced_timer.h"
 #include "dialogs/system_info_texts.h"
 #include "journal/event_dictionary.h"
 #include "link/commands.h"
@@ -113,14 +114,14 @@ void SetTextColour(QWidget *widget, QRgb colour)
 
 Form10::Form10(DialogContext context, const SystemInfoRecord &record)
     : QDialog(context.mainWindow, BorderWithoutSystemButtons), context_(context),
-      groupStyle_(std::make_unique<IndicatorStyle>())
+      countdown_(context_.clock, AutocloseStart), groupStyle_(std::make_unique<IndicatorStyle>())
 {
     BuildWindow();
-    ui_.Label13->setText(QString::number(autoclose_));
+    ui_.Label13->setText(QString::number(countdown_.Seconds()));
     ShowTexts(DescribeSystemInfo(record));
     BuildModePages(record);
     EnterPressesFocusedButton(*this);   // "Set" as well as "Close"
-    ui_.Timer1->start();
+    ui_.Timer1->start(TickMs);
 }
 
 Form10::~Form10()
@@ -159,7 +160,7 @@ void Form10::BuildWindow()
     ui_.Timer1 = new QTimer(this);
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(TickMs);
-    connect(ui_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 }
 
 void Form10::BuildGlobalPage()
@@ -247,11 +248,9 @@ void Form10::BuildModePages(const SystemInfoRecord &record)
 
 void Form10::Timer1Timer()
 {
-    ui_.Label13->setText(QString::number(autoclose_));
+    ui_.Label13->setText(QString::number(countdown_.Seconds()));
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
-    if (autoclose_ > 0)
-        --autoclose_;
-    else
+    if (countdown_.RunOut())
         ui_.Button1->click();   // the dialog ends once this tick is over
     // Keeps the controller's link alive; its answer is of no interest.
     RunExchange(context_.codec, CommandOf(cmd::Status, Sender::SysInfoDialog));
@@ -259,18 +258,20 @@ void Form10::Timer1Timer()
 
 void Form10::PageControl1Change()
 {
-    autoclose_ = AutocloseStart;
+    countdown_.Restart();
 }
 
 void Form10::Button2Click()
 {
     ui_.Timer1->stop();
+    countdown_.Hold();
     const BatteryTimerOutcome outcome = RunBatteryTimerSequence(context_, this);
     if (outcome.dialogShown)
         ReturnToFront();
     if (outcome.written)
         ui_.Label5->setText(*outcome.written);
-    ui_.Timer1->start();
+    countdown_.Resume();
+    ui_.Timer1->start(TickMs);
 }
 
 void Form10::ReturnToFront()

@@ -2,9 +2,10 @@
 // Form10, "SysInfo": what the controller reports about itself in its reply
 // to 0x23 (identity, firmware settings, journal capacity, the rules of its
 // six guard modes), read-only, with the battery timer's "Set" button. While
-// it is open its Timer1 keeps the link alive once a second and counts the
-// Autoclose time down.
+// it is open its Timer1 keeps the link alive about once a second, and the
+// Autoclose time runs down on the link's clock.
 
+#include "dialogs/countdown.h"
 #include "dialogs/dialog_context.h"
 #include "dialogs/mode_page.h"
 #include "dialogs/system_info_record.h"
@@ -53,20 +54,22 @@ struct Form10Controls {
 class Form10 : public QDialog {
     Q_OBJECT
 public:
-    static constexpr std::uint8_t AutocloseStart = 40;
+    static constexpr int AutocloseStart = 40;   // seconds
     static constexpr int TickMs = 1000;
 
     Form10(DialogContext context, const SystemInfoRecord &record);
     ~Form10() override;
 
-    // One Autoclose step, the activity blink and one keep-alive exchange.
+    // The Autoclose label, the activity blink and one keep-alive exchange;
+    // the dialog ends on the tick that finds the time run out.
     void Timer1Timer();
     // A page change starts the Autoclose time again.
     void PageControl1Change();
-    // The battery timer: read, ask, write; Timer1 stands still meanwhile.
+    // The battery timer: read, ask, write; Timer1 and the Autoclose time
+    // stand still meanwhile.
     void Button2Click();
 
-    std::uint8_t Autoclose() const { return autoclose_; }
+    int Autoclose() const { return countdown_.Seconds(); }
     const Form10Controls &ui() const { return ui_; }
     // The controls of mode m's page; not Built() when the reply ended before its block.
     const ModePageControls &ModePage(int mode) const { return modePages_.at(mode); }
@@ -82,10 +85,10 @@ private:
     void ReturnToFront();
 
     DialogContext context_;
+    Countdown countdown_;
     std::unique_ptr<IndicatorStyle> groupStyle_;
     Form10Controls ui_;
     std::array<ModePageControls, SystemInfoRecord::Modes> modePages_{};
-    std::uint8_t autoclose_ = AutocloseStart;
 };
 
 // The reply handler of 0x23: backdrop, Form10 from the reply in RxData,

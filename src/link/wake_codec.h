@@ -20,7 +20,9 @@ constexpr std::uint8_t CrcInit = 0xFF;
 constexpr int HuntLimit = 512;
 constexpr int BufferSize = 513;
 constexpr int MaxDataCount = 255;
-constexpr int MaxFrameSize = 1 + 2 * (2 + MaxDataCount + 1);   // every byte stuffed
+// The longest frame on the wire: FEND, the command (7 bits, never stuffed),
+// a count of 255 (not stuffed either), every data byte and the CRC stuffed.
+constexpr int MaxFrameSize = 1 + 1 + 1 + 2 * MaxDataCount + 2;
 // The read time-out of a look at what is already waiting: the bytes of a
 // frame that has arrived follow each other at once.
 constexpr std::uint32_t WaitingFrameMs = 1;

@@ -1,10 +1,13 @@
 // Every way the line or the controller goes wrong (the faults) against every
 // use of the link (the uses: a status exchange, the journal read, the poll
-// tick, and each dialog's own exchange), on the virtual controller at the line's real
-// pace and a manual clock. Each cell checks, while the fault lasts: no wait
-// past the use's bound, nothing sent more often than the use asked, and the
-// journal store as it was after a failed read; and once the fault is over,
-// that the same use succeeds again.
+// tick, and each dialog from its opening to its end), on the virtual
+// controller at the line's real pace and a manual clock. Each cell checks,
+// while the fault lasts: no use past its bound (a dialog's stated time and
+// the ticks that may find a deadline late), no stretch over 300 ms without
+// the event loop (the dialogs' ticks are run as their paced timers run them),
+// nothing sent more often than the use asked, and the journal store as it
+// was after a failed read; and once the fault is over, that the same use
+// succeeds again.
 //
 // A new fault is one entry in Faults(), a new use one entry in Uses().
 
@@ -16,13 +19,18 @@
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
+#include "link/exchange.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
 #include "status/status_replies.h"
 #include "support/counting_backdrop.h"
+#include "support/paced_ticks.h"
 #include "support/scripted_prompts.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +83,7 @@ struct World {
     test::CountingBackdrop backdrop;
     EventDictionary dictionary;
     DialogContext dialogs{codec, link, prompts, backdrop, dictionary, clock, nullptr};
+    int fanOnAcknowledged = 0;
 
     World()
     {
@@ -84,6 +93,7 @@ struct World {
         link.Connected = true;
         link.LinkCredit = PollCycle::FullCredit;   // one failed tick does not lose the link
         status.Register(routes);
+        routes.Add(cmd::FanOn, {.handler = [this] { ++fanOnAcknowledged; }});
         store.Open(folder.filePath(JournalStore::DefaultFileName()));
         const QDateTime older(QDate(2023, 1, 1), QTime(8, 0), Qt::UTC);
         store.Refill({{older, 1, 1}, {older.addSecs(60), 2, 2}});
@@ -100,6 +110,17 @@ struct World {
     }
 
     std::uint64_t RequestsSeen() { return controller.Model().RequestTotal(); }
+    // The codes of the requests since RequestsSeen() was `mark` (the latest
+    // ones the controller keeps).
+    QList<int> RequestsSince(std::uint64_t mark)
+    {
+        const auto &kept = controller.Model().Requests();
+        const auto count = std::min<std::size_t>(RequestsSeen() - mark, kept.size());
+        QList<int> codes;
+        for (auto it = kept.end() - static_cast<std::ptrdiff_t>(count); it != kept.end(); ++it)
+            codes << it->command;
+        return codes;
+    }
 
     static sim::ControllerState Journal()
     {
@@ -110,12 +131,38 @@ struct World {
     }
 };
 
-// One way things go wrong; `tolerated` when the uses still succeed through it.
+// What one run of a use did.
+struct Ran {
+    bool ok;                  // it got what it asked for
+    int allowedRequests;      // the most requests it may have sent
+    std::int64_t longestMs;   // the longest it held the event loop at once
+    bool allSentWhenOk = true;   // a good run sends all it may (a dialog's closing tick may send nothing)
+};
+
+// One use of the link: the longest it may take, and the run itself.
+struct Use {
+    QString name;
+    std::int64_t boundMs;
+    std::int64_t stretchMs;   // the longest it may hold the event loop at once
+    std::function<Ran(World &)> run;
+    std::uint32_t timeoutMs = timeout::Poll;   // how long it waits for a reply
+    bool pairsLateReplies = false;   // a reply after its time-out still answers its request
+    bool refillsTheStore = false;
+    bool tellsSuccess = true;   // false: `run` cannot see whether the replies were good
+};
+
+bool PairsLateReplies(const Use &use)
+{
+    return use.pairsLateReplies;
+}
+
+// One way things go wrong; `passes` says which uses still get what they
+// asked for through it.
 struct LineFault {
     QString name;
     std::function<void(World &)> start;
     std::function<void(World &)> end;
-    bool tolerated = false;
+    std::function<bool(const Use &)> passes = [](const Use &) { return false; };
 };
 
 sim::Fault Lasting(sim::FaultKind kind, int noiseBytes = 7)
@@ -127,23 +174,40 @@ sim::Fault Lasting(sim::FaultKind kind, int noiseBytes = 7)
     return fault;
 }
 
-LineFault ReplyFault(const QString &name, sim::Fault fault, bool tolerated = false)
+// Every reply after its request's time-out of 200 ms, and before the next
+// request of any use.
+constexpr std::int64_t kLateMs = timeout::Poll + 10;
+
+sim::Fault LateReplies()
+{
+    sim::Fault fault = Lasting(sim::FaultKind::Late);
+    fault.delayMs = kLateMs;
+    return fault;
+}
+
+LineFault ReplyFault(const QString &name, sim::Fault fault,
+                     std::function<bool(const Use &)> passes = [](const Use &) { return false; })
 {
     return {name, [fault](World &w) { w.controller.InjectFault(fault); },
-            [](World &w) { w.controller.ClearFaults(); }, tolerated};
+            [](World &w) { w.controller.ClearFaults(); }, std::move(passes)};
 }
 
 QList<LineFault> Faults()
 {
     using K = sim::FaultKind;
+    const auto everyUse = [](const Use &) { return true; };
     return {
         ReplyFault("silence", Lasting(K::Silence)),
         ReplyFault("bad CRC", Lasting(K::BadCrc)),
-        ReplyFault("noise before each frame", Lasting(K::Noise, 7), true),
-        ReplyFault("noise hiding each frame", Lasting(K::Noise, 512)),
+        ReplyFault("noise before each frame", Lasting(K::Noise, 7), everyUse),
+        // The codec gives up before the frame, which waits on the line: a
+        // reply one receive late.
+        ReplyFault("noise hiding each frame", Lasting(K::Noise, 512), PairsLateReplies),
         ReplyFault("cut-off frame", Lasting(K::CutOff)),
         ReplyFault("bad escape", Lasting(K::BadEscape)),
         ReplyFault("wrong command code", Lasting(K::WrongCommand)),
+        ReplyFault("late reply", LateReplies(), [](const Use &use) { return PairsLateReplies(use) || use.timeoutMs > kLateMs; }),
+        ReplyFault("stray copy of each reply", Lasting(K::Stray), everyUse),
         {"noisy line, silent controller",
          [](World &w) {
              w.driver.NoisyLine(150);
@@ -170,62 +234,149 @@ QList<LineFault> Faults()
     };
 }
 
-// One tick of a freshly opened editor: its first state poll, answered when
-// the reply gave the link its credit back.
-template <typename Editor>
-bool EditorTickGotItsReply(World &world, std::uint8_t stateReply)
+// One exchange at its longest: the longest frame on the wire, then the
+// longest receive.
+constexpr std::int64_t kExchangeMs = wake::WireTimeMs(wake::MaxFrameSize) + wake::ReceiveDeadlineMs(timeout::Poll);
+// A deadline that passes just after a tick began is seen on the next tick.
+template <typename Dialog>
+constexpr std::int64_t kOneTickLate = kExchangeMs + Dialog::TickMs;
+// The longest the window may go without its event loop.
+constexpr std::int64_t kResponsiveMs = 300;
+
+// A use that is one blocking run: it holds the event loop throughout.
+std::function<Ran(World &)> OneRun(std::function<bool(World &)> run)
 {
-    Editor editor(world.dialogs);
-    world.link.LinkCredit = 0;
-    editor.Timer1Timer();
-    return world.link.LinkCredit == PollCycle::FullCredit && world.codec.RxCommand == stateReply;
+    return [run](World &w) {
+        const std::int64_t start = w.clock.NowMs();
+        const bool ok = run(w);
+        return Ran{ok, 1, w.clock.NowMs() - start};
+    };
 }
 
-// One use of the link: the requests it sends, the longest it may keep the
-// link, and the run itself (true when it got what it asked for).
-struct Use {
-    QString name;
-    int requests;
-    std::int64_t boundMs;
-    std::function<bool(World &)> run;
-    bool refillsTheStore = false;
-    bool tellsSuccess = true;   // false: `run` cannot see whether the reply was good
-};
+// Runs `dialog`'s ticks as its timer would until it ends, and judges it by
+// the requests it sent (`ok`); one request a tick at most.
+template <typename Dialog>
+Ran RunDialogOut(World &w, Dialog &dialog, const std::function<bool(const QList<int> &)> &ok)
+{
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    test::PacedTicks<Dialog> ticks(w.clock, dialog);
+    QList<int> sent;
+    while (finished.isEmpty() && ticks.Ticks() < 10000) {
+        const std::uint64_t mark = w.RequestsSeen();
+        ticks.Next();
+        sent += w.RequestsSince(mark);
+    }
+    return {!finished.isEmpty() && ok(sent), ticks.Ticks(), ticks.Longest(), false};
+}
+
+// A command through the poll cycle: "FanOn" placed, then a tick, and a
+// second one half a second later when the first did not settle it. Good
+// when its acknowledgement came once and it went out once.
+Ran CommandThroughThePollCycle(World &w)
+{
+    const std::uint64_t mark = w.RequestsSeen();
+    w.poll.SetPending(cmd::FanOn);
+    std::int64_t longest = 0;
+    int ticks = 0;
+    while (w.poll.PendingCommand == cmd::FanOn && ticks < 2) {
+        if (ticks > 0)
+            w.clock.Advance(PollCycle::RunningInterval);
+        const std::int64_t start = w.clock.NowMs();
+        w.cycle.Timer1Timer();
+        longest = std::max(longest, w.clock.NowMs() - start);
+        ++ticks;
+    }
+    const bool ok = w.fanOnAcknowledged == 1 && w.RequestsSince(mark).count(cmd::FanOn) == 1;
+    w.fanOnAcknowledged = 0;
+    return {ok, ticks, longest};
+}
+
+// A poll tick: a look for the tick before's late reply, then its exchange.
+constexpr std::int64_t kPollTickMs = wake::ReceiveDeadlineMs(wake::WaitingFrameMs) + kExchangeMs;
 
 QList<Use> Uses()
 {
     return {
-        {"status exchange", 1, wake::ReceiveDeadlineMs(timeout::Poll),
-         [](World &w) {
+        {.name = "status exchange",
+         .boundMs = wake::ReceiveDeadlineMs(timeout::Poll),
+         .stretchMs = kResponsiveMs,
+         .run = OneRun([](World &w) {
              return w.codec.SendFrame(cmd::Status, 0) && w.codec.ReceiveFrame(timeout::Poll)
                     && w.codec.RxCommand == cmd::Status;
-         }},
-        {"journal read", 1, JournalDownload::LongestRunMs(kJournalRecords),
-         [](World &w) {
+         })},
+        // The download runs inside one poll tick: it holds the window for
+        // its whole length.
+        {.name = "journal read",
+         .boundMs = JournalDownload::LongestRunMs(kJournalRecords),
+         .stretchMs = JournalDownload::LongestRunMs(kJournalRecords),
+         .run = OneRun([](World &w) {
              JournalDownload download(w.codec);
              const auto entries = download.Run(kJournalRecords);
              return entries && w.store.Refill(*entries).ok;
-         },
-         true},
-        // A look for the tick before's late reply, then its own exchange.
-        {"poll tick", 1, wake::ReceiveDeadlineMs(wake::WaitingFrameMs) + wake::ReceiveDeadlineMs(timeout::Poll),
-         [](World &w) {
-             const int statusReplies = w.poll.StatusReplyCount;
-             w.cycle.Timer1Timer();
-             return w.poll.StatusReplyCount > statusReplies;
-         }},
-        {"keypad editor tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
-         [](World &w) { return EditorTickGotItsReply<Form6>(w, cmd::KeypadState); }},
-        {"card editor tick", 1, wake::ReceiveDeadlineMs(timeout::Poll),
-         [](World &w) { return EditorTickGotItsReply<Form7>(w, cmd::ProxState); }},
-        // Its reply is thrown away: only the bound and the requests tell.
-        {"system information keep-alive", 1, wake::ReceiveDeadlineMs(timeout::Poll),
-         [](World &w) {
-             Form10 form(w.dialogs, SystemInfoRecord{});
-             form.Timer1Timer();
-             return true;
-         },
-         false, false},
+         }),
+         .timeoutMs = timeout::JournalBlock,
+         .refillsTheStore = true},
+        {.name = "poll tick with a pending command",
+         .boundMs = 2 * kPollTickMs + PollCycle::RunningInterval,
+         .stretchMs = kResponsiveMs,
+         .run = CommandThroughThePollCycle,
+         .pairsLateReplies = true},
+        // The swallowing receive (400 ms) before the request is part of the
+        // exchange: it holds the window for its whole length.
+        {.name = "password reset",
+         .boundMs = wake::ReceiveDeadlineMs(timeout::ResetDiscard) + kExchangeMs,
+         .stretchMs = wake::ReceiveDeadlineMs(timeout::ResetDiscard) + kExchangeMs,
+         .run = OneRun([](World &w) {
+             return RunExchange(w.codec, CommandOf(cmd::ResetPassword, Sender::LoginDialog))
+                    && w.codec.RxCommand == cmd::ResetPassword;
+         })},
+        // A code set, 20 s, then the exit request, which the controller
+        // acknowledges or which ends the editor 3 s later; each deadline may
+        // be found one tick late. Good when the code and the exit each went
+        // out once and were acknowledged.
+        {.name = "keypad editor",
+         .boundMs = 20000 + 3000 + 2 * kOneTickLate<Form6>,
+         .stretchMs = kResponsiveMs,
+         .run =
+             [](World &w) {
+                 Form6 editor(w.dialogs);
+                 w.prompts.AnswerConfirm(true);
+                 editor.ui().Button2->click();
+                 editor.ui().Edit4->setText(QStringLiteral("2468"));
+                 editor.ui().Button4->click();
+                 return RunDialogOut(w, editor, [](const QList<int> &sent) {
+                     return sent.count(cmd::KeypadSetCode) == 1 && sent.count(cmd::KeypadEditorLeave) == 1;
+                 });
+             },
+         .pairsLateReplies = true},
+        // Registration started on reader 1 and left running: 20 s, then the
+        // reader is stopped and the mode left, one command a tick. Good when
+        // the start went out once and both farewell commands after it.
+        {.name = "card editor",
+         .boundMs = 20000 + 2 * kOneTickLate<Form7> + kExchangeMs,
+         .stretchMs = kResponsiveMs,
+         .run =
+             [](World &w) {
+                 Form7 editor(w.dialogs);
+                 w.prompts.AnswerTimed(TimedAnswer::Ok);
+                 editor.ui().readers[0].start->click();
+                 return RunDialogOut(w, editor, [](const QList<int> &sent) {
+                     return sent.count(cmd::ProxStartRegistration1) == 1
+                            && sent.mid(sent.size() - 2) == QList<int>{cmd::ProxStopRegistration1, cmd::ProxEditorLeave};
+                 });
+             },
+         .pairsLateReplies = true},
+        // 40 s of keep-alives, whose replies are thrown away: only the bound
+        // and the requests tell.
+        {.name = "system information",
+         .boundMs = 40000 + kOneTickLate<Form10> + kExchangeMs,
+         .stretchMs = kResponsiveMs,
+         .run =
+             [](World &w) {
+                 Form10 form(w.dialogs, SystemInfoRecord{});
+                 return RunDialogOut(w, form, [](const QList<int> &) { return true; });
+             },
+         .tellsSuccess = false},
     };
 }
 
@@ -234,16 +385,20 @@ bool RunWithinBounds(World &world, const Use &use)
 {
     const std::int64_t startMs = world.clock.NowMs();
     const std::uint64_t requestsBefore = world.RequestsSeen();
-    const bool ok = use.run(world);
+    const Ran ran = use.run(world);
     const std::int64_t tookMs = world.clock.NowMs() - startMs;
     const auto requests = static_cast<int>(world.RequestsSeen() - requestsBefore);
     [&] {
         QVERIFY2(tookMs <= use.boundMs, qPrintable(QStringLiteral("took %1 ms of %2").arg(tookMs).arg(use.boundMs)));
-        QVERIFY2(requests <= use.requests, qPrintable(QStringLiteral("%1 requests sent").arg(requests)));
-        if (ok && use.tellsSuccess)
-            QCOMPARE(requests, use.requests);
+        QVERIFY2(ran.longestMs <= use.stretchMs,
+                 qPrintable(QStringLiteral("held the event loop %1 ms").arg(ran.longestMs)));
+        QVERIFY2(requests <= ran.allowedRequests, qPrintable(QStringLiteral("%1 requests sent").arg(requests)));
+        if (ran.ok && use.tellsSuccess && ran.allSentWhenOk)
+            QCOMPARE(requests, ran.allowedRequests);
     }();
-    return ok;
+    qDebug("%s: took %lld ms, longest stretch %lld ms", qPrintable(use.name), static_cast<long long>(tookMs),
+           static_cast<long long>(ran.longestMs));
+    return ran.ok;
 }
 
 } // namespace
@@ -274,7 +429,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         if (theUse.tellsSuccess)
-            QCOMPARE(ok, lineFault.tolerated);
+            QCOMPARE(ok, lineFault.passes(theUse));
         if (!ok)
             QCOMPARE(world.store.Entries(), world.storedBefore);
 

@@ -2,7 +2,8 @@
 // An editor dialog on a scripted controller that answers at once: the state
 // poll with the next queued record (the last one again once the queue is
 // empty), every other request with its acknowledgement; `silent` answers
-// nothing. Queue records with Report(), drive Tick(), read Sent().
+// nothing. Queue records with Report(), drive Tick() (each a whole tick
+// interval after the last on the link's clock), read Sent().
 
 #include "dialogs/dialog_context.h"
 #include "journal/event_dictionary.h"
@@ -10,6 +11,7 @@
 #include "link/wake_codec.h"
 #include "support/scripted_driver.h"
 #include "support/counting_backdrop.h"
+#include "support/paced_ticks.h"
 #include "support/scripted_prompts.h"
 
 #include <QByteArray>
@@ -39,11 +41,7 @@ struct EditorFixture {
     }
 
     void Report(const QByteArray &record) { records.push_back(record); }
-    void Tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            form.Timer1Timer();
-    }
+    void Tick(int n = 1) { ticks.Next(n); }
     // Command codes requested so far.
     QList<int> Sent() const
     {
@@ -74,6 +72,7 @@ struct EditorFixture {
     QList<QByteArray> frames;
     bool silent = false;
     Form form{context};
+    PacedTicks<Form> ticks{driver.clock, form};
 
 private:
     QByteArray Answer(const QByteArray &request)

@@ -5,9 +5,11 @@
 #include "dialogs/dialog_replies.h"
 #include "dialogs/editor_widgets.h"
 #include "dialogs/keypad_editor.h"
+#include "dialogs/paced_timer.h"
 #include "editor_fixture.h"
 #include "link/commands.h"
 #include "status/colours.h"
+#include "support/paced_ticks.h"
 #include "support/program_world.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace harlix;
@@ -114,17 +117,6 @@ QList<int> Codes(const QList<sim::Frame> &frames)
 QByteArray Data(const sim::Frame &frame)
 {
     return QByteArray(reinterpret_cast<const char *>(frame.data.data()), int(frame.data.size()));
-}
-
-void TickUntilFinished(Form6 &form, int limit, int *ticks = nullptr)
-{
-    int n = 0;
-    while (!form.Loop().Finished() && n < limit) {
-        form.Timer1Timer();
-        ++n;
-    }
-    if (ticks)
-        *ticks = n;
 }
 
 } // namespace
@@ -282,22 +274,24 @@ private slots:
         QFETCH(KeypadBytes, change);
         Keypad k;
         k.Report(KeypadBytes{}.Bytes());
-        k.Tick(100);
-        QCOMPARE(k.form.Loop().Seconds(), 20 - 100 / 21);
-        QCOMPARE(k.ui().Label8->text(), QString::number(20 - 100 / 21));
+        k.Tick(100);   // five seconds
+        QCOMPARE(k.form.Loop().Seconds(), 15);
+        QCOMPARE(k.ui().Label8->text(), QString("15"));
         k.Show(change);
         QCOMPARE(k.form.Loop().Seconds(), 20);
         k.Tick(100);   // the flags stay: no further restart
-        QCOMPARE(k.form.Loop().Seconds(), 20 - 100 / 21);
+        QCOMPARE(k.form.Loop().Seconds(), 15);
     }
 
-    void countdownRunsOutAfterTwentyStepsOfTwentyOneTicks()
+    // Twenty seconds of the link's clock, however many ticks they take.
+    void countdownRunsOutAfterTwentySeconds()
     {
         Keypad k;
-        k.Tick(419);
+        k.Tick(399);
         QCOMPARE(k.ui().Label8->text(), QString("1"));
         QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
         k.Tick();
+        QVERIFY(k.driver.clock.NowMs() >= 20000 && k.driver.clock.NowMs() < 20000 + Form6::TickMs);
         QCOMPARE(k.ui().Label8->text(), QString("0"));
         QCOMPARE(k.Sent().last(), cmd::KeypadEditorLeave);
         QVERIFY(k.form.Loop().Finished());   // acknowledged at once
@@ -527,48 +521,126 @@ private slots:
     void countdownReachingZeroAsksTheControllerToLeave()
     {
         KeypadWorld world;
-        int ticks = 0;
-        world.WithEditor([&](Form6 &f) { TickUntilFinished(f, 1000, &ticks); });
-        QCOMPARE(ticks, 420);
+        std::int64_t opened = 0;
+        std::int64_t requested = -1;
+        world.WithEditor([&](Form6 &f) {
+            opened = world.clock.NowMs();
+            PacedTicks<Form6> ticks(world.clock, f);
+            ticks.Until([&] { return f.Loop().ExitPending(); }, 1000);
+            requested = world.clock.NowMs();
+            ticks.Until([&] { return f.Loop().Finished(); }, 10);
+        });
+        QVERIFY2(requested - opened >= 20000 && requested - opened <= 20000 + Form6::TickMs,
+                 qPrintable(QString::number(requested - opened)));
         const QList<int> codes = Codes(world.EditorRequests());
         QCOMPARE(codes.mid(codes.size() - 2), (QList<int>{cmd::KeypadState, cmd::KeypadEditorLeave}));
         QVERIFY(!world.Keys().editing);
     }
 
-    void silentControllerAfterTheExitRequestIsLeftWithinThreeSeconds()
+    // Each tick waits its whole receive time-out, four times as long as the
+    // pause between ticks: the countdown still ends the editor on time.
+    void silentControllerIsLeftOnTime_data()
     {
+        QTest::addColumn<bool>("closeClicked");
+        QTest::addColumn<qint64>("exitAfterMs");   // from the opening
+        QTest::newRow("silent from the opening") << false << qint64{20000};
+        QTest::newRow("silent after Close") << true << qint64{0};
+    }
+    void silentControllerIsLeftOnTime()
+    {
+        QFETCH(bool, closeClicked);
+        QFETCH(qint64, exitAfterMs);
         KeypadWorld world;
-        qint64 requestedAt = 0;
-        int ticks = 0;
+        std::int64_t opened = 0;
+        std::int64_t requested = -1;
+        std::int64_t longest = 0;
         world.WithEditor([&](Form6 &f) {
-            f.Timer1Timer();
+            opened = world.clock.NowMs();
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
-            f.Timer1Timer();   // silent before the request: the editor just waits
-            f.Timer1Timer();
-            f.ui().Button1->click();
-            requestedAt = world.clock.NowMs();
-            TickUntilFinished(f, 1000, &ticks);
+            if (closeClicked)
+                f.ui().Button1->click();
+            PacedTicks<Form6> ticks(world.clock, f);
+            requested = world.clock.NowMs();
+            while (!f.Loop().ExitPending() && ticks.Ticks() < 1000) {
+                requested = world.clock.NowMs() + Form6::TickMs;   // the start of the tick that asks
+                ticks.Next();
+            }
+            ticks.Until([&] { return f.Loop().Finished(); }, 1000);
+            longest = ticks.Longest();
         });
-        const qint64 waited = world.clock.NowMs() - requestedAt;
-        QVERIFY2(waited >= 3000 && waited <= 3000 + 200, qPrintable(QString::number(waited)));
-        QCOMPARE(ticks, 15);   // 200 ms each on the virtual clock
+        // A tick may begin just before a deadline and wait its receive past it.
+        const std::int64_t tick = Form6::TickMs + wake::ReceiveDeadlineMs(timeout::Poll);
+        QVERIFY2(requested - opened <= exitAfterMs + tick, qPrintable(QString::number(requested - opened)));
+        const std::int64_t waited = world.clock.NowMs() - requested;
+        QVERIFY2(waited >= 3000 && waited <= 3000 + tick, qPrintable(QString::number(waited)));
+        QVERIFY2(longest <= wake::ReceiveDeadlineMs(timeout::Poll), qPrintable(QString::number(longest)));
         QVERIFY(world.link.Connected);
         world.Ticks(11);   // the poll cycle's own supervision takes over
         QVERIFY(!world.link.Connected);
     }
 
-    void answeringControllerKeepsTheEditorOpenWhileTheExitIsRefused()
+    // After "Close", a controller that answers anything but the exit's own
+    // acknowledgement (a locked link, a late acknowledgement of a code, a
+    // refusal, a state record) cannot keep the editor open: three seconds
+    // from the request end it, and the request is never replaced.
+    void exitNotAcknowledgedEndsThreeSecondsAfterTheRequest_data()
     {
-        // Replies keep coming (the exit is not acknowledged): no silence, no forced close.
+        QTest::addColumn<int>("reply");
+        QTest::newRow("locked link 0x1E") << int(cmd::PasswordRequired);
+        QTest::newRow("acknowledgement of a code 0x6B") << int(cmd::KeypadSetCode);
+        QTest::newRow("refusal 0x6D") << int(cmd::KeypadAck);
+        QTest::newRow("state record 0x6A") << int(cmd::KeypadState);
+        QTest::newRow("unknown code 0x7E") << 0x7E;
+    }
+    void exitNotAcknowledgedEndsThreeSecondsAfterTheRequest()
+    {
+        QFETCH(int, reply);
         Keypad k;
-        k.bridge.responder = [&k](const QByteArray &request) {
+        k.Tick(10);
+        k.bridge.responder = [&k, reply](const QByteArray &request) {
             k.frames << request;
-            k.driver.clock.Advance(250);
-            return WireFrame(cmd::KeypadAck, {});
+            return WireFrame(static_cast<std::uint8_t>(reply), QByteArray(20, '\0'));
         };
-        k.form.Button1Click();
-        k.Tick(100);
-        QVERIFY(!k.form.Loop().Finished());
+        const int before = int(k.frames.size());
+        k.ui().Button1->click();
+        const std::int64_t requested = k.driver.clock.NowMs();
+
+        // "Set code" and "Save" while the exit is pending: nothing is asked or queued.
+        k.prompts.AnswerConfirm(true);
+        k.ui().Button2->click();
+        k.ui().Edit4->setText("1234");
+        k.ui().Button4->click();
+        k.ui().Button6->click();
+        k.ui().Button8->click();
+        QVERIFY(k.prompts.Texts(ScriptedPrompts::Kind::Confirm).isEmpty());
+        QCOMPARE(k.form.Loop().PendingCode(), cmd::KeypadEditorLeave);
+
+        k.ticks.Until([&k] { return k.form.Loop().Finished(); }, 1000);
+        const std::int64_t waited = k.driver.clock.NowMs() - requested;
+        QVERIFY2(waited >= 3000 && waited <= 3000 + Form6::TickMs, qPrintable(QString::number(waited)));
+        const QList<int> after = k.Sent().mid(before);
+        QCOMPARE(after, QList<int>(after.size(), cmd::KeypadEditorLeave));
+    }
+
+    // The next tick is due only once this one is over, and none once the
+    // dialog is gone: the window gets the whole pause between exchanges.
+    void timerArmsTheNextTickAfterThisOneAndStopsWithTheDialog()
+    {
+        QDialog dialog;
+        dialog.show();
+        QTimer timer;
+        timer.setInterval(1);
+        int ticks = 0;
+        bool armedDuringATick = false;
+        PaceTicks(timer, dialog, [&] {
+            armedDuringATick = armedDuringATick || timer.isActive();
+            if (++ticks == 3)
+                dialog.hide();
+        });
+        timer.start();
+        QTRY_COMPARE(ticks, 3);
+        QVERIFY(!armedDuringATick);
+        QVERIFY(!timer.isActive());
     }
 
     void liveKeypadMovesTheMirror()

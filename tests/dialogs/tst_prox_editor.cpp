@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "link/commands.h"
 #include "status/colours.h"
+#include "support/paced_ticks.h"
 #include "support/program_world.h"
 
 #include <QCheckBox>
@@ -70,14 +71,11 @@ struct CardWorld : ProgramWorld {
     sim::ProxState &Prox() { return Controller().State().prox; }
 };
 
-int TickUntilFinished(Form7 &form, int limit)
+// Ticks the editor as its timer would until it has ended; the ticks run.
+int TickUntilFinished(ManualClock &clock, Form7 &form, int limit)
 {
-    int n = 0;
-    while (!form.Loop().Finished() && n < limit) {
-        form.Timer1Timer();
-        ++n;
-    }
-    return n;
+    PacedTicks<Form7> ticks(clock, form);
+    return ticks.Until([&form] { return form.Loop().Finished(); }, limit);
 }
 
 using Records = QList<QPair<int, int>>;   // reader 1 and reader 2 flags, one record each
@@ -299,8 +297,7 @@ private slots:
         world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
             if (prompt.kind != ScriptedPrompts::Kind::Timed)
                 return;
-            for (int i = 0; i < 8; ++i)
-                open->Timer1Timer();
+            PacedTicks<Form7>(world.clock, *open).Next(8);
         };
         int seconds = -1;
         world.WithEditor([&](Form7 &f) {
@@ -352,22 +349,80 @@ private slots:
         int ticks = 0;
         QString shown;
         bool activity = true;
+        std::int64_t opened = 0;
         world.WithEditor([&](Form7 &f) {
-            f.Timer1Timer();   // one reply, then nothing
+            opened = world.clock.NowMs();
+            PacedTicks<Form7>(world.clock, f).Next();   // one reply, then nothing
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             if (cancelled)
                 f.ui().Button1->click();
             activity = f.ui().CheckBox1->isChecked();
-            ticks = TickUntilFinished(f, 1000);
+            ticks = TickUntilFinished(world.clock, f, 1000);
             shown = f.ui().Label8->text();
             activity = activity == f.ui().CheckBox1->isChecked();
         });
-        QCOMPARE(ticks, 39);   // 20 s at two ticks a second from the opening, one already gone
+        // Twenty seconds from the opening, though each silent tick takes its
+        // receive time-out on top of the pause: one tick late at most.
+        const std::int64_t took = world.clock.NowMs() - opened;
+        QVERIFY2(took >= 20000 && took <= 20000 + Form7::TickMs + timeout::Poll, qPrintable(QString::number(took)));
         QCOMPARE(shown, QString("0"));
         QVERIFY(activity);     // no reply, no heartbeat
         const QList<int> sent = world.EditorRequests();
-        QCOMPARE(sent.size(), 1 + 38);   // the closing tick sends nothing
+        QCOMPARE(sent.size(), 1 + ticks - 1);   // the closing tick sends nothing
         QCOMPARE(sent.last(), cancelled ? cmd::ProxEditorLeave : cmd::ProxState);
+    }
+
+    // Closing by itself while a reader registers would leave the controller
+    // registering every unknown card with nobody watching: that reader is
+    // stopped and the mode left first, one attempt each.
+    void autocloseStopsARegisteringReaderAndLeavesTheMode_data()
+    {
+        QTest::addColumn<QList<int>>("registering");
+        QTest::addColumn<QList<int>>("farewell");
+        QTest::newRow("reader 1") << QList<int>{0} << QList<int>{cmd::ProxStopRegistration1, cmd::ProxEditorLeave};
+        QTest::newRow("reader 2") << QList<int>{1} << QList<int>{cmd::ProxStopRegistration2, cmd::ProxEditorLeave};
+        QTest::newRow("both") << QList<int>{0, 1}
+                              << QList<int>{cmd::ProxStopRegistration1, cmd::ProxStopRegistration2,
+                                            cmd::ProxEditorLeave};
+        QTest::newRow("none: nothing sent") << QList<int>{} << QList<int>{};
+    }
+    void autocloseStopsARegisteringReaderAndLeavesTheMode()
+    {
+        QFETCH(QList<int>, registering);
+        QFETCH(QList<int>, farewell);
+        CardWorld world;
+        for (int reader : registering)
+            world.Prox().readers[reader].registering = true;
+        int ticks = 0;
+        world.WithEditor([&](Form7 &f) { ticks = TickUntilFinished(world.clock, f, 1000); });
+        // Polls until the tick that finds the time run out; from there one
+        // farewell command a tick, or nothing at all.
+        const int polls = ticks - std::max<int>(1, farewell.size());
+        QCOMPARE(world.EditorRequests(), QList<int>(polls, cmd::ProxState) + farewell);
+        for (const sim::ProxReaderState &reader : world.Prox().readers)
+            QVERIFY(!reader.registering);
+        QCOMPARE(world.Prox().editing, registering.isEmpty());   // without registration it stays as it was
+    }
+
+    // The same against a controller that no longer answers: each farewell
+    // command is tried once and the dialog still closes.
+    void autocloseWhileRegisteringClosesAgainstASilentController()
+    {
+        CardWorld world;
+        world.Prox().readers[1].registering = true;
+        std::int64_t opened = 0;
+        world.WithEditor([&](Form7 &f) {
+            opened = world.clock.NowMs();
+            PacedTicks<Form7>(world.clock, f).Next();
+            world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+            TickUntilFinished(world.clock, f, 1000);
+        });
+        const QList<int> sent = world.EditorRequests();
+        QCOMPARE(sent.mid(sent.size() - 3), (QList<int>{cmd::ProxState, cmd::ProxStopRegistration2, cmd::ProxEditorLeave}));
+        // One tick late to find the time run out, one more tick for the
+        // second command.
+        const std::int64_t took = world.clock.NowMs() - opened;
+        QVERIFY2(took <= 20000 + 2 * (Form7::TickMs + timeout::Poll) + timeout::Poll, qPrintable(QString::number(took)));
     }
 
     void cardHeldAtEitherReaderKeepsTheEditorOpen_data()
@@ -381,16 +436,18 @@ private slots:
         QFETCH(int, reader);
         CardWorld world;
         bool openWhileHeld = false;
-        int ticksAfter = 0;
+        std::int64_t removed = 0;
         world.WithEditor([&](Form7 &f) {
             world.Controller().Model().PresentCard(reader, {9, 8, 7, 6, 5, 4});
-            TickUntilFinished(f, 200);
+            TickUntilFinished(world.clock, f, 200);   // 100 s
             openWhileHeld = !f.Loop().Finished();
             world.Controller().Model().RemoveCard(reader);
-            ticksAfter = TickUntilFinished(f, 1000);
+            removed = world.clock.NowMs();
+            TickUntilFinished(world.clock, f, 1000);
         });
         QVERIFY(openWhileHeld);
-        QVERIFY2(ticksAfter >= 39 && ticksAfter <= 40, qPrintable(QString::number(ticksAfter)));
+        const std::int64_t after = world.clock.NowMs() - removed;
+        QVERIFY2(after >= 20000 - Form7::TickMs && after <= 20000 + Form7::TickMs, qPrintable(QString::number(after)));
     }
 
     void liveCardsComeAndGoAtBothReaders()

@@ -8,6 +8,7 @@
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/sysinfo_dialog.h"
 #include "link/commands.h"
+#include "support/paced_ticks.h"
 #include "support/program_world.h"
 
 #include <QCheckBox>
@@ -114,32 +115,32 @@ private slots:
         QCOMPARE(world.poll.PendingCommand, 0);
     }
 
-    // 40, 39, ... on successive ticks; a page change at 5 brings the next
-    // tick back to 40; the tick that shows 0 sends its keep-alive and closes.
+    // 40 seconds of the link's clock: 39, 38, ... a second apart; a page
+    // change at 5 brings the next tick back to 40; the tick that shows 0
+    // sends its keep-alive and closes.
     void autocloseCountsDownAndRestartsOnAPageChange()
     {
         SysInfoWorld world;
         QVERIFY(world.Open([&](Form10 &form) {
             QSignalSpy finished(&form, &QDialog::finished);
+            PacedTicks<Form10> ticks(world.clock, form);
             const int mark = world.Mark();
             QStringList shown;
             for (int i = 0; i < 35; ++i) {
-                form.Timer1Timer();
+                ticks.Next();
                 shown << form.ui().Label13->text();
             }
-            QCOMPARE(shown.first(), QString("40"));
-            QCOMPARE(shown.last(), QString("6"));
-            QCOMPARE(form.Autoclose(), std::uint8_t{5});
+            QCOMPARE(shown.first(), QString("39"));
+            QCOMPARE(shown.last(), QString("5"));
+            QCOMPARE(form.Autoclose(), 5);
 
+            world.clock.Advance(Form10::TickMs / 2);   // the page changes between two ticks
             form.ui().PageControl1->setCurrentIndex(3);
+            world.clock.Advance(Form10::TickMs / 2);
             form.Timer1Timer();
             QCOMPARE(form.ui().Label13->text(), QString("40"));
-            int ticks = 1;
-            while (finished.isEmpty() && ticks < 100) {
-                form.Timer1Timer();
-                ++ticks;
-            }
-            QCOMPARE(ticks, 41);
+            const int after = 1 + ticks.Until([&] { return !finished.isEmpty(); }, 100);
+            QCOMPARE(after, 41);
             QCOMPARE(form.ui().Label13->text(), QString("0"));
             QCOMPARE(finished.takeFirst().at(0).toInt(), int(QDialog::Accepted));
             QCOMPARE(world.RequestsSince(mark), QList<int>(35 + 41, cmd::Status));
@@ -167,7 +168,7 @@ private slots:
     }
 
     // Each keep-alive waits its 200 ms and no longer; the countdown still
-    // ends the dialog.
+    // ends the dialog 40 s after its opening.
     void silentControllerDoesNotHoldTheDialogOpen()
     {
         SysInfoWorld world;
@@ -175,13 +176,11 @@ private slots:
             QSignalSpy finished(&form, &QDialog::finished);
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             const std::int64_t start = world.clock.NowMs();
-            int ticks = 0;
-            while (finished.isEmpty() && ticks < 100) {
-                form.Timer1Timer();
-                ++ticks;
-            }
-            QCOMPARE(ticks, 41);
-            QCOMPARE(world.clock.NowMs() - start, 41 * 200);
+            PacedTicks<Form10> ticks(world.clock, form);
+            ticks.Until([&] { return !finished.isEmpty(); }, 100);
+            QCOMPARE(ticks.Longest(), std::int64_t{200});
+            const std::int64_t took = world.clock.NowMs() - start;
+            QVERIFY2(took >= 40000 && took <= 40000 + Form10::TickMs + 200, qPrintable(QString::number(took)));
         }));
     }
 
@@ -191,8 +190,7 @@ private slots:
     {
         SysInfoWorld world;
         QVERIFY(world.Open([&](Form10 &form) {
-            for (int i = 0; i < 10; ++i)
-                form.Timer1Timer();
+            PacedTicks<Form10>(world.clock, form).Next(10);
             const int mark = world.Mark();
             world.codec.SendFrame(cmd::Status, 0);   // its reply is left on the line
             world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
@@ -220,9 +218,9 @@ private slots:
             QCOMPARE(form.ui().Label5->text(), QString("007"));
             QVERIFY(world.BackdropShown());   // still under Form10, which is open
             QVERIFY(form.ui().Timer1->isActive());
-            QCOMPARE(form.Autoclose(), std::uint8_t{30});   // where it stood
-            form.Timer1Timer();
-            QCOMPARE(form.ui().Label13->text(), QString("30"));
+            QCOMPARE(form.Autoclose(), 30);   // where it stood, however long it took
+            PacedTicks<Form10>(world.clock, form).Next();
+            QCOMPARE(form.ui().Label13->text(), QString("29"));
             form.ui().Button1->click();
         }));
         QCOMPARE(world.Dialogs(), 2);

@@ -149,20 +149,16 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(link.codec.RxData.data()), 255), data);
     }
 
+    // 255 data bytes that all need stuffing, under a command whose CRC
+    // needs it too: the longest frame there is, and the codec's bound on it.
     void longestFrameGoesOutInOneWrite()
     {
         Link link;
         link.codec.TxData.fill(0xC0);
-        QVERIFY(link.codec.SendFrame(0x25, 255));
-        // FEND, command, count, 255 data bytes stuffed to two each, and the
-        // CRC, itself stuffed when it is FEND or FESC.
-        std::uint8_t crc = wake::Crc8Update(wake::CrcInit, wake::FEND);
-        for (std::uint8_t byte : {std::uint8_t(0x25), std::uint8_t(255)})
-            crc = wake::Crc8Update(crc, byte);
-        for (int i = 0; i < 255; ++i)
-            crc = wake::Crc8Update(crc, 0xC0);
-        const int crcBytes = (crc == wake::FEND || crc == wake::FESC) ? 2 : 1;
-        QCOMPARE(link.bridge.written.size(), 3 + 2 * 255 + crcBytes);
+        QVERIFY(link.codec.SendFrame(0x44, 255));
+        QCOMPARE(link.bridge.written.right(2), Hex("DBDD"));   // the CRC, 0xDB, stuffed
+        QCOMPARE(link.bridge.written.size(), 1 + 1 + 1 + 2 * 255 + 2);
+        QCOMPARE(link.bridge.written.size(), wake::MaxFrameSize);
         QCOMPARE(link.bridge.writes, 1);
         QCOMPARE(link.bridge.written.count(char(0xC0)), 1);
     }
