@@ -68,9 +68,9 @@ void PollCycle::Reconnect()
         foreignReplies_ = false;
         return;
     }
-    QString problem = link_.AccessProblem;
-    if (problem.isEmpty() && foreignReplies_)
-        problem = ForeignRepliesReason();
+    // A controller that kept answering with codes nobody asked for is not
+    // silent, whatever the identify request met.
+    const QString problem = foreignReplies_ ? ForeignRepliesReason() : link_.AccessProblem;
     if (!window_.AskRescan(link_.WrongVersion, problem)) {
         Stop();
         window_.CloseMainWindow();

@@ -264,7 +264,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("firmware");
         QTest::addColumn<QString>("says");
-        QTest::newRow("silent") << QByteArray() << "no controller answered on 1 bridge(s)";
+        QTest::newRow("silent") << QByteArray() << "bridge 1: the bridge opened, but no controller answered";
         QTest::newRow("wrong firmware") << QByteArray("008.40") << "Found WRONG version 008.40. Need version 008.50";
     }
     void noControllerGivesItsReason()
