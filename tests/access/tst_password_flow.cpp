@@ -9,6 +9,7 @@
 #include "core/backdrop_window.h"
 #include "link/commands.h"
 #include "sim/password_lock.h"
+#include "support/password_answers.h"
 #include "support/program_world.h"
 
 #include <QLineEdit>
@@ -22,34 +23,6 @@ using namespace harlix::test;
 namespace {
 
 using Kind = ScriptedPrompts::Kind;
-
-// Answers the next login dialog: `act` runs on it, then OK is clicked with
-// `password` typed (nothing when `password` is null).
-ScriptedPrompts::DialogAnswer Login(const QString &password, std::function<void(Form2 &)> act = {})
-{
-    return {[password, act](QDialog &dialog) {
-                auto &form = static_cast<Form2 &>(dialog);
-                if (act)
-                    act(form);
-                if (password.isNull())
-                    return;
-                form.Edit1->setText(password);
-                form.Button1->click();
-            },
-            std::nullopt, false};
-}
-
-ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString &replacement)
-{
-    return {[old, replacement](QDialog &dialog) {
-                auto &form = static_cast<Form4 &>(dialog);
-                form.Edit1->setText(old);
-                form.Edit2->setText(replacement);
-                form.Edit3->setText(replacement);
-                form.Button2->click();
-            },
-            std::nullopt, false};
-}
 
 bool TxDataIsClear(const WakeCodec &codec)
 {
@@ -78,8 +51,8 @@ private slots:
     void wrongPasswordBringsTheDialogBackAndTheRightOneUnlocks()
     {
         Locked world;
-        world.prompts.AnswerDialog(Login("guess"));
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("guess"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);   // the journal request meets the lock
         QCOMPARE(world.prompts.asked.first().caption, QStringLiteral("Access control"));
         QCOMPARE(world.poll.PendingCommand, cmd::Login);
@@ -101,10 +74,10 @@ private slots:
     {
         Locked world;
         world.poll.SetPending(cmd::FanOn);
-        world.prompts.AnswerDialog(Login(QString()));   // OK with nothing typed
+        world.prompts.AnswerDialog(LoginWith(QString()));   // OK with nothing typed
         world.Ticks(1);
         QCOMPARE(world.poll.PendingCommand, cmd::FanOn);
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);
         QCOMPARE(world.poll.PendingCommand, cmd::Login);
         QCOMPARE(world.poll.PendingCount, 15);
@@ -125,7 +98,7 @@ private slots:
         QFETCH(int, modeByte);
         Locked world(static_cast<std::uint8_t>(modeByte));
         bool shown = false;
-        world.prompts.AnswerDialog(Login("s3cret", [&](Form2 &form) { shown = !form.Button3->isHidden(); }));
+        world.prompts.AnswerDialog(LoginWith("s3cret", [&](Form2 &form) { shown = !form.Button3->isHidden(); }));
         world.Ticks(1);
         QTEST(shown, "offered");
     }
@@ -137,7 +110,7 @@ private slots:
         world.prompts.AnswerConfirm(false);
         world.prompts.AnswerConfirm(true);
         int resultAfterCancel = -1;
-        world.prompts.AnswerDialog(Login(QString(), [&](Form2 &form) {
+        world.prompts.AnswerDialog(LoginWith(QString(), [&](Form2 &form) {
             form.Button3Click();
             resultAfterCancel = form.result();
             form.Button3Click();
@@ -198,7 +171,7 @@ private slots:
         QCOMPARE(controller.State().password.current, sim::MakePasswordField("abc123"));
         QVERIFY(TxDataIsClear(world.codec));
         // The session ends: the next request meets the lock and the login returns.
-        world.prompts.AnswerDialog(Login("abc123"));
+        world.prompts.AnswerDialog(LoginWith("abc123"));
         world.Ticks(2);
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 3);
         QVERIFY(!controller.State().password.locked);
@@ -207,7 +180,7 @@ private slots:
     void passwordLeavesTheTransmitBufferWhenAnsweredOrReplaced()
     {
         Locked world;
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(world.codec.TxData.data()), 6), QByteArray("s3cret"));
         world.Ticks(1);   // 0x1B answers: unlocked
@@ -227,8 +200,8 @@ private slots:
     void typedPasswordsAreNotKeptInTheControllersHistory()
     {
         Locked world;
-        world.prompts.AnswerDialog(Login("wrong1"));
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("wrong1"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(3);
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));

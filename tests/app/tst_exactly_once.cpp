@@ -4,11 +4,11 @@
 // journal read a locked controller turned away.
 
 #include "access/login_dialog.h"
-#include "access/password_change_dialog.h"
 #include "access/password_messages.h"
 #include "core/open_question.h"
 #include "link/commands.h"
 #include "sim/password_lock.h"
+#include "support/password_answers.h"
 #include "support/program_world.h"
 
 #include <QLineEdit>
@@ -26,28 +26,6 @@ using Button = QPushButton *Form1Controls::*;
 constexpr int TickGapMs = 500;   // the poll timer starts again when a tick ends
 
 enum class LineFault { LateReply, LostReply, StrayFrame };
-
-ScriptedPrompts::DialogAnswer Login(const QString &password)
-{
-    return {[password](QDialog &dialog) {
-                auto &form = static_cast<Form2 &>(dialog);
-                form.Edit1->setText(password);
-                form.Button1->click();
-            },
-            std::nullopt, false};
-}
-
-ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString &replacement)
-{
-    return {[old, replacement](QDialog &dialog) {
-                auto &form = static_cast<Form4 &>(dialog);
-                form.Edit1->setText(old);
-                form.Edit2->setText(replacement);
-                form.Edit3->setText(replacement);
-                form.Button2->click();
-            },
-            std::nullopt, false};
-}
 
 // A started program in test mode, past its first journal read and status.
 struct Running : ProgramWorld {
@@ -71,7 +49,7 @@ struct Running : ProgramWorld {
         prompts.AnswerConfirm(true);
         if (withPasswordChange) {
             prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
-            prompts.AnswerDialog(Login("abc123"));   // a change ends the session
+            prompts.AnswerDialog(LoginWith("abc123"));   // a change ends the session
         }
         (Window().ui().*button)->click();
     }
@@ -179,7 +157,7 @@ private slots:
         world.prompts.AnswerConfirm(true);   // "Reset password to default?"
         world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<Form2 &>(dialog).Button3Click(); },
                                     std::nullopt, false});
-        world.prompts.AnswerDialog(Login("000000"));
+        world.prompts.AnswerDialog(LoginWith("000000"));
         for (int i = 0; i < 3; ++i) {
             world.Ticks(1);
             world.clock.Advance(TickGapMs);
@@ -205,7 +183,7 @@ private slots:
         controller.State().password.locked = true;
         controller.State().journal.records.resize(30);
         world.Start();
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(3);
         QCOMPARE(world.Requests().mid(0, 4),
                  QList<int>({cmd::JournalCount, cmd::Login, cmd::JournalCount, cmd::JournalStream}));
@@ -253,7 +231,7 @@ private slots:
         world.Window().ui().Button7->click();   // "Destroy"
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 0);   // nothing stacked over the question
         QCOMPARE(world.poll.PendingCommand, cmd::Activate);
-        world.prompts.AnswerDialog(Login("s3cret"));
+        world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);   // the held 0x1E: the login, whose 0x1B wins the slot and goes at once
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 1);
         QVERIFY(!world.controller.State().password.locked);
