@@ -13,8 +13,9 @@ harlix shows a window, and this session has no display (neither DISPLAY nor
 WAYLAND_DISPLAY is set).
 - Over SSH: log in with 'ssh -X' (or -Y) so the window opens on your screen.
 - Without any screen: 'xvfb-run -a bash scripts/run.sh' runs it on a virtual
-  one; 'build/bin/harlix --export-journal journal.csv' writes the journal
-  without a window.
+  one. These need no window at all (build first with 'bash scripts/setup.sh'):
+    build/bin/harlix --show-status --simulate
+    build/bin/harlix --read-journal journal.csv --simulate
 TEXT
   exit 1
 fi
