@@ -94,13 +94,15 @@ FileCheck CheckFile(const QString &connection)
     if (query.value(0).toString() != QLatin1String("ok"))
         return NotOurs(QStringLiteral("integrity check: %1").arg(query.value(0).toString()));
 
-    // Every row must be readable, not just the first page.
-    if (!query.exec(QStringLiteral("SELECT datetime, code1, code2 FROM journal")))
+    // Every row must be readable, not just the first page, and keep the
+    // table's own rules: a read-only connection's quick_check does not look
+    // at CHECK constraints, and both openings must judge a file alike.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM journal WHERE coalesce(length(datetime) = 19"
+                                   " AND code1 BETWEEN 0 AND 255 AND code2 BETWEEN 0 AND 255, 0) = 0"))
+        || !query.next())
         return CheckOf(query.lastError());
-    while (query.next()) {
-    }
-    if (query.lastError().isValid())
-        return CheckOf(query.lastError());
+    if (const int broken = query.value(0).toInt(); broken > 0)
+        return NotOurs(QStringLiteral("%1 rows break the journal table's rules").arg(broken));
     return {};
 }
 

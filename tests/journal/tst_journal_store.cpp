@@ -151,12 +151,19 @@ private slots:
         QTest::newRow("empty file") << "empty";
         QTest::newRow("another program's database") << "foreign";
         QTest::newRow("damaged store") << "damaged";
+        QTest::newRow("a row against the table's rules") << "rule";
     }
     void unusableFileIsMovedAsideAndReplaced()
     {
         QFETCH(QString, kind);
         QByteArray original;
-        if (kind == "text")
+        if (kind == "rule") {
+            MakeStore(path, Entries(2));
+            original = ChangedDatabase(path, {"PRAGMA ignore_check_constraints = ON",
+                                              "INSERT INTO journal (datetime, code1, code2) VALUES ('x', 300, 0)"});
+            JournalStore reader;   // the export's opening judges it as the program's does
+            QVERIFY(!reader.OpenReadOnly(path).ok);
+        } else if (kind == "text")
             original = "Door opened\r\nnot a database\r\n";
         else if (kind == "foreign")
             original = ForeignDatabase(path);
