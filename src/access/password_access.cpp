@@ -7,7 +7,8 @@
 #include "core/backdrop.h"
 #include "core/open_question.h"
 #include "core/user_prompts.h"
-#include "link/exchange.h"
+#include "core/once_only_check.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "link/link_state.h"
 #include "link/pending_slot.h"
@@ -81,9 +82,38 @@ void PasswordAccess::SendFactoryReset()
 {
     // Sent at once, outside the slot, and answered in the same exchange, so
     // the poll tick that follows meets only the reply to its own request.
-    if (RunExchange(c_.codec, CommandOf(cmd::ResetPassword, Sender::LoginDialog))
-        && c_.codec.RxCommand == cmd::ResetPassword)
+    // It must not reach a controller nobody was asked about, nor go out
+    // twice: its state cannot tell whether it ran, so the engineer decides.
+    RequestEngine &engine = c_.codec.Engine();
+    const CommandInfo &reset = CommandOf(cmd::ResetPassword, Sender::LoginDialog);
+    if (engine.LostSinceAnswered()) {
+        const OnceOnlyResult check = CheckBeforeSending(
+            engine, c_.link, reset, false, [](const Answer &) {}, [] { return true; });
+        if (check.verdict == OnceOnlyVerdict::OtherController) {
+            c_.link.Connected = false;   // the next tick connects to it as to a new controller
+            ++c_.link.Losses;
+            c_.prompts.ShowError(check.message);
+            return;
+        }
+        if (check.verdict != OnceOnlyVerdict::Send) {
+            c_.prompts.ShowError(password_message::ResetNotSent());
+            return;
+        }
+    }
+    const Answer answer = engine.Ask(reset);
+    if (answer.outcome == Outcome::Answered) {
         ShowVerdict(cmd::ResetPassword);
+        return;
+    }
+    if (answer.outcome != Outcome::Silent && answer.outcome != Outcome::Foreign)
+        return;
+    // A reply on its way is still the reset's.
+    for (const Answer &late : engine.Drain(reset.timeoutMs))
+        if (late.request.serial == answer.request.serial && late.outcome == Outcome::Answered) {
+            ShowVerdict(cmd::ResetPassword);
+            return;
+        }
+    c_.prompts.ShowError(password_message::ResetNotConfirmed());
 }
 
 void PasswordAccess::ChangePassword(const OpenQuestion &question)

@@ -35,4 +35,18 @@ inline QString ResetToDefaultQuestion()
     return QStringLiteral("Reset password to default?");
 }
 
+// The reset's reply was lost: whether it ran cannot be read from the
+// controller, and it is not sent twice on a guess.
+inline QString ResetNotConfirmed()
+{
+    return QStringLiteral("The controller did not confirm the password reset, and it was not sent again. "
+                          "Log in with the factory password; press \"Reset password\" again only if it is refused.");
+}
+
+// The controller did not answer who it is before the reset.
+inline QString ResetNotSent()
+{
+    return QStringLiteral("The controller did not answer; the password reset was not sent.");
+}
+
 } // namespace harlix::password_message

@@ -13,6 +13,7 @@
 #include "headless/terminal_progress.h"
 #include "journal/journal_export.h"
 #include "link/clock.h"
+#include "link/request_engine.h"
 #include "link/d2xx_driver.h"
 #include "link/serial_driver.h"
 #include "link/usb_port.h"
@@ -143,6 +144,13 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     options.factoryButtons = line.factoryButtons;
     Program program(codec, link, poll, prompts, clock, options);
     prompts.SetParent(&program.MainWindow());
+    // While the line is waited on, the window repaints and a signal ends the
+    // program at once. Input waits for the exchange to end: a click could
+    // otherwise start a second sender in the middle of this one.
+    codec.Engine().SetIdleHook([&program] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !program.Ended();
+    });
     QObject::connect(&exitSignals, &ExitSignals::Received, &program, [&program](int number) {
         std::fprintf(stderr, "harlix: %s received, ending\n", qUtf8Printable(ExitSignals::Name(number)));
         program.EndNow();

@@ -1,6 +1,6 @@
 #include "core/connection.h"
 
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
 
@@ -12,12 +12,18 @@ namespace {
 // reply code or a reply too short to be an identity.
 std::optional<Identity> RequestIdentity(WakeCodec &codec)
 {
-    if (!RunExchange(codec, CommandOf(cmd::Identify, Sender::Connection)) || codec.RxCommand != cmd::Identify)
+    const Answer answer = codec.Engine().Ask(CommandOf(cmd::Identify, Sender::Connection));
+    if (answer.outcome != Outcome::Answered)
         return std::nullopt;
-    return DecodeIdentity(codec.RxData.data(), codec.RxCount);
+    return DecodeIdentity(answer.reply.data.data(), answer.reply.count);
 }
 
 } // namespace
+
+QByteArray SerialOf(const Identity &identity)
+{
+    return QByteArray(reinterpret_cast<const char *>(identity.serial.data()), int(identity.serial.size()));
+}
 
 QString SilentBridgeText(const QString &bridgeName)
 {
@@ -43,6 +49,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
             continue;
         }
         port.ConfigureLine();
+        codec.Engine().Forget();   // nothing asked before this opening can be answered now
         const std::optional<Identity> identity = RequestIdentity(codec);
         if (!identity) {
             if (state.AccessProblem.isEmpty())
@@ -60,6 +67,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         state.LinkCredit = 0;
         state.Connected = true;
         state.DeviceMode = identity->mode;
+        state.ControllerSerial = SerialOf(*identity);
         if (view)
             view->ShowAccepted(*identity);
         if (trace)

@@ -72,6 +72,11 @@ void MainWindowAdapter::CloseMainWindow()
     form_.close();
 }
 
+void MainWindowAdapter::TellEngineer(const QString &message)
+{
+    prompts_.ShowError(message, QStringLiteral("harlix"));
+}
+
 void MainWindowAdapter::ShowStatus(const StatusRecord &record)
 {
     form_.ShowStatus(record, store_.Count());

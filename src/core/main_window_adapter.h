@@ -26,6 +26,7 @@ public:
     void ShowAfterReconnect() override;
     bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override;
     void CloseMainWindow() override;
+    void TellEngineer(const QString &message) override;
 
     // StatusView
     void ShowStatus(const StatusRecord &record) override;

@@ -6,13 +6,12 @@
 
 #include "link/link_state.h"
 #include "link/poll_state.h"
-#include "link/request_pairing.h"
+#include "link/request_engine.h"
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <optional>
+#include <deque>
 
 namespace harlix {
 
@@ -38,6 +37,10 @@ public:
     // "Cancel".
     virtual bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) = 0;
     virtual void CloseMainWindow() = 0;
+    // What became of a command the engineer gave, when it is not what its
+    // reply would have said (a command that must not run twice and whose
+    // reply was lost).
+    virtual void TellEngineer(const QString &message) = 0;
 };
 
 class PollCycle {
@@ -62,39 +65,52 @@ public:
     static QString ForeignRepliesReason();
 
 private:
+    // A request the cycle sent, and which placing of the slot it carried
+    // (0: none, the status request kept the link alive).
+    struct SentFromSlot {
+        std::uint64_t request = 0;
+        std::uint64_t slot = 0;
+    };
     // A reply whose handler would open a window while a question is open,
     // kept until the question is answered.
     struct HeldReply {
-        SentRequest request;
-        std::uint8_t command = 0;
-        std::uint8_t count = 0;
-        std::array<std::uint8_t, 256> data{};
+        Answer answer;
         std::uint32_t losses = 0;   // the link's losses when it came
     };
 
     bool QuestionOpen() const { return poll_.OpenQuestions > 0; }
     void Reconnect();
     void PollOnce();
-    void SendPending();
+    // A command that must not run twice goes out only once the controller
+    // was checked; false when the check settled the tick.
+    bool CheckedBeforeSending(const CommandInfo &command);
+    void Exchange(const CommandInfo &command, std::uint8_t count, std::uint64_t slot);
     void LoseCredit();
-    // The reply standing in the codec, to `request`: held while a question
-    // is open and its handler would open a window, dispatched otherwise.
-    void Deliver(const SentRequest &request);
-    void Hold(const SentRequest &request);
-    void DeliverHeldReply();
-    // Its route runs, and only the command it answers leaves the slot.
-    void Dispatch(const SentRequest &request);
+    std::uint64_t SlotOf(const Request &request) const;
+    // Replies to the cycle's own earlier requests; other senders' are
+    // theirs alone.
+    void DeliverLate(const std::vector<Answer> &late);
+    // Held while a question is open and its handler would open a window,
+    // dispatched otherwise.
+    void Deliver(const Answer &answer);
+    void DeliverHeldReplies();
+    // Its route runs, and only the command it answers (the slot's placing
+    // `slot`) leaves the slot.
+    void Dispatch(const Answer &answer, std::uint64_t slot);
 
     WakeCodec &codec_;
+    RequestEngine &engine_;
     LinkState &link_;
     PollState &poll_;
     PollWindow &window_;
     const ReplyRoutes &routes_;
-    RequestPairing pairing_;
     bool inTick_ = false;
     bool stopped_ = false;
     bool foreignReplies_ = false;   // the last replies answered nothing asked
-    std::optional<HeldReply> held_;
+    // The placing of the slot whose command went out and was not answered.
+    std::uint64_t unansweredSlot_ = 0;
+    std::deque<SentFromSlot> sent_;
+    std::deque<HeldReply> held_;
 };
 
 } // namespace harlix

@@ -5,7 +5,7 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/paced_timer.h"
 #include "link/commands.h"
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "status/indicator_style.h"
 #include "status/window_layout.h"
@@ -143,7 +143,7 @@ void AkbTimeSet::Edit1Change()
 void AkbTimeSet::Timer1Timer()
 {
     // Keeps the link alive; the answer is not looked at.
-    RunExchange(context_.codec, CommandOf(cmd::BatteryTimerRead, Sender::BatteryTimerDialog));
+    context_.codec.Engine().Ask(CommandOf(cmd::BatteryTimerRead, Sender::BatteryTimerDialog));
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
 }
 
@@ -161,7 +161,8 @@ void AkbTimeSet::done(int result)
 BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent)
 {
     WakeCodec &codec = context.codec;
-    const bool received = RunExchange(codec, CommandOf(cmd::BatteryTimerRead, Sender::SysInfoDialog));
+    const bool received =
+        codec.Engine().Ask(CommandOf(cmd::BatteryTimerRead, Sender::SysInfoDialog)).outcome == Outcome::Answered;
     const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
     if (!offered)
         return {};
@@ -176,8 +177,8 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
         return outcome;
 
     codec.TxData[0] = static_cast<std::uint8_t>(typed.toUInt() & 0xFF);
-    const bool written = RunExchange(codec, CommandOf(cmd::BatteryTimerWrite, Sender::SysInfoDialog));
-    if (written && codec.RxCommand == cmd::BatteryTimerWrite)
+    const Answer written = codec.Engine().Ask(CommandOf(cmd::BatteryTimerWrite, Sender::SysInfoDialog));
+    if (written.outcome == Outcome::Answered)
         outcome.written = typed;
     else
         context.prompts.ShowError(TimerNotConfirmedMessage(typed));

@@ -15,7 +15,7 @@ EditorLoop::EditorLoop(const EditorLoopTable &table, DialogContext &context, Edi
       context_(context),
       host_(host),
       countdown_(context.clock, table.countdownSeconds),
-      pairing_(context.codec),
+      engine_(context.codec.Engine()),
       pendingCode_(table.poll)
 {
 }
@@ -40,9 +40,9 @@ void EditorLoop::Tick()
         RequestExit();
 
     // A late acknowledgement may change what is pending, or end the editor.
-    TakeLateReplies();
+    HandleLate(engine_.TakeLateReplies());
     if (!finished_)
-        Exchange(pendingCode_, pendingCount_);
+        Exchange(pendingCode_, pendingCount_, pendingPlacing_);
     if (!finished_ && ExitEscapeDue())
         Finish();
 }
@@ -59,51 +59,56 @@ bool EditorLoop::SetPending(std::uint8_t code, std::span<const std::uint8_t> dat
         exitRequestedMs_ = context_.clock.NowMs();
     pendingCode_ = code;
     pendingCount_ = static_cast<std::uint8_t>(data.size());
+    pendingPlacing_ = ++placings_;
     return true;
 }
 
-void EditorLoop::TakeLateReplies()
+void EditorLoop::HandleLate(const std::vector<Answer> &late)
 {
-    while (const std::optional<SentRequest> late = pairing_.TakeLateReply())
-        Handle(*late);
+    for (const Answer &answer : late)
+        if (!finished_ && answer.request.command->sender == table_.sender)
+            Handle(answer);
 }
 
-void EditorLoop::Exchange(std::uint8_t code, std::uint8_t count)
+void EditorLoop::Exchange(std::uint8_t code, std::uint8_t count, std::uint64_t placing)
 {
-    const CommandInfo &command = CommandOf(code, table_.sender);
-    pairing_.Send(command, count, code);
     // Without a reply the pending command goes out again on the next tick.
-    while (const std::optional<SentRequest> answered = pairing_.Receive(command.timeoutMs)) {
-        Handle(*answered);
-        if (pairing_.IsLast(*answered) || finished_)
-            return;
-    }
+    const Answer answer = engine_.Ask(CommandOf(code, table_.sender), count);
+    sent_.push_back({answer.request.serial, placing});
+    while (sent_.size() > 8)
+        sent_.pop_front();
+    HandleLate(answer.late);
+    if (!finished_ && answer.Replied())
+        Handle(answer);
 }
 
-void EditorLoop::Handle(const SentRequest &request)
+void EditorLoop::Handle(const Answer &answer)
 {
-    const std::uint8_t reply = context_.codec.RxCommand;
     host_.Heartbeat();
     // Only a reply to what was asked shows that the controller is there.
-    if (IsReplyTo(*request.command, reply))
-        context_.link.LinkCredit = PollCycle::FullCredit;
-    if (!finished_ && !farewell_)
-        Dispatch(reply, request.tag);
+    context_.link.LinkCredit = PollCycle::FullCredit;
+    if (finished_ || farewell_)
+        return;
+    // An acknowledgement acts only on the placing of the pending command it
+    // answers: a late one of an earlier command (even of the same code), or
+    // one the editor never asked for, must not drop what is pending now.
+    const auto sent = std::find_if(sent_.begin(), sent_.end(),
+                                   [&](const Sent &s) { return s.request == answer.request.serial; });
+    const bool answersPending = sent != sent_.end() && sent->placing == pendingPlacing_;
+    context_.codec.Restore(answer.reply);
+    Dispatch(answer, answersPending);
 }
 
-void EditorLoop::Dispatch(std::uint8_t reply, std::uint8_t answered)
+void EditorLoop::Dispatch(const Answer &answer, bool answersPending)
 {
+    const std::uint8_t reply = answer.reply.code;
     const auto row = std::find_if(table_.replies.begin(), table_.replies.end(),
                                   [reply](const ReplyRow &r) { return r.reply == reply; });
     if (row == table_.replies.end())
         return;
-    // An acknowledgement acts only on the pending command it answers: a late
-    // one of an earlier command, or one the editor never asked for, must not
-    // drop what is pending now.
-    const bool answersPending = answered == pendingCode_;
     switch (row->action) {
     case ReplyAction::Refresh:
-        host_.Refresh(context_.codec.RxData.data(), context_.codec.RxCount);
+        host_.Refresh(answer.reply.data.data(), answer.reply.count);
         break;
     case ReplyAction::BackToPoll:
         if (answersPending && reply == pendingCode_)
@@ -133,8 +138,8 @@ void EditorLoop::SayFarewell()
     if (!farewell_->empty()) {
         const std::uint8_t code = farewell_->front();
         farewell_->erase(farewell_->begin());
-        TakeLateReplies();
-        Exchange(code, 0);
+        HandleLate(engine_.TakeLateReplies());
+        Exchange(code, 0, 0);
     }
     if (farewell_->empty())
         Finish();

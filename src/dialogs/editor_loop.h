@@ -11,9 +11,10 @@
 
 #include "dialogs/countdown.h"
 #include "link/commands.h"
-#include "link/request_pairing.h"
+#include "link/request_engine.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -89,14 +90,21 @@ public:
     bool Finished() const { return finished_; }
 
 private:
-    // Replies that came after their time-out, each handled as its own
-    // request's; copies and other senders' frames are dropped.
-    void TakeLateReplies();
+    // A request the loop sent and which placing of the pending command it
+    // carried (0: a farewell command).
+    struct Sent {
+        std::uint64_t request = 0;
+        std::uint64_t placing = 0;
+    };
+
+    // Replies of the editor's earlier requests, each handled as its own
+    // request's; other senders' are dropped.
+    void HandleLate(const std::vector<Answer> &late);
     // Sends `code` with `count` data bytes from TxData and handles what
     // answers it.
-    void Exchange(std::uint8_t code, std::uint8_t count);
-    void Handle(const SentRequest &request);
-    void Dispatch(std::uint8_t reply, std::uint8_t answered);
+    void Exchange(std::uint8_t code, std::uint8_t count, std::uint64_t placing);
+    void Handle(const Answer &answer);
+    void Dispatch(const Answer &answer, bool answersPending);
     bool ExitEscapeDue() const;
     void SayFarewell();
     void Finish();
@@ -105,9 +113,12 @@ private:
     DialogContext &context_;
     EditorHost &host_;
     Countdown countdown_;
-    RequestPairing pairing_;
+    RequestEngine &engine_;
     std::uint8_t pendingCode_;
     std::uint8_t pendingCount_ = 0;
+    std::uint64_t pendingPlacing_ = 1;   // two presses of one button are two placings
+    std::uint64_t placings_ = 1;
+    std::deque<Sent> sent_;
     std::optional<std::int64_t> exitRequestedMs_;
     std::optional<std::vector<std::uint8_t>> farewell_;   // once the countdown has closed the dialog
     bool finished_ = false;

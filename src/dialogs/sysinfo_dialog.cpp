@@ -9,7 +9,7 @@
 #include "dialogs/system_info_texts.h"
 #include "journal/event_dictionary.h"
 #include "link/commands.h"
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "status/colours.h"
 #include "status/indicator_style.h"
@@ -253,7 +253,7 @@ void Form10::Timer1Timer()
     if (countdown_.RunOut())
         ui_.Button1->click();   // the dialog ends once this tick is over
     // Keeps the controller's link alive; its answer is of no interest.
-    RunExchange(context_.codec, CommandOf(cmd::Status, Sender::SysInfoDialog));
+    context_.codec.Engine().Ask(CommandOf(cmd::Status, Sender::SysInfoDialog));
 }
 
 void Form10::PageControl1Change()

@@ -60,6 +60,28 @@ RunResult WriteEmpty(const EventDictionary &dictionary, const HeadlessContext &c
             {}};
 }
 
+QString BrokeOffText(const JournalDownload &download, const QString &journalPath)
+{
+    const QString kept = QStringLiteral("%1 and the file were left as they were.").arg(journalPath);
+    switch (download.Ending()) {
+    case JournalDownload::End::WrongBlock:
+        return QStringLiteral("The journal read was stopped: the controller sent a block starting at record %1, "
+                              "which fits no block of its %2 records; %3")
+            .arg(download.WrongIndex())
+            .arg(download.RecordsAsked())
+            .arg(kept);
+    case JournalDownload::End::Stopped:
+        return QStringLiteral("The journal read was interrupted; %1").arg(kept);
+    default:
+        return QStringLiteral("The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5")
+            .arg(download.RecordsReceived())
+            .arg(download.RecordsAsked())
+            .arg(download.BlocksReceived())
+            .arg(download.BlocksAsked())
+            .arg(kept);
+    }
+}
+
 } // namespace
 
 RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnostics *progress)
@@ -90,11 +112,7 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
                                  .arg(JournalDownload::MaxRecords));
     const std::optional<QList<JournalEntry>> entries = download.Run(count);
     if (!entries)
-        return JournalFailed(QStringLiteral("The journal read broke off: %1 blocks of %2 records did not come; "
-                                            "%3 and the file were left as they were.")
-                                 .arg(JournalDownload::MaxLostBlocks)
-                                 .arg(JournalDownload::RecordsPerBlock)
-                                 .arg(c.files.journalPath));
+        return JournalFailed(BrokeOffText(download, c.files.journalPath));
     return StoreAndWrite(store, *entries, dictionary, c, csvPath);
 }
 

@@ -7,7 +7,10 @@
 #include "link/link_state.h"
 #include "link/pending_slot.h"
 #include "link/poll_state.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
+
+#include <algorithm>
 
 namespace harlix {
 
@@ -67,11 +70,10 @@ std::optional<RunFailure> HeadlessSession::Connect()
     return std::nullopt;
 }
 
-bool HeadlessSession::ExchangePending()
+Answer HeadlessSession::ExchangePending()
 {
     const PollRequest request = PollRequestFor(poll_.PendingCommand, poll_.PendingCount);
-    codec_.SendFrame(request.code, request.count);
-    return codec_.ReceiveFrame(CommandOf(cmd::Status, Sender::PollCycle).timeoutMs);
+    return codec_.Engine().Ask(CommandOf(request.code, Sender::PollCycle), request.count);
 }
 
 std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
@@ -80,26 +82,26 @@ std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
         poll_.ClearPending();
     else
         poll_.SetPending(code, 0);
-    const CommandInfo &command = CommandOf(code, Sender::PollCycle);
     for (int failures = 0; failures < Tolerance;) {
-        if (!ExchangePending()) {
+        const Answer answer = ExchangePending();
+        if (answer.outcome == Outcome::Stopped)
+            return Interrupted();
+        if (answer.outcome == Outcome::Answered) {
+            poll_.ClearPending();
+            return std::nullopt;
+        }
+        // The lock met by this request, or by an earlier one whose reply came late.
+        const bool locked = answer.outcome == Outcome::Locked
+                            || std::any_of(answer.late.begin(), answer.late.end(),
+                                           [](const Answer &late) { return late.outcome == Outcome::Locked; });
+        if (!locked) {
             ++failures;
             continue;
         }
-        if (codec_.RxCommand == cmd::PasswordRequired) {
-            if (std::optional<RunFailure> failure = Login())
-                return failure;
-            if (code != cmd::Status)
-                poll_.SetPending(code, 0);
-            continue;
-        }
-        // Another code is some earlier request's late reply, not this one's.
-        if (command.reply && codec_.RxCommand != *command.reply) {
-            ++failures;
-            continue;
-        }
-        poll_.ClearPending();
-        return std::nullopt;
+        if (std::optional<RunFailure> failure = Login())
+            return failure;
+        if (code != cmd::Status)
+            poll_.SetPending(code, 0);
     }
     return StoppedAnswering();
 }
@@ -136,17 +138,35 @@ std::optional<RunFailure> HeadlessSession::Login()
 
 std::optional<RunFailure> HeadlessSession::SendLogin()
 {
+    // A lock reply still on its way to an earlier request must not be
+    // taken for the login's refusal.
+    codec_.Engine().Drain(2 * CommandOf(cmd::Login, Sender::PollCycle).timeoutMs);
     for (int failures = 0; failures < Tolerance;) {
-        if (!ExchangePending() || (codec_.RxCommand != cmd::Login && codec_.RxCommand != cmd::PasswordRequired)) {
-            ++failures;
-            continue;
-        }
-        if (codec_.RxCommand == cmd::Login)
-            return std::nullopt;
-        return RunFailure{ExitCode::WrongPassword,
-                          QStringLiteral("The controller refused the password; its USB link stays locked.")};
+        const Answer answer = ExchangePending();
+        if (answer.outcome == Outcome::Stopped)
+            return Interrupted();
+        // A late reply to an earlier login of this run tells as much.
+        for (const Answer &late : answer.late)
+            if (late.request.command->code == cmd::Login && late.Replied())
+                return LoginVerdict(late);
+        if (answer.Replied())
+            return LoginVerdict(answer);
+        ++failures;
     }
     return StoppedAnswering();
+}
+
+std::optional<RunFailure> HeadlessSession::LoginVerdict(const Answer &answer)
+{
+    if (answer.outcome == Outcome::Answered)
+        return std::nullopt;
+    return RunFailure{ExitCode::WrongPassword,
+                      QStringLiteral("The controller refused the password; its USB link stays locked.")};
+}
+
+RunFailure HeadlessSession::Interrupted() const
+{
+    return {ExitCode::NoController, QStringLiteral("The run was interrupted.")};
 }
 
 RunFailure HeadlessSession::StoppedAnswering() const

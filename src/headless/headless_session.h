@@ -8,6 +8,7 @@
 #include "headless/exit_codes.h"
 #include "headless/secret_text.h"
 #include "link/identity.h"
+#include "link/request_engine.h"
 
 #include <QString>
 
@@ -52,10 +53,12 @@ public:
 
 private:
     // One exchange of the slot's command, as one poll tick runs it.
-    bool ExchangePending();
+    Answer ExchangePending();
     std::optional<RunFailure> Login();
     std::optional<RunFailure> SendLogin();
+    std::optional<RunFailure> LoginVerdict(const Answer &answer);
     RunFailure StoppedAnswering() const;
+    RunFailure Interrupted() const;
 
     WakeCodec &codec_;
     LinkState &link_;

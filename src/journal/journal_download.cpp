@@ -1,6 +1,6 @@
 #include "journal/journal_download.h"
 
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/wake_codec.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ JournalDownload::JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnost
 std::int64_t JournalDownload::LongestRunMs(int count)
 {
     return wake::ReceiveDeadlineMs(timeout::JournalDiscard)
-           + (BlocksFor(count) + MaxLostBlocks - 1) * wake::ReceiveDeadlineMs(timeout::JournalBlock);
+           + (2 * BlocksFor(count) + MaxLostBlocks) * wake::ReceiveDeadlineMs(timeout::JournalBlock);
 }
 
 int JournalDownload::CountFromReply() const
@@ -37,58 +37,118 @@ int JournalDownload::CountFromReply() const
     return codec_.RxData[0] * 256 + codec_.RxData[1];
 }
 
-bool JournalDownload::ReceiveBlock(int expected)
+int JournalDownload::RecordsReceived() const
 {
-    if (!codec_.ReceiveFrame(StreamCommand().timeoutMs))
-        return false;
+    int records = 0;
+    for (int block = 0; block < blocksAsked_; ++block)
+        if (received_[block])
+            records += std::min(RecordsPerBlock, recordsAsked_ - block * RecordsPerBlock);
+    return records;
+}
+
+JournalDownload::Block JournalDownload::Store()
+{
     // Anything but a whole block would put stale bytes into the journal.
-    if (codec_.RxCommand != cmd::JournalStream || codec_.RxCount < BlockDataSize)
-        return false;
+    if (codec_.RxCount < BlockDataSize)
+        return Block::Spoilt;
     const int index = codec_.RxData[0] * 256 + codec_.RxData[1];
-    if (index != expected && diagnostics_)
+    if (index % RecordsPerBlock != 0 || index >= recordsAsked_) {
+        wrongIndex_ = index;
+        return Block::WrongIndex;
+    }
+    const int block = index / RecordsPerBlock;
+    if (received_[block])
+        return Block::Copy;
+    if (block != blocksReceived_ && diagnostics_)
         diagnostics_->SetOrderCaption(OutOfOrderCaption);
-    std::memcpy(buffer_.data() + expected * JournalRecord::kSize, codec_.RxData.data() + 2,
+    received_[block] = true;
+    ++blocksReceived_;
+    std::memcpy(buffer_.data() + index * JournalRecord::kSize, codec_.RxData.data() + 2,
                 RecordsPerBlock * JournalRecord::kSize);
-    return true;
+    if (diagnostics_)
+        diagnostics_->ShowProgress(RecordsReceived(), recordsAsked_);
+    return Block::Stored;
 }
 
 std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
 {
+    end_ = End::BrokeOff;
+    recordsAsked_ = count;
+    blocksAsked_ = CountIsReadable(count) ? BlocksFor(count) : 0;
+    blocksReceived_ = 0;
+    wrongIndex_ = -1;
+    received_.fill(false);
     if (!CountIsReadable(count))
         return std::nullopt;
     if (diagnostics_) {
         diagnostics_->SetOrderCaption(StartedCaption);
         diagnostics_->SetLostCaption(StartedCaption);
-    }
-    SendRequest(codec_, StreamCommand());
-    blocksAsked_ = BlocksFor(count);
-    blocksReceived_ = 0;
-    if (diagnostics_)
         diagnostics_->ShowProgress(0, count);
-
-    int lost = 0;
-    for (int expected = 0; expected < count;) {
-        if (ReceiveBlock(expected)) {
-            expected += RecordsPerBlock;
-            ++blocksReceived_;
-            if (diagnostics_)
-                diagnostics_->ShowProgress(std::min(expected, count), count);
-            continue;
-        }
-        if (diagnostics_)
-            diagnostics_->SetLostCaption(LostCaption);
-        if (++lost >= MaxLostBlocks)
-            return std::nullopt;
     }
-    return JournalEntriesFromBytes(buffer_, count);
+
+    RequestEngine &engine = codec_.Engine();
+    Answer frame = engine.Ask(StreamCommand());
+    const Request stream = frame.request;
+    int lost = 0;
+    // Every block once, and a copy of each at most: a line that repeats
+    // itself cannot hold the read.
+    for (int frames = 0; frames < 2 * blocksAsked_ + MaxLostBlocks; ++frames) {
+        if (frame.outcome == Outcome::Stopped) {
+            end_ = End::Stopped;
+            return std::nullopt;
+        }
+        if (frame.outcome == Outcome::Answered && frame.reply.code == cmd::JournalStream) {
+            switch (Store()) {
+            case Block::Stored:
+                if (blocksReceived_ == blocksAsked_) {
+                    end_ = End::Complete;
+                    return JournalEntriesFromBytes(buffer_, count);
+                }
+                break;
+            case Block::Copy:
+                break;
+            case Block::WrongIndex:
+                end_ = End::WrongBlock;
+                return std::nullopt;
+            case Block::Spoilt:
+                BlockLost();
+                ++lost;
+                break;
+            }
+        } else {
+            BlockLost();
+            // The stream has passed its last block: nothing more will come.
+            if (++lost >= MaxLostBlocks || received_[blocksAsked_ - 1])
+                return std::nullopt;
+        }
+        if (lost >= MaxLostBlocks)
+            return std::nullopt;
+        frame = engine.Next(stream);
+    }
+    return std::nullopt;
 }
 
-QString ReadStoppedMessage(int blocksMissing, int blocksAsked)
+void JournalDownload::BlockLost()
 {
-    return QStringLiteral("Чтение журнала прервано: контроллер не передал блоков: %1 из %2.\n\r"
+    if (diagnostics_)
+        diagnostics_->SetLostCaption(LostCaption);
+}
+
+QString ReadStoppedMessage(const JournalDownload &download)
+{
+    if (download.Ending() == JournalDownload::End::WrongBlock)
+        return QStringLiteral("Чтение журнала прервано: контроллер передал блок с записи %1, "
+                              "которого нет в журнале из %2 записей.\n\r"
+                              "Записи, сохранённые ранее, не изменены.")
+            .arg(download.WrongIndex())
+            .arg(download.RecordsAsked());
+    return QStringLiteral("Чтение журнала прервано: получено записей: %1 из %2 "
+                          "(не пришло блоков: %3 из %4).\n\r"
                           "Записи, сохранённые ранее, не изменены.")
-        .arg(blocksMissing)
-        .arg(blocksAsked);
+        .arg(download.RecordsReceived())
+        .arg(download.RecordsAsked())
+        .arg(download.BlocksMissing())
+        .arg(download.BlocksAsked());
 }
 
 } // namespace harlix

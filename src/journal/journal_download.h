@@ -1,6 +1,9 @@
 #pragma once
 // Reads the controller's whole journal: after a count reply, one 0x25
-// request and the stream of 25-record blocks that answers it.
+// request and the stream of 25-record blocks that answers it. Each block is
+// stored at the record index it carries: a copy of a block that came is
+// dropped, and a block whose index fits no block of the journal stops the
+// read, so a journal is never kept with a block at another's place.
 
 #include "journal/journal_record.h"
 
@@ -36,8 +39,17 @@ public:
 
     static constexpr int BlocksFor(int count) { return (count + RecordsPerBlock - 1) / RecordsPerBlock; }
     // The longest Run(count) may keep the link: the swallowing receive, then
-    // every block and every lost one, each at its receive deadline.
+    // every block, a copy of each, and every lost one, each at its receive
+    // deadline.
     static std::int64_t LongestRunMs(int count);
+
+    // How a read ended.
+    enum class End {
+        Complete,
+        BrokeOff,     // blocks did not come
+        WrongBlock,   // a block's index fits no block of the journal
+        Stopped,      // the program is ending
+    };
 
     JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics = nullptr);
 
@@ -50,23 +62,38 @@ public:
     // when the stream broke off: the caller's journal then stays as it was.
     std::optional<QList<JournalEntry>> Run(int count);
 
-    // Of the last Run: the blocks it asked for and those that never came.
+    // Of the last Run: how it ended, the blocks it asked for and those that
+    // came (each counted once), the records they hold, and the index of a
+    // block that fitted none.
+    End Ending() const { return end_; }
     int BlocksAsked() const { return blocksAsked_; }
+    int BlocksReceived() const { return blocksReceived_; }
     int BlocksMissing() const { return blocksAsked_ - blocksReceived_; }
+    int RecordsAsked() const { return recordsAsked_; }
+    int RecordsReceived() const;
+    int WrongIndex() const { return wrongIndex_; }
 
 private:
-    bool ReceiveBlock(int expected);
+    enum class Block { Stored, Copy, Spoilt, WrongIndex };
+    // The block standing in the codec, stored at the index it carries.
+    Block Store();
+    void BlockLost();
 
     WakeCodec &codec_;
     DownloadDiagnostics *diagnostics_;
+    End end_ = End::Complete;
+    int recordsAsked_ = 0;
     int blocksAsked_ = 0;
     int blocksReceived_ = 0;
+    int wrongIndex_ = -1;
+    std::array<bool, MaxRecords / RecordsPerBlock> received_{};
     // Block k fills records 25k..25k+24; 500 is a whole number of blocks.
     std::array<std::uint8_t, MaxRecords * JournalRecord::kSize> buffer_{};
 };
 
 // What the engineer reads when a read was given up: how much of the journal
-// did not come, and that the journal kept on this computer is unchanged.
-QString ReadStoppedMessage(int blocksMissing, int blocksAsked);
+// did not come (or which block did not fit), and that the journal kept on
+// this computer is unchanged.
+QString ReadStoppedMessage(const JournalDownload &download);
 
 } // namespace harlix

@@ -28,8 +28,8 @@ void JournalReader::CountArrived()
         return;
     if (const std::optional<QList<JournalEntry>> entries = download.Run(count))
         Refill(*entries);
-    else
-        view_.ShowJournalError(ReadStoppedMessage(download.BlocksMissing(), download.BlocksAsked()));
+    else if (download.Ending() != JournalDownload::End::Stopped)
+        view_.ShowJournalError(ReadStoppedMessage(download));
 }
 
 void JournalReader::ReadNext()

@@ -44,18 +44,24 @@ constexpr CommandInfo Secret(CommandInfo info)
     return info;
 }
 
+constexpr CommandInfo OnceOnly(CommandInfo info)
+{
+    info.onceOnly = true;
+    return info;
+}
+
 constexpr std::array Index = {
     // Sent through the poll cycle's pending-command slot.
-    Secret(WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
-                         PasswordNotChanged)),
+    OnceOnly(Secret(WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
+                                  PasswordNotChanged))),
     Secret(FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount)),
     FromSlot(Clock, "Clock", 0, Clock),
-    FromSlot(Range0To127, "Range0To127", 0, std::nullopt),
-    FromSlot(Range128To255, "Range128To255", 0, std::nullopt),
+    FromSlot(Range0To127, "Range0To127", 0, Range0To127),
+    FromSlot(Range128To255, "Range128To255", 0, Range128To255),
     FromSlot(SysInfo, "SysInfo", 0, SysInfo),
     FromSlot(JournalCount, "JournalCount", 0, JournalCount, Slot::WithPendingCount),
     FromSlot(ProxEditorEnter, "ProxEditorEnter", 0, ProxEditorEnter),
-    FromSlot(ClearJournal, "ClearJournal", 0, ClearJournal),
+    OnceOnly(FromSlot(ClearJournal, "ClearJournal", 0, ClearJournal)),
     FromSlot(FanOn, "FanOn", 0, FanOn),
     FromSlot(FanOff, "FanOff", 0, FanOff),
     FromSlot(SwitchToTest, "SwitchToTest", 0, SwitchToTest),
@@ -63,7 +69,7 @@ constexpr std::array Index = {
     FromSlot(SwitchTestToGuardDevice, "SwitchTestToGuardDevice", 0, SwitchTestToGuardDevice),
     FromSlot(SwitchToGuardRack, "SwitchToGuardRack", 0, SwitchToGuardRack),
     FromSlot(KeypadEditorEnter, "KeypadEditorEnter", 0, KeypadEditorEnter),
-    FromSlot(Activate, "Activate", 0, Activate),
+    OnceOnly(FromSlot(Activate, "Activate", 0, Activate)),
     FromSlot(SetProduction, "SetProduction", 0, SetProduction),
     FromSlot(SetService, "SetService", 0, SetService),
     FromSlot(ActivationClear, "ActivationClear", 0, ActivationClear),
@@ -73,24 +79,29 @@ constexpr std::array Index = {
 
     // Sent by the main window outside the poll cycle's send step.
     CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, NoDiscard, E::RequestReply, S::Connection},
-    CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::Poll, timeout::ResetDiscard, E::DiscardRequestReply,
-                S::LoginDialog},
+    OnceOnly(CommandInfo{ResetPassword, "ResetPassword", 0, ResetPassword, timeout::Poll, timeout::ResetDiscard,
+                         E::DiscardRequestReply, S::LoginDialog}),
     CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, timeout::JournalDiscard, E::DiscardRequestStream,
                 S::JournalDownload},
 
+    // Asked before a command that must not run twice goes out again.
+    OfDialog(S::StateCheck, Status, "Status", 0, Status),
+    OfDialog(S::StateCheck, JournalCount, "JournalCount", 0, JournalCount),
+
     // Sent by the dialogs while the poll cycle stands still.
-    OfDialog(S::SysInfoDialog, Status, "Status", 0, std::nullopt),
+    OfDialog(S::SysInfoDialog, Status, "Status", 0, Status),
     CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, timeout::BatteryDiscard,
                 E::DiscardRequestReply, S::SysInfoDialog},
     CommandInfo{BatteryTimerWrite, "BatteryTimerWrite", 1, BatteryTimerWrite, timeout::BatteryTimer, timeout::BatteryDiscard,
                 E::DiscardRequestReply, S::SysInfoDialog},
-    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, std::nullopt, timeout::BatteryTimer, NoDiscard, E::RequestReply,
+    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, NoDiscard, E::RequestReply,
                 S::BatteryTimerDialog},
     // The keypad's state carries the code being typed, and a new code is a
     // keypad password.
     Secret(OfDialog(S::KeypadEditor, KeypadState, "KeypadState", 0, KeypadState)),
-    Secret(OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode)),
-    OfDialog(S::KeypadEditor, KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions),
+    // A code or options the keypad refuses are answered 0x6D.
+    Secret(WithAlsoReply(OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode), KeypadAck)),
+    WithAlsoReply(OfDialog(S::KeypadEditor, KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions), KeypadAck),
     OfDialog(S::KeypadEditor, KeypadEditorLeave, "KeypadEditorLeave", 0, KeypadEditorLeave),
     OfDialog(S::ProxEditor, ProxState, "ProxState", 0, ProxState),
     OfDialog(S::ProxEditor, ProxStopRegistration1, "ProxStopRegistration1", 0, ProxStopRegistration1),

@@ -82,6 +82,9 @@ enum class Sender {
     BatteryTimerDialog,
     KeypadEditor,
     ProxEditor,
+    // Asks the controller's state before a command that must not run twice
+    // goes out again after a lost reply.
+    StateCheck,
     Controller,        // replies that are never requests
 };
 
@@ -96,7 +99,7 @@ struct CommandInfo {
     std::uint8_t code;
     const char *name;
     int dataCount;                // request data bytes; -1 for replies only
-    std::optional<std::uint8_t> reply;  // expected reply code when it is fixed
+    std::optional<std::uint8_t> reply;  // the reply code; none for replies only
     std::uint32_t timeoutMs;      // receive time-out of the reply (0: none)
     std::uint32_t discardMs;      // the swallowing receive before the send (0: none)
     Exchange exchange;
@@ -106,6 +109,10 @@ struct CommandInfo {
     // Its data carry a password or an access code: whatever records the
     // traffic shows them masked.
     bool secret = false;
+    // It must not run twice (it destroys, clears or changes for good): after
+    // a lost reply it is not sent again before the controller's identity
+    // and state have been asked.
+    bool onceOnly = false;
 };
 
 // The whole index; a code may appear more than once when two senders use it

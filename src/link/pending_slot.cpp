@@ -32,7 +32,9 @@ void WipeStaleSlotData(WakeCodec &codec, const PollState &poll)
 }
 
 SavedSlot::SavedSlot(const WakeCodec &codec, const PollState &poll)
-    : code_(poll.PendingCommand), count_(std::min<std::uint8_t>(poll.PendingCount, MaxSlotData))
+    : code_(poll.PendingCommand),
+      count_(std::min<std::uint8_t>(poll.PendingCount, MaxSlotData)),
+      serial_(poll.PendingSerial)
 {
     std::copy_n(codec.TxData.begin(), count_, data_.begin());
 }
@@ -45,6 +47,7 @@ SavedSlot::~SavedSlot()
 void SavedSlot::Restore(WakeCodec &codec, PollState &poll) const
 {
     PlacePending(codec, poll, code_, std::span<const std::uint8_t>(data_.data(), count_));
+    poll.RestorePending(code_, count_, serial_);
 }
 
 } // namespace harlix

@@ -35,10 +35,13 @@ public:
     SavedSlot &operator=(const SavedSlot &) = delete;
 
     void Restore(WakeCodec &codec, PollState &poll) const;
+    // A command was pending (not only the status request).
+    bool HeldCommand() const { return code_ != 0; }
 
 private:
     std::uint8_t code_;
     std::uint8_t count_;
+    std::uint64_t serial_;
     std::array<std::uint8_t, MaxSlotData> data_{};
 };
 

@@ -13,6 +13,10 @@ struct PollState {
     std::uint8_t PendingCommand = 0;
     // Data bytes (already in TxData) that go with 0x13, 0x1B, 0x24 and 0x75.
     std::uint8_t PendingCount = 0;
+    // Which placing of a command the slot holds: two commands with the same
+    // code placed one after the other are two requests, and the reply to
+    // the first does not answer the second.
+    std::uint64_t PendingSerial = 0;
     std::uint8_t StatusReplyCount = 0;
     // The controller holds journal records not read yet.
     bool JournalPendingFlag = false;
@@ -26,8 +30,20 @@ struct PollState {
     {
         PendingCommand = command;
         PendingCount = count;
+        PendingSerial = ++placings_;
     }
-    void ClearPending() { PendingCommand = 0; }
+    void ClearPending() { SetPending(0); }
+    // Puts back a command that was taken out of the slot for a while, as the
+    // same placing.
+    void RestorePending(std::uint8_t command, std::uint8_t count, std::uint64_t serial)
+    {
+        PendingCommand = command;
+        PendingCount = count;
+        PendingSerial = serial;
+    }
+
+private:
+    std::uint64_t placings_ = 0;
 };
 
 } // namespace harlix

@@ -111,12 +111,14 @@ FtStatus UsbPort::CloseDevice()
 
 bool UsbPort::ReadByte(std::uint8_t &byte)
 {
+    readFailed_ = true;
     if (!CheckOpen("FT_Read"))
         return false;
     std::uint8_t received = 0;
     std::uint32_t count = 0;
     const FtStatus status = driver_.Read(DeviceHandle, &received, 1, count);
     ReportStatus(QStringLiteral("FT_Read"), status);
+    readFailed_ = status != FT_OK;
     if (status != FT_OK || count != 1)
         return false;
     byte = received;

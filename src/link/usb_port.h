@@ -48,6 +48,9 @@ public:
     // time-outs and line settings fail at once as D2XX fails them on a
     // closed handle (FT_INVALID_HANDLE), and the driver is not called.
     bool IsOpen() const { return open_; }
+    // The last ReadByte failed (no device open, or the driver said so)
+    // rather than waited its time-out in vain.
+    bool ReadFailed() const { return readFailed_; }
 
     // The text ReportStatus shows for a failed operation.
     static QString StatusMessage(const QString &operation, FtStatus status);
@@ -68,6 +71,7 @@ private:
     UsbDriver &driver_;
     ErrorReporter reporter_;
     bool open_ = false;
+    bool readFailed_ = false;
 };
 
 } // namespace harlix

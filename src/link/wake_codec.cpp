@@ -1,6 +1,9 @@
 #include "link/wake_codec.h"
 
+#include "link/request_engine.h"
 #include "link/wire_trace.h"
+
+#include <algorithm>
 
 namespace harlix {
 
@@ -80,6 +83,29 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 
 } // namespace wake
 
+WakeCodec::WakeCodec(UsbPort &port)
+    : port_(port), clock_(port.Driver().LinkClock()), engine_(std::make_unique<RequestEngine>(*this))
+{
+}
+
+WakeCodec::~WakeCodec() = default;
+
+Reply WakeCodec::Copy() const
+{
+    Reply reply;
+    reply.code = RxCommand;
+    reply.count = RxCount;
+    std::copy_n(RxData.begin(), RxCount, reply.data.begin());
+    return reply;
+}
+
+void WakeCodec::Restore(const Reply &reply)
+{
+    RxCommand = reply.code;
+    RxCount = reply.count;
+    std::copy_n(reply.data.begin(), reply.count, RxData.begin());
+}
+
 bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 {
     const auto frame = wake::EncodeFrame(command, TxData.data(), count);
@@ -110,6 +136,7 @@ bool WakeCodec::HuntFrameStart()
     for (int reads = 0; reads < wake::HuntLimit; ++reads) {
         if (!ReadByte(byte))
             return false;
+        ++bytesHunted_;
         if (byte == wake::FEND)
             return true;
         if (trace_)
@@ -122,37 +149,36 @@ bool WakeCodec::ReceiveFrame(std::uint32_t timeoutMs)
 {
     const Outcome outcome = ReadFrame(timeoutMs);
     if (trace_)
-        Report(outcome, timeoutMs, false);
+        Report(outcome, timeoutMs);
     return outcome == Outcome::Frame;
 }
 
-bool WakeCodec::ReceiveWaitingFrame()
-{
-    const Outcome outcome = ReadFrame(wake::WaitingFrameMs);
-    const bool nothingThere = outcome == Outcome::TimedOut && skipped_.empty();
-    if (trace_ && !nothingThere)
-        Report(outcome, wake::WaitingFrameMs, false);
-    return outcome == Outcome::Frame;
-}
-
-bool WakeCodec::DiscardFrame(std::uint32_t timeoutMs)
+WakeCodec::Receipt WakeCodec::Listen(std::uint32_t timeoutMs)
 {
     const Outcome outcome = ReadFrame(timeoutMs);
-    if (trace_)
-        Report(outcome, timeoutMs, true);
-    return outcome == Outcome::Frame;
+    // A quiet line is the usual case: the engine reports the time-out of
+    // the whole wait, not of each slice.
+    const bool quiet = outcome == Outcome::TimedOut && bytesHunted_ == 0;
+    if (trace_ && !quiet)
+        Report(outcome, timeoutMs);
+    if (outcome == Outcome::Frame)
+        return Receipt::Frame;
+    if (outcome == Outcome::NoPort)
+        return Receipt::NoLine;
+    return quiet ? Receipt::Quiet : Receipt::Spoilt;
 }
 
 WakeCodec::Outcome WakeCodec::ReadFrame(std::uint32_t timeoutMs)
 {
     skipped_.clear();
+    bytesHunted_ = 0;
     framePosition_ = -3;
     if (!port_.SetTimeouts(timeoutMs))
         return Outcome::NoPort;
     readTimeoutMs_ = timeoutMs;
     deadlineMs_ = clock_.NowMs() + wake::ReceiveDeadlineMs(timeoutMs);
     if (!HuntFrameStart())
-        return Outcome::TimedOut;
+        return port_.ReadFailed() ? Outcome::NoPort : Outcome::TimedOut;
 
     std::uint8_t crc = wake::Crc8Update(wake::CrcInit, wake::FEND);
     RxCount = 0;
@@ -182,7 +208,7 @@ WakeCodec::Outcome WakeCodec::ReadFrame(std::uint32_t timeoutMs)
     return crc == 0 ? Outcome::Frame : Outcome::CrcError;
 }
 
-void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding)
+void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs)
 {
     if (!skipped_.empty())
         trace_->BytesSkipped(skipped_.data(), static_cast<int>(skipped_.size()));
@@ -191,19 +217,13 @@ void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding
     const QString where = QStringLiteral("after %1 of its bytes").arg(framePosition_ + 3);
     switch (outcome) {
     case Outcome::Frame:
-        if (discarding)
-            trace_->FrameSwallowed(RxCommand, RxData.data(), RxCount);
-        else
-            trace_->FrameReceived(RxCommand, RxData.data(), RxCount);
+        trace_->FrameReceived(RxCommand, RxData.data(), RxCount);
         break;
     case Outcome::CrcError:
         trace_->CrcError(RxCommand, RxData.data(), RxCount);
         break;
     case Outcome::TimedOut:
-        if (discarding)
-            trace_->NothingSwallowed(timeoutMs);
-        else
-            trace_->TimedOut(timeoutMs);
+        trace_->TimedOut(timeoutMs);
         break;
     case Outcome::CutOff:
         trace_->BrokenFrame(command, QStringLiteral("cut off ") + where);
@@ -212,7 +232,7 @@ void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding
         trace_->BrokenFrame(command, QStringLiteral("bad escape ") + where);
         break;
     case Outcome::NoPort:
-        trace_->ReceiveFailed(QStringLiteral("no bridge is open"));
+        trace_->ReceiveFailed(port_.IsOpen() ? QStringLiteral("the bridge failed") : QStringLiteral("no bridge is open"));
         break;
     case Outcome::AddressByte:
         trace_->BrokenFrame(-1, QStringLiteral("an address byte where the code belongs"));

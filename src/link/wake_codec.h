@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace harlix {
@@ -26,6 +27,9 @@ constexpr int MaxFrameSize = 1 + 1 + 1 + 2 * MaxDataCount + 2;
 // The read time-out of a look at what is already waiting: the bytes of a
 // frame that has arrived follow each other at once.
 constexpr std::uint32_t WaitingFrameMs = 1;
+// A wait for a reply listens in slices this long and lets the program's
+// event loop run between them.
+constexpr std::uint32_t ListenSliceMs = 10;
 
 // The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
 constexpr std::int64_t LineBaud = 115200;
@@ -59,10 +63,21 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 } // namespace wake
 
 class WireTrace;
+class RequestEngine;
+
+// A copy of a received frame.
+struct Reply {
+    std::uint8_t code = 0;
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, 256> data{};
+};
 
 class WakeCodec {
 public:
-    explicit WakeCodec(UsbPort &port) : port_(port), clock_(port.Driver().LinkClock()) {}
+    explicit WakeCodec(UsbPort &port);
+    ~WakeCodec();
+    WakeCodec(const WakeCodec &) = delete;
+    WakeCodec &operator=(const WakeCodec &) = delete;
 
     // Sends command (bit 7 dropped) with the first `count` bytes of TxData.
     bool SendFrame(std::uint8_t command, std::uint8_t count);
@@ -71,16 +86,27 @@ public:
     // Gives up like a time-out once wake::ReceiveDeadlineMs(timeoutMs) has
     // passed on the driver's clock.
     bool ReceiveFrame(std::uint32_t timeoutMs);
-    // A frame that has already arrived, read without waiting for one. An
-    // empty line is the usual case and goes unreported.
-    bool ReceiveWaitingFrame();
 
-    // Frames sent since the program started: who sent last on the line.
+    // What one slice of a wait heard.
+    enum class Receipt {
+        Frame,    // a whole frame with a good CRC, now in RxCommand/RxCount/RxData
+        Quiet,    // not a byte
+        Spoilt,   // bytes that made no good frame (reported to the trace)
+        NoLine,   // no bridge open, or the bridge failed: nothing can come
+    };
+    // A receive of `timeoutMs` that reports nothing of a quiet line: the
+    // request engine's waits are made of these.
+    Receipt Listen(std::uint32_t timeoutMs);
+
+    // The frame standing in RxCommand/RxCount/RxData, and back.
+    Reply Copy() const;
+    void Restore(const Reply &reply);
+
+    // Frames sent since the program started.
     std::uint64_t FramesSent() const { return framesSent_; }
 
-    // A receive whose frame is thrown away unread: a late reply still on its
-    // way before a request that must not meet it. True when it swallowed one.
-    bool DiscardFrame(std::uint32_t timeoutMs);
+    // The one request engine of this line: every request is asked there.
+    RequestEngine &Engine() { return *engine_; }
 
     UsbPort &Port() { return port_; }
     // Where frames, time-outs and discards are reported; null for none.
@@ -96,7 +122,7 @@ private:
     enum class Outcome { Frame, CrcError, TimedOut, CutOff, BadEscape, AddressByte, NoPort };
 
     Outcome ReadFrame(std::uint32_t timeoutMs);
-    void Report(Outcome outcome, std::uint32_t timeoutMs, bool discarding);
+    void Report(Outcome outcome, std::uint32_t timeoutMs);
     bool HuntFrameStart();
     // One byte of the frame being received, within the receive's deadline.
     bool ReadByte(std::uint8_t &byte);
@@ -108,7 +134,9 @@ private:
     std::uint64_t framesSent_ = 0;
     WireTrace *trace_ = nullptr;
     int framePosition_ = 0;              // how far the frame being read came
+    int bytesHunted_ = 0;                // read while hunting for a frame start
     std::vector<std::uint8_t> skipped_;  // hunted past, kept only while tracing
+    std::unique_ptr<RequestEngine> engine_;
 };
 
 } // namespace harlix

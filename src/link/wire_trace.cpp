@@ -73,16 +73,6 @@ void WireTrace::FrameReceived(std::uint8_t command, const std::uint8_t *data, in
     Frame("received", command, data, count);
 }
 
-void WireTrace::FrameSwallowed(std::uint8_t command, const std::uint8_t *data, int count)
-{
-    Frame("discarding receive swallowed", command, data, count);
-}
-
-void WireTrace::NothingSwallowed(std::uint32_t timeoutMs)
-{
-    Write("discarding receive swallowed nothing in " + QByteArray::number(timeoutMs) + " ms");
-}
-
 void WireTrace::TimedOut(std::uint32_t timeoutMs)
 {
     Write("time-out: no frame within " + QByteArray::number(timeoutMs) + " ms");

@@ -32,10 +32,6 @@ public:
 
     void FrameSent(std::uint8_t command, const std::uint8_t *data, int count);
     void FrameReceived(std::uint8_t command, const std::uint8_t *data, int count);
-    // A discarding receive threw this frame away unread.
-    void FrameSwallowed(std::uint8_t command, const std::uint8_t *data, int count);
-    // A discarding receive found nothing to throw away.
-    void NothingSwallowed(std::uint32_t timeoutMs);
     void TimedOut(std::uint32_t timeoutMs);
     void CrcError(std::uint8_t command, const std::uint8_t *data, int count);
     // A frame that broke off (cut short, bad escape, address byte); `why`
@@ -51,6 +47,8 @@ public:
     // No bridge gave an acceptable controller: the firmware last refused and
     // why a bridge could not be opened, when there were such.
     void NotConnected(const QByteArray &refusedFirmware, const QString &accessProblem);
+    // What the request engine made of the frame just received.
+    void Note(const QByteArray &event) { Write(event); }
 
 private:
     void Frame(const char *event, std::uint8_t command, const std::uint8_t *data, int count);

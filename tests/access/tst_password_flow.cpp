@@ -74,7 +74,7 @@ private slots:
     {
         Locked world;
         world.poll.SetPending(cmd::FanOn);
-        world.prompts.AnswerDialog(LoginWith(QString()));   // OK with nothing typed
+        world.prompts.AnswerDialog(LoginWith(QStringLiteral("")));   // OK with nothing typed
         world.Ticks(1);
         QCOMPARE(world.poll.PendingCommand, cmd::FanOn);
         world.prompts.AnswerDialog(LoginWith("s3cret"));
@@ -121,9 +121,10 @@ private slots:
         QCOMPARE(confirm.text, QStringLiteral("Reset password to default?"));
         QCOMPARE(confirm.defaultAnswer, DefaultAnswer::Ok);
         QCOMPARE(world.Requests(), QList<int>({cmd::JournalCount, cmd::ResetPassword}));
-        // The tick's look for a late reply, then the discarding receive's
-        // time-out; the reset's reply is read in its own exchange.
-        QCOMPARE(world.clock.NowMs(), wake::WaitingFrameMs + 400);
+        // Looks for a late reply before the identity request, the tick's
+        // request and the reset, then the discarding receive's time-out;
+        // the reset's reply is read in its own exchange.
+        QCOMPARE(world.clock.NowMs(), 3 * wake::WaitingFrameMs + 400);
         QCOMPARE(world.controller.State().password.current, world.controller.State().password.factory);
         QVERIFY(world.controller.State().password.locked);
         QCOMPARE(world.Errors(), QStringList{password_message::FactoryPasswordSet()});

@@ -5,6 +5,7 @@
 
 #include "access/login_dialog.h"
 #include "access/password_messages.h"
+#include "core/once_only_check.h"
 #include "core/open_question.h"
 #include "link/commands.h"
 #include "sim/password_lock.h"
@@ -84,7 +85,11 @@ Q_DECLARE_METATYPE(LineFault)
 class ExactlyOnceTest : public QObject {
     Q_OBJECT
 private slots:
-    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCame_data()
+    // A command that may run twice (fan, clock) goes out again after a lost
+    // reply; one that must not (activation, journal clearing, password
+    // change) is not: the controller's state shows it ran, the engineer is
+    // told so, and what its reply would have brought follows all the same.
+    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCameAndMayRunTwice_data()
     {
         QTest::addColumn<Button>("button");
         QTest::addColumn<int>("code");
@@ -94,21 +99,22 @@ private slots:
             const char *name;
             Button button;
             int code;
+            bool onceOnly;
         };
         const Row commands[] = {
-            {"FanOn", &Form1Controls::Button2, cmd::FanOn},
-            {"Destroy", &Form1Controls::Button7, cmd::Activate},
-            {"ClearLog", &Form1Controls::Button4, cmd::ClearJournal},
-            {"New Password", &Form1Controls::Button6, cmd::ChangePassword},
-            {"Set RTC", &Form1Controls::Button10, cmd::SetClock},
+            {"FanOn", &Form1Controls::Button2, cmd::FanOn, false},
+            {"Destroy", &Form1Controls::Button7, cmd::Activate, true},
+            {"ClearLog", &Form1Controls::Button4, cmd::ClearJournal, true},
+            {"New Password", &Form1Controls::Button6, cmd::ChangePassword, true},
+            {"Set RTC", &Form1Controls::Button10, cmd::SetClock, false},
         };
         for (const Row &c : commands) {
             QTest::addRow("%s, late reply", c.name) << c.button << c.code << LineFault::LateReply << 1;
             QTest::addRow("%s, stray frame", c.name) << c.button << c.code << LineFault::StrayFrame << 1;
-            QTest::addRow("%s, lost reply", c.name) << c.button << c.code << LineFault::LostReply << 2;
+            QTest::addRow("%s, lost reply", c.name) << c.button << c.code << LineFault::LostReply << (c.onceOnly ? 1 : 2);
         }
     }
-    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCame()
+    void aCommandGoesOutAgainOnlyWhenItsReplyNeverCameAndMayRunTwice()
     {
         QFETCH(Button, button);
         QFETCH(int, code);
@@ -124,11 +130,20 @@ private slots:
         // as such, and no verdict came twice.
         QCOMPARE(world.Requests().last(), int(cmd::Status));
         QCOMPARE(world.link.LinkCredit, 9);   // full, less the status reply's own
-        const bool verdictCame = change && fault != LineFault::LostReply;
-        QCOMPARE(world.Errors(), verdictCame ? QStringList{password_message::PasswordChanged()} : QStringList{});
-        // A follow-up journal read (after ClearLog and Destroy) ran once.
+        const bool checked = fault == LineFault::LostReply && MustNotRunTwice(CommandOf(code, Sender::PollCycle));
+        QStringList told;
+        if (checked)
+            told << QStringLiteral("The controller did not confirm \"%1\", but its state shows that it ran. "
+                                   "It was not sent again.")
+                        .arg(OnceOnlyCaption(code));
+        if (change && (fault != LineFault::LostReply || checked))
+            told << password_message::PasswordChanged();
+        QCOMPARE(world.Errors(), told);
+        // A follow-up journal read (after ClearLog and Destroy) ran once;
+        // the check after a lost ClearLog asked the count once more.
         const bool readsJournal = code == cmd::ClearJournal || code == cmd::Activate;
-        QCOMPARE(world.Sent(cmd::JournalCount), readsJournal ? 2 : 1);
+        const int countsAsked = 1 + (readsJournal ? 1 : 0) + (checked && code == cmd::ClearJournal ? 1 : 0);
+        QCOMPARE(world.Sent(cmd::JournalCount), countsAsked);
     }
 
     void aStatusReplyLateForItsTickDoesNotAnswerTheNextCommand()

@@ -3,8 +3,9 @@
 // tick, and each dialog from its opening to its end), on the virtual
 // controller at the line's real pace and a manual clock. Each cell checks,
 // while the fault lasts: no use past its bound (a dialog's stated time and
-// the ticks that may find a deadline late), no stretch over 300 ms without
-// the event loop (the dialogs' ticks are run as their paced timers run them),
+// the ticks that may find a deadline late), no stretch over 100 ms without
+// the event loop, the waits inside an exchange included (the dialogs' ticks
+// are run as their paced timers run them),
 // nothing sent more often than the use asked, and the journal store as it
 // was after a failed read; and once the fault is over, that the same use
 // succeeds again.
@@ -19,7 +20,7 @@
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
@@ -27,6 +28,7 @@
 #include "support/counting_backdrop.h"
 #include "support/paced_ticks.h"
 #include "support/scripted_prompts.h"
+#include "support/stretch_meter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +55,7 @@ public:
     void ShowAfterReconnect() override {}
     bool AskRescan(const QByteArray &, const QString &) override { return true; }
     void CloseMainWindow() override {}
+    void TellEngineer(const QString &) override {}
     void ShowStatus(const StatusRecord &) override {}
     void ShowClock(const ClockRecord &) override {}
     bool ClockVisible() const override { return false; }
@@ -83,6 +86,7 @@ struct World {
     test::CountingBackdrop backdrop;
     EventDictionary dictionary;
     DialogContext dialogs{codec, link, prompts, backdrop, dictionary, clock, nullptr};
+    test::StretchMeter meter{clock, codec.Engine()};
     int fanOnAcknowledged = 0;
 
     World()
@@ -200,9 +204,9 @@ QList<LineFault> Faults()
         ReplyFault("silence", Lasting(K::Silence)),
         ReplyFault("bad CRC", Lasting(K::BadCrc)),
         ReplyFault("noise before each frame", Lasting(K::Noise, 7), everyUse),
-        // The codec gives up before the frame, which waits on the line: a
-        // reply one receive late.
-        ReplyFault("noise hiding each frame", Lasting(K::Noise, 512), PairsLateReplies),
+        // The codec gives up before the frame, which waits on the line: the
+        // next slice of the same wait reads it.
+        ReplyFault("noise hiding each frame", Lasting(K::Noise, 512), everyUse),
         ReplyFault("cut-off frame", Lasting(K::CutOff)),
         ReplyFault("bad escape", Lasting(K::BadEscape)),
         ReplyFault("wrong command code", Lasting(K::WrongCommand)),
@@ -240,16 +244,19 @@ constexpr std::int64_t kExchangeMs = wake::WireTimeMs(wake::MaxFrameSize) + wake
 // A deadline that passes just after a tick began is seen on the next tick.
 template <typename Dialog>
 constexpr std::int64_t kOneTickLate = kExchangeMs + Dialog::TickMs;
-// The longest the window may go without its event loop.
-constexpr std::int64_t kResponsiveMs = 300;
+// The longest the window may go without its event loop: what a person
+// notices.
+constexpr std::int64_t kResponsiveMs = 100;
 
-// A use that is one blocking run: it holds the event loop throughout.
+// A use that is one run from the event loop.
 std::function<Ran(World &)> OneRun(std::function<bool(World &)> run)
 {
     return [run](World &w) {
-        const std::int64_t start = w.clock.NowMs();
+        w.meter.Reset();
+        w.meter.Begin();
         const bool ok = run(w);
-        return Ran{ok, 1, w.clock.NowMs() - start};
+        w.meter.Mark();
+        return Ran{ok, 1, w.meter.Longest()};
     };
 }
 
@@ -261,12 +268,16 @@ Ran RunDialogOut(World &w, Dialog &dialog, const std::function<bool(const QList<
     QSignalSpy finished(&dialog, &QDialog::finished);
     test::PacedTicks<Dialog> ticks(w.clock, dialog);
     QList<int> sent;
+    w.meter.Reset();
+    // The timer's pause is the event loop's.
+    ticks.beforeTick = [&w] { w.meter.Begin(); };
     while (finished.isEmpty() && ticks.Ticks() < 10000) {
         const std::uint64_t mark = w.RequestsSeen();
         ticks.Next();
+        w.meter.Mark();
         sent += w.RequestsSince(mark);
     }
-    return {!finished.isEmpty() && ok(sent), ticks.Ticks(), ticks.Longest(), false};
+    return {!finished.isEmpty() && ok(sent), ticks.Ticks(), w.meter.Longest(), false};
 }
 
 // A command through the poll cycle: "FanOn" placed, then a tick, and a
@@ -276,19 +287,19 @@ Ran CommandThroughThePollCycle(World &w)
 {
     const std::uint64_t mark = w.RequestsSeen();
     w.poll.SetPending(cmd::FanOn);
-    std::int64_t longest = 0;
     int ticks = 0;
+    w.meter.Reset();
     while (w.poll.PendingCommand == cmd::FanOn && ticks < 2) {
         if (ticks > 0)
             w.clock.Advance(PollCycle::RunningInterval);
-        const std::int64_t start = w.clock.NowMs();
+        w.meter.Begin();
         w.cycle.Timer1Timer();
-        longest = std::max(longest, w.clock.NowMs() - start);
+        w.meter.Mark();
         ++ticks;
     }
     const bool ok = w.fanOnAcknowledged == 1 && w.RequestsSince(mark).count(cmd::FanOn) == 1;
     w.fanOnAcknowledged = 0;
-    return {ok, ticks, longest};
+    return {ok, ticks, w.meter.Longest()};
 }
 
 // A poll tick: a look for the tick before's late reply, then its exchange.
@@ -301,14 +312,13 @@ QList<Use> Uses()
          .boundMs = wake::ReceiveDeadlineMs(timeout::Poll),
          .stretchMs = kResponsiveMs,
          .run = OneRun([](World &w) {
-             return w.codec.SendFrame(cmd::Status, 0) && w.codec.ReceiveFrame(timeout::Poll)
-                    && w.codec.RxCommand == cmd::Status;
+             return w.codec.Engine().Ask(CommandOf(cmd::Status, Sender::PollCycle)).outcome == Outcome::Answered;
          })},
-        // The download runs inside one poll tick: it holds the window for
-        // its whole length.
+        // The download runs inside one poll tick, the event loop running
+        // between its frames.
         {.name = "journal read",
          .boundMs = JournalDownload::LongestRunMs(kJournalRecords),
-         .stretchMs = JournalDownload::LongestRunMs(kJournalRecords),
+         .stretchMs = kResponsiveMs,
          .run = OneRun([](World &w) {
              JournalDownload download(w.codec);
              const auto entries = download.Run(kJournalRecords);
@@ -322,13 +332,13 @@ QList<Use> Uses()
          .run = CommandThroughThePollCycle,
          .pairsLateReplies = true},
         // The swallowing receive (400 ms) before the request is part of the
-        // exchange: it holds the window for its whole length.
+        // exchange.
         {.name = "password reset",
          .boundMs = wake::ReceiveDeadlineMs(timeout::ResetDiscard) + kExchangeMs,
-         .stretchMs = wake::ReceiveDeadlineMs(timeout::ResetDiscard) + kExchangeMs,
+         .stretchMs = kResponsiveMs,
          .run = OneRun([](World &w) {
-             return RunExchange(w.codec, CommandOf(cmd::ResetPassword, Sender::LoginDialog))
-                    && w.codec.RxCommand == cmd::ResetPassword;
+             return w.codec.Engine().Ask(CommandOf(cmd::ResetPassword, Sender::LoginDialog)).outcome
+                    == Outcome::Answered;
          })},
         // A code set, 20 s, then the exit request, which the controller
         // acknowledges or which ends the editor 3 s later; each deadline may

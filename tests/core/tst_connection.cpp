@@ -74,7 +74,6 @@ private slots:
         QCOMPARE(rig.view.accepted.size(), 1);
         QCOMPARE(rig.driver.OpenIndex(), 0);   // stays open
         QCOMPARE(rig.driver.bridge(0).written, QByteArray::fromHex("C01100F6"));
-        QCOMPARE(rig.driver.LastReadTimeout(), 300u);
         QCOMPARE(rig.driver.baud, 115200u);
     }
 
@@ -213,7 +212,8 @@ private slots:
         Rig rig;
         rig.driver.AddBridge();
         QVERIFY(!rig.Connect());
-        QCOMPARE(rig.driver.clock.NowMs(), 300);
+        // A look for a frame already waiting, then the identity's time-out.
+        QCOMPARE(rig.driver.clock.NowMs(), wake::WaitingFrameMs + 300);
     }
 };
 

@@ -119,9 +119,11 @@ private slots:
         QCOMPARE(world.poll.PendingCommand, 0);
         QCOMPARE(world.Window().ui().Button22->text(), QString("LOST"));
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
-                 QStringList{"Чтение журнала прервано: контроллер не передал блоков: 2 из 3.\n\r"
+                 QStringList{"Чтение журнала прервано: получено записей: 25 из 60 (не пришло блоков: 2 из 3).\n\r"
                              "Записи, сохранённые ранее, не изменены."});
-        QVERIFY(world.clock.NowMs() - start <= wake::WaitingFrameMs + 300 + 3 * 800);
+        // Looks before the count request and the stream's, the discarding
+        // receive, then three blocks waited for in vain.
+        QVERIFY(world.clock.NowMs() - start <= 2 * wake::WaitingFrameMs + 300 + 3 * 800);
         QVERIFY(world.link.Connected);   // the poll cycle's supervision carries on from here
     }
 

@@ -40,6 +40,7 @@ public:
         return rescan;
     }
     void CloseMainWindow() override { closed = true; }
+    void TellEngineer(const QString &message) override { told << message; }
     void ShowStatus(const StatusRecord &record) override { statuses << record; }
     void ShowClock(const ClockRecord &) override { ++clocks; clockVisible = true; }
     bool ClockVisible() const override { return clockVisible; }
@@ -53,6 +54,7 @@ public:
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
     QStringList problems;
+    QStringList told;
     QDateTime shownClock;
     std::function<void()> onAskRescan;
 };
@@ -276,9 +278,9 @@ private slots:
         QVERIFY(!rig.link.Connected);
         QList<int> sent = rig.Requests().mid(1);
         QCOMPARE(sent, QList<int>(10, cmd::FanOn));
-        // Ten silent polls and a look for a late reply before each of the
-        // eleven sends, in no real time.
-        QCOMPARE(rig.clock.NowMs(), 10 * 200 + 11 * wake::WaitingFrameMs);
+        // Ten silent polls and a look for a late reply before the identity
+        // request and each of the eleven sends, in no real time.
+        QCOMPARE(rig.clock.NowMs(), 10 * 200 + 12 * wake::WaitingFrameMs);
     }
 
     void creditAfterAnotherReplyLastsElevenFailures()
@@ -347,7 +349,7 @@ private slots:
         QCOMPARE(rig.window.shownClock, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0), Qt::UTC));
     }
 
-    void replyWithAnUnexpectedCodeDropsThePendingCommandButDoesNotKeepTheLinkAlive()
+    void aReplyWithAnotherCodeAnswersNothingAndTheCommandStaysPending()
     {
         Rig rig;
         rig.Ticks(1);                       // a status reply: credit 9
@@ -356,8 +358,10 @@ private slots:
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
         QCOMPARE(rig.link.LinkCredit, 8);
+        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+        rig.Ticks(1);                       // its own reply this time
         QCOMPARE(rig.poll.PendingCommand, 0);
-        QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn}));
+        QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn, cmd::FanOn}));
     }
 
     void aControllerAnsweringOnlyForeignCodesIsLostWithItsReason()

@@ -617,7 +617,9 @@ private slots:
 
         k.ticks.Until([&k] { return k.form.Loop().Finished(); }, 1000);
         const std::int64_t waited = k.driver.clock.NowMs() - requested;
-        QVERIFY2(waited >= 3000 && waited <= 3000 + Form6::TickMs, qPrintable(QString::number(waited)));
+        // The replies answer nothing asked: each tick waits its time-out, and
+        // the tick that passes the 3 s ends the editor.
+        QVERIFY2(waited >= 3000 && waited <= 3000 + wake::WaitingFrameMs + timeout::Poll, qPrintable(QString::number(waited)));
         const QList<int> after = k.Sent().mid(before);
         QCOMPARE(after, QList<int>(after.size(), cmd::KeypadEditorLeave));
     }

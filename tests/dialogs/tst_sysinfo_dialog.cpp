@@ -379,13 +379,15 @@ private slots:
         const bool blink = dialog.ui().CheckBox1->isChecked();
         dialog.Timer1Timer();
         QCOMPARE(bench.Requests(), QList<int>{cmd::BatteryTimerRead});
-        QCOMPARE(bench.clock.NowMs(), 0);   // answered at once, no discarding wait before
+        // Answered at once: only the look for a frame already waiting, no
+        // discarding wait before.
+        QCOMPARE(bench.clock.NowMs(), wake::WaitingFrameMs);
         QCOMPARE(dialog.ui().CheckBox1->isChecked(), !blink);
 
         bench.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
         dialog.Timer1Timer();
         QCOMPARE(bench.Requests(), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerRead}));
-        QCOMPARE(bench.clock.NowMs(), 400);
+        QCOMPARE(bench.clock.NowMs(), 2 * wake::WaitingFrameMs + 400);
         QCOMPARE(dialog.ui().CheckBox1->isChecked(), blink);
     }
 };

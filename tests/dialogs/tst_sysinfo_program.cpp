@@ -162,7 +162,7 @@ private slots:
                 QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::Status});
                 QCOMPARE(form.ui().CheckBox1->isChecked(), !blink);
             }
-            QCOMPARE(world.clock.NowMs(), start);   // answered at once
+            QCOMPARE(world.clock.NowMs(), start + 3 * wake::WaitingFrameMs);   // answered at once, after a look
             QCOMPARE(world.link.LinkCredit, 3);     // the dialog leaves the link's credit alone
         }));
     }
@@ -178,9 +178,10 @@ private slots:
             const std::int64_t start = world.clock.NowMs();
             PacedTicks<Form10> ticks(world.clock, form);
             ticks.Until([&] { return !finished.isEmpty(); }, 100);
-            QCOMPARE(ticks.Longest(), std::int64_t{200});
+            QCOMPARE(ticks.Longest(), std::int64_t{wake::WaitingFrameMs + 200});
             const std::int64_t took = world.clock.NowMs() - start;
-            QVERIFY2(took >= 40000 && took <= 40000 + Form10::TickMs + 200, qPrintable(QString::number(took)));
+            QVERIFY2(took >= 40000 && took <= 40000 + Form10::TickMs + wake::WaitingFrameMs + 200,
+                     qPrintable(QString::number(took)));
         }));
     }
 

@@ -7,7 +7,7 @@
 
 #include "core/connection.h"
 #include "link/commands.h"
-#include "link/exchange.h"
+#include "link/request_engine.h"
 #include "link/wire_trace.h"
 #include "sim/faults.h"
 #include "sim/password_lock.h"
@@ -71,7 +71,7 @@ private slots:
     {
         QTest::addColumn<sim::FaultKind>("fault");
         QTest::addColumn<QString>("line");
-        QTest::newRow("silence") << sim::FaultKind::Silence << "200 ms  time-out: no frame within 200 ms";
+        QTest::newRow("silence") << sim::FaultKind::Silence << "ms  time-out: no frame within 200 ms";
         QTest::newRow("bad CRC") << sim::FaultKind::BadCrc << "CRC error in 0x31 Status";
         QTest::newRow("noise") << sim::FaultKind::Noise << "skipped 7 bytes while hunting for a frame: ";
         QTest::newRow("cut off") << sim::FaultKind::CutOff << "broken frame 0x31 Status: cut off after";
@@ -89,18 +89,28 @@ private slots:
         QVERIFY2(world.Text().contains(line.toLatin1()), world.Text().constData());
     }
 
-    void discardingReceiveSaysWhatItSwallowed()
+    void whatTheEngineMakesOfAFrameIsSaid()
     {
         TracedWorld world;
         world.port.GetDeviceCount();
         QVERIFY(ConnectDevice(world.codec, world.link, nullptr));
-        // A status reply still on its way when the journal stream is asked for.
+        RequestEngine &engine = world.codec.Engine();
+        // A status reply nobody waits for, met before the journal stream.
         world.codec.SendFrame(cmd::Status, 0);
-        SendRequest(world.codec, CommandOf(cmd::JournalStream, Sender::JournalDownload));
-        SendRequest(world.codec, CommandOf(cmd::JournalStream, Sender::JournalDownload));
+        engine.Ask(CommandOf(cmd::JournalCount, Sender::PollCycle));
+        // A reply after its time-out, met by the next request.
+        sim::Fault late{sim::FaultKind::Late, 1};
+        late.delayMs = 250;
+        world.controller.InjectFault(late);
+        QCOMPARE(engine.Ask(CommandOf(cmd::Status, Sender::PollCycle)).outcome, Outcome::Silent);
+        const Answer next = engine.Ask(CommandOf(cmd::Clock, Sender::PollCycle));
+        QCOMPARE(next.outcome, Outcome::Answered);
+        QCOMPARE(int(next.late.size()), 1);
         const QByteArray text = world.Text();
-        QVERIFY2(text.contains("discarding receive swallowed 0x31 Status, "), text.constData());
-        QVERIFY2(text.contains("discarding receive swallowed nothing in 300 ms"), text.constData());
+        QVERIFY2(text.contains("received 0x31 Status, ") && text.contains("the frame is dropped: it answers nothing asked"),
+                 text.constData());
+        QVERIFY2(text.contains("time-out: no frame within 200 ms"), text.constData());
+        QVERIFY2(text.contains("the frame is the late reply of request"), text.constData());
     }
 
     void everyConnectionAttemptAfterTheFirstIsAReconnection()

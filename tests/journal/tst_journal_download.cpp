@@ -1,6 +1,8 @@
 // The journal stream after a count reply, against a scripted controller that
-// answers 0x25 with hand-made blocks: exact block counts, out-of-order and
-// damaged blocks, and a stream that stops (bounded on the virtual clock).
+// answers 0x25 with hand-made blocks: exact block counts, blocks out of
+// order, repeated or with an index that fits no block, frames of other
+// codes among them, damaged blocks, and a stream that stops (bounded on the
+// virtual clock).
 
 #include "journal/journal_download.h"
 #include "link/commands.h"
@@ -106,13 +108,77 @@ private slots:
         QCOMPARE(entries->size(), 3);
     }
 
-    void blockWithAnotherIndexIsMarkedAndStoredWhereExpected()
+    void eachBlockIsStoredAtItsOwnIndexAndOnlyOnce_data()
     {
-        Rig rig(Block(0, 10, 25));
-        const auto entries = rig.download.Run(10);
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("outOfOrder");
+        const QByteArray stray = WireFrame(cmd::Status, QByteArray(13, '\0'));
+        QTest::newRow("in order") << Block(0, 60) + Block(25, 60) + Block(50, 60) << false;
+        QTest::newRow("out of order") << Block(50, 60) + Block(0, 60) + Block(25, 60) << true;
+        QTest::newRow("every block twice") << Block(0, 60) + Block(0, 60) + Block(25, 60) + Block(25, 60)
+                                                  + Block(50, 60) + Block(50, 60)
+                                           << false;
+        QTest::newRow("frames of other codes among the blocks")
+            << stray + Block(0, 60) + stray + stray + Block(25, 60) + stray + Block(50, 60) << false;
+    }
+    void eachBlockIsStoredAtItsOwnIndexAndOnlyOnce()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, outOfOrder);
+        Rig rig(stream);
+        const auto entries = rig.download.Run(60);
         QVERIFY(entries);
-        QCOMPARE(rig.captions.order, QString("XXXXXXXX"));
-        QCOMPARE(entries->at(9).code1, 9);
+        for (int i = 0; i < 60; ++i)
+            QCOMPARE(entries->at(i).time.time(), QTime(10 + i / 60, i % 60, 0));
+        QCOMPARE(rig.download.BlocksReceived(), 3);
+        QCOMPARE(rig.captions.order, QString(outOfOrder ? "XXXXXXXX" : "--------"));
+        QCOMPARE(rig.captions.lost, QString("--------"));
+    }
+
+    void aBlockWhoseIndexFitsNoBlockStopsTheRead_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("beyond the count") << 50;
+        QTest::newRow("not a multiple of 25") << 10;
+    }
+    void aBlockWhoseIndexFitsNoBlockStopsTheRead()
+    {
+        QFETCH(int, index);
+        Rig rig(Block(0, 40) + Block(25, 40, index));
+        QVERIFY(!rig.download.Run(40));
+        QCOMPARE(rig.download.Ending(), JournalDownload::End::WrongBlock);
+        QCOMPARE(rig.download.WrongIndex(), index);
+        const QString message = ReadStoppedMessage(rig.download);
+        QVERIFY2(message.contains(QString::number(index)) && message.contains("40"), qPrintable(message));
+    }
+
+    void theBreakOffMessageCountsWhatArrived_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("blocksMissing");
+        QTest::newRow("a one-block journal that never came") << QByteArray() << 10 << 0 << 1;
+        QTest::newRow("2 blocks of 20 missing") << [] {
+            QByteArray stream;
+            for (int first = 0; first < 500; first += 25)
+                if (first != 100 && first != 300)
+                    stream += Block(first, 500);
+            return stream;
+        }() << 500 << 450 << 2;
+    }
+    void theBreakOffMessageCountsWhatArrived()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, count);
+        QFETCH(int, records);
+        QFETCH(int, blocksMissing);
+        Rig rig(stream);
+        QVERIFY(!rig.download.Run(count));
+        QCOMPARE(rig.download.Ending(), JournalDownload::End::BrokeOff);
+        QCOMPARE(rig.download.RecordsReceived(), records);
+        QCOMPARE(rig.download.BlocksMissing(), blocksMissing);
+        QVERIFY(ReadStoppedMessage(rig.download).contains(QStringLiteral("%1 из %2").arg(records).arg(count)));
     }
 
     void brokenStreamLeavesNothingAndEndsInBoundedTime_data()
@@ -122,8 +188,7 @@ private slots:
         QTest::newRow("silence from the start") << QByteArray();
         QTest::newRow("short block") << Block(0, 10, -1, 150);
         QTest::newRow("another command code") << WireFrame(cmd::Status, Block(0, 10).mid(3, 202));
-        const QByteArray stray = WireFrame(cmd::Status, QByteArray(13, '\0'));
-        QTest::newRow("three stray frames among the blocks") << stray + Block(0, 30) + stray + stray + Block(25, 30);
+        QTest::newRow("a copy of the first block, then silence") << Block(0, 30) + Block(0, 30);
     }
     void brokenStreamLeavesNothingAndEndsInBoundedTime()
     {
@@ -136,10 +201,10 @@ private slots:
                  qPrintable(QString::number(rig.driver.clock.NowMs())));
     }
 
-    void lostBlockIsWaitedForOnceMore()
+    void aSpoiltBlockIsWaitedForOnceMore()
     {
-        // A frame of another code stands where block 0 should; block 0 follows.
-        Rig rig(WireFrame(cmd::Status, QByteArray(13, '\0')) + Block(0, 5));
+        // A short block stands where block 0 should; block 0 follows.
+        Rig rig(Block(0, 5, -1, 150) + Block(0, 5));
         const auto entries = rig.download.Run(5);
         QVERIFY(entries);
         QCOMPARE(entries->size(), 5);

@@ -21,6 +21,8 @@ public:
     void Next()
     {
         clock_.Advance(ticks_ == 0 ? Dialog::TickMs : PauseAfterTick(Dialog::TickMs, last_));
+        if (beforeTick)
+            beforeTick();
         const std::int64_t start = clock_.NowMs();
         dialog_.Timer1Timer();
         last_ = clock_.NowMs() - start;
@@ -45,6 +47,9 @@ public:
 
     std::int64_t Longest() const { return longest_; }
     int Ticks() const { return ticks_; }
+
+    // Runs as each tick starts, once its pause is over.
+    std::function<void()> beforeTick;
 
 private:
     ManualClock &clock_;
