@@ -72,8 +72,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         QStringLiteral("Append every frame, time-out and discard on the link to this file, one line each with "
                        "milliseconds since start; passwords are written as **."),
         QStringLiteral("file"));
+    const QCommandLineOption journalFile(
+        QStringLiteral("journal-file"),
+        QStringLiteral("The local journal file to refill, export or show, instead of kv_data.kvf in the current "
+                       "folder (for cron jobs and several sites)."),
+        QStringLiteral("path"));
+    const QCommandLineOption spreadsheet(
+        QStringLiteral("spreadsheet"),
+        QStringLiteral("With --read-journal or --export-journal: write the CSV for a spreadsheet: a UTF-8 byte order "
+                       "mark, ';' between the fields, and texts that a spreadsheet would run as a formula (=, +, -, @ "
+                       "first) kept as text."));
     parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, passwordStdin, trace,
-                       factoryButtons});
+                       journalFile, spreadsheet, factoryButtons});
     sim::AddScenarioOptions(parser);
 
     if (!parser.parse(arguments))
@@ -96,8 +106,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QStringList own{QStringLiteral("simulate"),     QStringLiteral("port"),
                           QStringLiteral("export-journal"), QStringLiteral("read-journal"),
                           QStringLiteral("show-status"),  QStringLiteral("password-stdin"),
-                          QStringLiteral("trace"),        QStringLiteral("factory-buttons")};
+                          QStringLiteral("trace"),        QStringLiteral("factory-buttons"),
+                          QStringLiteral("journal-file"), QStringLiteral("spreadsheet")};
     const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
+    // An empty name would trace nothing or write nowhere, and say nothing.
+    for (const QCommandLineOption *named : {&port, &exportJournal, &readJournal, &trace, &journalFile})
+        if (parser.isSet(*named) && parser.value(*named).isEmpty())
+            return Failure(QStringLiteral("--%1 needs a file name; it was given an empty one.").arg(named->names().last()));
     if (parser.isSet(simulate) && parser.isSet(port))
         return Failure(QStringLiteral("--simulate and --port exclude each other."));
     if (!parser.isSet(simulate) && !scenarioOptions.isEmpty())
@@ -109,6 +124,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Failure(QStringLiteral("--export-journal works on the journal file alone."));
         line.action = CommandLine::Action::ExportJournal;
         line.exportFile = parser.value(exportJournal);
+        line.journalFile = parser.value(journalFile);
+        line.spreadsheet = parser.isSet(spreadsheet);
         return line;
     }
     if (parser.isSet(readJournal) && parser.isSet(showStatus))
@@ -117,6 +134,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (parser.isSet(passwordStdin) && !headless)
         return Failure(QStringLiteral("--password-stdin goes with --read-journal or --show-status; the window asks "
                                       "for the password itself."));
+    if (parser.isSet(spreadsheet) && !parser.isSet(readJournal))
+        return Failure(QStringLiteral("--spreadsheet goes with --read-journal or --export-journal; it shapes their CSV."));
     if (headless && parser.isSet(factoryButtons))
         return Failure(QStringLiteral("--factory-buttons offers buttons on the window; no window opens here."));
     if (parser.isSet(readJournal)) {
@@ -127,6 +146,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     line.passwordStdin = parser.isSet(passwordStdin);
     line.traceFile = parser.value(trace);
+    line.journalFile = parser.value(journalFile);
+    line.spreadsheet = parser.isSet(spreadsheet);
     line.simulate = parser.isSet(simulate);
     line.port = parser.value(port);
     line.factoryButtons = parser.isSet(factoryButtons);
