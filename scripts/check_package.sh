@@ -28,6 +28,10 @@ expect "./usr/share/pixmaps/harlix.png"
 expect "./lib/udev/rules.d/60-harlix-ftdi.rules"
 expect "./usr/share/doc/harlix/copyright"
 expect "./usr/share/doc/harlix/changelog.Debian.gz"
+expect "./usr/share/man/man1/harlix.1.gz"
+expect "./usr/share/man/man1/harlix-sim.1.gz"
+expect "./usr/share/bash-completion/completions/harlix"
+expect "./usr/share/bash-completion/completions/harlix-sim -> harlix"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

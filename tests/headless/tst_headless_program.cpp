@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -192,6 +193,62 @@ private slots:
         const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(document.object().value("guard_mode").toObject().value("number").toInt(), 4);
+        // Where, when and by what the document was taken.
+        const QJsonObject object = document.object();
+        QCOMPARE(object.value("schema_version").toInt(), 1);
+        QCOMPARE(object.value("port").toString(), QStringLiteral("the virtual controller"));
+        QVERIFY(!object.value("harlix_version").toString().isEmpty());
+        const QString readAt = object.value("read_at").toString();
+        const QDateTime taken = QDateTime::fromString(readAt, Qt::ISODate);
+        QVERIFY2(taken.isValid() && (readAt.endsWith('Z') || readAt.contains(QRegularExpression("[+-]\\d\\d:\\d\\d$"))),
+                 qPrintable(readAt));
+        QVERIFY(qAbs(taken.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    }
+
+    // A bridge another harlix holds is a reason to try again later: its own
+    // exit code, not the one of a controller that does not answer.
+    void bridgeInUseHasItsOwnExitCode()
+    {
+        QTemporaryDir dir;
+        QProcess sim;
+        const QString path =
+            StartSim(sim, {"--journal", "500", "--live", "off", "--fault", "late:1:2", "--fault", "silence:2"});
+        QVERIFY(path.startsWith("/dev/"));
+        QProcess first;
+        Prepare(first, dir.path());
+        first.start(Program("harlix"), {"--read-journal", "x.csv", "--port", path, "--trace", "wire.trace"});
+        QVERIFY(first.waitForStarted(5000));
+        const QDeadlineTimer inFlight(20000);
+        while (!FileText(dir.filePath("wire.trace")).contains("sent 0x25") && !inFlight.hasExpired())
+            QTest::qWait(5);
+        QVERIFY(!inFlight.hasExpired());
+        const Run second = Harlix(dir.path(), {"--show-status", "--port", path});
+        QCOMPARE(second.exitCode, 6);
+        QVERIFY2(second.err.contains("is in use by another program"), second.err.constData());
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(5000));
+        sim.terminate();
+        sim.waitForFinished(5000);
+    }
+
+    // A trace that fills its file system half way through: said once,
+    // tracing stops, the run's result stands but its code says it.
+    void traceThatFailsHalfWaySaysSoOnceAndFailsTheRun()
+    {
+        QTemporaryDir dir;
+        QProcess harlix;
+        Prepare(harlix, dir.path());
+        // 1 KiB at most per file, and the signal for a larger one ignored, so
+        // the write itself fails (File too large), as on a full disk.
+        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", Program("harlix"), "--show-status",
+                              "--simulate", "--live", "off", "--trace", "wire.trace"});
+        QVERIFY(harlix.waitForFinished(20000));
+        const QByteArray err = harlix.readAllStandardError();
+        QCOMPARE(harlix.exitCode(), 1);
+        QCOMPARE(err.count("The trace could not be written, tracing stopped: "), 1);
+        QVERIFY2(err.contains("wire.trace: File too large"), err.constData());
+        QVERIFY(QJsonDocument::fromJson(harlix.readAllStandardOutput()).isObject());
+        QVERIFY(QFileInfo(dir.filePath("wire.trace")).size() <= 1024);
     }
 
     void exitCodesAreInTheHelp()
