@@ -33,10 +33,6 @@
 #include <memory>
 #include <optional>
 
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
-
 using namespace harlix;
 
 namespace {

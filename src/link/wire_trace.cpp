@@ -56,6 +56,8 @@ bool WireTrace::Open(QString *error, const QList<QByteArray> &header)
             *error = file_.errorString();
         return false;
     }
+    regular_ = regular;
+    size_ = regular ? file_.size() : 0;
     startMs_ = clock_.NowMs();
     Write("trace begins " + LocalTimeWithZone().toLatin1() + ", run " + runId_);
     for (const QByteArray &line : header)
@@ -84,8 +86,21 @@ void WireTrace::Write(const QByteArray &event)
     if (!file_.isOpen())
         return;
     const QByteArray line = runId_ + ' ' + QByteArray::number(clock_.NowMs() - startMs_) + " ms  " + event + '\n';
-    if (file_.write(line) != line.size())
-        Fail(file_.errorString());
+    const qint64 written = file_.write(line);
+    if (written == line.size()) {
+        size_ += written;
+        return;
+    }
+    // A write cut short tells no reason; the next one does (no space, file
+    // too large).
+    if (written > 0 && file_.error() == QFileDevice::NoError)
+        file_.write(line.mid(written));
+    const QString reason = file_.error() == QFileDevice::NoError ? QStringLiteral("the line was cut short")
+                                                                : file_.errorString();
+    // The trace ends on its last whole line, not in the middle of one.
+    if (regular_ && written > 0)
+        file_.resize(size_);
+    Fail(reason);
 }
 
 void WireTrace::Fail(const QString &reason)

@@ -79,6 +79,8 @@ private:
     Clock &clock_;
     QFile file_;
     QByteArray runId_;
+    bool regular_ = true;    // a file (not a device or a pipe)
+    qint64 size_ = 0;        // of the file after its last whole line
     std::int64_t startMs_ = 0;
     int attempts_ = 0;
     QString failure_;

@@ -241,14 +241,17 @@ private slots:
         // 1 KiB at most per file, and the signal for a larger one ignored, so
         // the write itself fails (File too large), as on a full disk.
         harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", Program("harlix"), "--show-status",
-                              "--simulate", "--live", "off", "--trace", "wire.trace"});
+                              "--simulate", "--live", "off", "--devices", "3", "--modules", "9", "--trace", "wire.trace"});
         QVERIFY(harlix.waitForFinished(20000));
         const QByteArray err = harlix.readAllStandardError();
         QCOMPARE(harlix.exitCode(), 1);
         QCOMPARE(err.count("The trace could not be written, tracing stopped: "), 1);
         QVERIFY2(err.contains("wire.trace: File too large"), err.constData());
         QVERIFY(QJsonDocument::fromJson(harlix.readAllStandardOutput()).isObject());
-        QVERIFY(QFileInfo(dir.filePath("wire.trace")).size() <= 1024);
+        // The trace ends on a whole line.
+        const QByteArray trace = FileText(dir.filePath("wire.trace"));
+        QVERIFY(trace.size() <= 1024 && trace.endsWith('\n'));
+        QVERIFY(trace.contains("trace begins"));
     }
 
     void exitCodesAreInTheHelp()
