@@ -329,6 +329,9 @@ bool NoDisplay()
 
 int main(int argc, char *argv[])
 {
+    // Qt's own warnings and ours name the program too, as every line a
+    // script's log gets from it.
+    qSetMessagePattern(QStringLiteral("harlix: %{message}"));
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     switch (line.action) {
     case CommandLine::Action::Help:
