@@ -68,7 +68,8 @@ void Say(const QString &message) { std::fprintf(stderr, "harlix: %s\n", qUtf8Pri
 // not all be written (a full disk, a closed pipe).
 std::optional<QString> WriteStandardOutput(const QByteArray &bytes)
 {
-    if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()))
+    const auto size = std::size_t(bytes.size());
+    if (size > 0 && std::fwrite(bytes.constData(), 1, size, stdout) != size)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -173,13 +174,14 @@ struct ProgramLink {
         }
         trace = std::make_unique<WireTrace>(driver->LinkClock(), path);
         const QList<QByteArray> header{
-            QByteArrayLiteral("harlix ") + HARLIX_VERSION + ", pid " + QByteArray::number(QCoreApplication::applicationPid()),
+            QByteArrayLiteral("harlix " HARLIX_VERSION ", pid ") + QByteArray::number(QCoreApplication::applicationPid()),
             "command line: " + MaskedCommandLine(arguments),
             "device: " + DeviceOf(line, *driver),
         };
         QString error;
         if (!trace->Open(&error, header)) {
-            Say(QStringLiteral("Cannot write the trace %1").arg(error.startsWith(path) ? error : path + QStringLiteral(": ") + error));
+            const QString reason = error.startsWith(path) ? error : path + QStringLiteral(": ") + error;
+            Say(QStringLiteral("Cannot write the trace %1").arg(reason));
             trace.reset();
             return false;
         }
@@ -230,8 +232,9 @@ int RunHeadless(int argc, char *argv[], const CommandLine &line)
     HeadlessSession::PasswordSource password;
     if (line.passwordStdin)
         password = [] { return ReadPasswordLine(); };
-    const HeadlessContext context{wire.codec,  link,        poll, password, files, interrupted, CsvStyle{line.spreadsheet},
-                                  QStringLiteral(HARLIX_VERSION)};
+    const HeadlessContext context{wire.codec,  link,        poll,
+                                  password,    files,       interrupted,
+                                  CsvStyle{line.spreadsheet}, QStringLiteral(HARLIX_VERSION)};
 
     RunResult result;
     if (line.action == CommandLine::Action::ReadJournal) {
