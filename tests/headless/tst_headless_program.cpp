@@ -352,8 +352,8 @@ private slots:
     }
 
     // Ended by a signal in the middle of a read over a real pseudo-terminal:
-    // within half a second, the port closed and its lock file gone, the
-    // journal file and the CSV as they were, one line, the shell's code.
+    // the port closed and its lock file gone, the journal file and the CSV as
+    // they were, one line, the shell's code. (How soon: bench_signal_end.)
     void signalInTheMiddleOfAReadChangesNothing_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -388,17 +388,14 @@ private slots:
         QTest::qWait(100);
         const QString lockFile = SerialLockFileOf(path);
         QVERIFY(!lockFile.isEmpty());
-        QElapsedTimer ending;
-        ending.start();
         QCOMPARE(::kill(pid_t(harlix.processId()), signalNumber), 0);
+        // Ended by the signal, not by the read giving up (which exits 1).
         QVERIFY(harlix.waitForFinished(5000));
-        const qint64 endedMs = ending.elapsed();
         QCOMPARE(harlix.exitStatus(), QProcess::NormalExit);
         QCOMPARE(harlix.exitCode(), exitCode);
         const QByteArray err = harlix.readAllStandardError();
         QVERIFY2(err.endsWith("harlix: interrupted; nothing was written\n"), err.constData());
         QCOMPARE(err.count('\n'), 1);
-        QVERIFY2(endedMs < 500, QByteArray::number(endedMs).constData());
         QVERIFY(!QFileInfo::exists(lockFile));
         QCOMPARE(FileText(dir.filePath("kv_data.kvf")), journalBefore);
         QCOMPARE(FileText(dir.filePath("x.csv")), csvBefore);
