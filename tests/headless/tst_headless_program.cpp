@@ -351,6 +351,42 @@ private slots:
         QCOMPARE(FileText(dir.filePath(file)), before);
     }
 
+    // The same in a window run: said once on standard error (and in the
+    // window), tracing stops, the window goes on polling.
+    void traceThatFailsInAWindowRunIsSaidOnce()
+    {
+        QTemporaryDir dir;
+        // Room left for the header and a few lines, then the file is full.
+        QFile trace(dir.filePath("wire.trace"));
+        QVERIFY(trace.open(QIODevice::WriteOnly));
+        trace.write(QByteArray(11900, 'x'));
+        trace.close();
+        QProcess harlix;
+        Prepare(harlix, dir.path());
+        QProcessEnvironment env = harlix.processEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        harlix.setProcessEnvironment(env);
+        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 12; exec \"$0\" \"$@\"", Program("harlix"), "--simulate",
+                              "--live", "off", "--journal", "5", "--trace", "wire.trace"});
+        QVERIFY(harlix.waitForStarted(5000));
+        QByteArray err;
+        const QDeadlineTimer deadline(20000);
+        while (!err.contains("tracing stopped") && !deadline.hasExpired()) {
+            harlix.waitForReadyRead(100);
+            err += harlix.readAllStandardError();
+        }
+        QVERIFY2(err.contains("harlix: The trace could not be written, tracing stopped: wire.trace: File too large"),
+                 err.constData());
+        // The poll goes on for a while without a word more about it.
+        QTest::qWait(1500);
+        QCOMPARE(harlix.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(harlix.processId()), SIGTERM), 0);
+        QVERIFY(harlix.waitForFinished(10000));
+        err += harlix.readAllStandardError();
+        QCOMPARE(err.count("tracing stopped"), 1);
+        QVERIFY(FileText(dir.filePath("wire.trace")).endsWith('\n'));
+    }
+
     // Ended by a signal in the middle of a read over a real pseudo-terminal:
     // the port closed and its lock file gone, the journal file and the CSV as
     // they were, one line, the shell's code. (How soon: bench_signal_end.)
