@@ -27,7 +27,11 @@ expect "./usr/share/applications/harlix.desktop"
 expect "./usr/share/pixmaps/harlix.png"
 expect "./lib/udev/rules.d/60-harlix-ftdi.rules"
 expect "./usr/share/doc/harlix/copyright"
-expect "./usr/share/doc/harlix/changelog.Debian.gz"
+expect "./usr/share/doc/harlix/changelog.gz"
+expect "./usr/share/man/man1/harlix.1.gz"
+expect "./usr/share/man/man1/harlix-sim.1.gz"
+expect "./usr/share/bash-completion/completions/harlix"
+expect "./usr/share/bash-completion/completions/harlix-sim -> harlix"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -44,7 +48,7 @@ if [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]]; then echo "ok   maintain
   echo "WRONG maintainer field '$maintainer'"; failures=$((failures + 1)); fi
 
 dpkg-deb -x "$deb" "$out/root"
-zcat "$out/root/usr/share/doc/harlix/changelog.Debian.gz" | head -1 | grep -q '^harlix (' && echo "ok   changelog names the package"
+zcat "$out/root/usr/share/doc/harlix/changelog.gz" | head -1 | grep -q '^harlix (' && echo "ok   changelog names the package"
 desktop-file-validate "$out/root/usr/share/applications/harlix.desktop" && echo "ok   desktop entry is valid"
 grep -q 'ATTRS{idVendor}=="0403"' "$out/root/lib/udev/rules.d/60-harlix-ftdi.rules" && echo "ok   udev rule names vendor 0403"
 

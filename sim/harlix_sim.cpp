@@ -33,14 +33,35 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "The virtual controller on a pseudo-terminal. Prints the device path on the first line;\n"
         "connect with: harlix --port PATH. Stops on Ctrl+C or SIGTERM."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    // Our own help and version: Qt's would show the program's whole path and
+    // its own --help-all.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the program's version."));
+    parser.addOptions({help, version});
     AddScenarioOptions(parser);
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Write each request to standard error: milliseconds since start "
                                                   "and the command code in hexadecimal."));
     parser.addOption(trace);
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "harlix-sim: %s (see harlix-sim --help)\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QCoreApplication::arguments().constFirst(), QStringLiteral("harlix-sim"));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("harlix-sim %s\n", HARLIX_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "harlix-sim: unexpected argument: %s (see harlix-sim --help)\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
 
     QString error;
     const Scenario scenario = ScenarioFromParser(parser, &error);

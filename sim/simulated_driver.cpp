@@ -240,6 +240,13 @@ FtStatus SimulatedDriver::Write(FtHandle handle, const std::uint8_t *buffer, std
     return FT_OK;
 }
 
+QString SimulatedDriver::BridgeName(std::uint32_t index) const
+{
+    if (bridges_.size() <= 1)
+        return QStringLiteral("the virtual controller");
+    return QStringLiteral("virtual controller %1").arg(index + 1);
+}
+
 FtStatus SimulatedDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received)
 {
     received = 0;

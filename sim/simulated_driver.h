@@ -73,6 +73,10 @@ public:
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
     Clock &LinkClock() override { return clock_; }
+    // Named as what it is in messages, not as a bridge a person could look
+    // for: "the virtual controller", or "virtual controller 2" among several.
+    QString BridgeName(std::uint32_t index) const override;
+    QString Name() const override { return QStringLiteral("the virtual controller"); }
 
 private:
     struct Bridge;

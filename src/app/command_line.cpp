@@ -9,6 +9,18 @@ namespace harlix {
 
 namespace {
 
+// What a scripting user looks for first: a whole job, and how to tell a
+// retry from a failure.
+constexpr char ScriptExample[] =
+    "\nExample: a nightly journal pull from cron, the password in a file only its owner can read\n"
+    "(chmod 600), the journal file and the CSV of one site in their own folder:\n"
+    "  harlix --read-journal /srv/site1/journal.csv --journal-file /srv/site1/kv_data.kvf \\\n"
+    "         --port /dev/ttyUSB0 --password-stdin < /srv/site1/password 2>> /srv/site1/harlix.log\n"
+    "  case $? in 0) ;; 3|6) echo 'controller away or bridge busy: try again later' ;;\n"
+    "             *) echo 'the pull failed: see harlix.log' ;; esac\n"
+    "Add --trace /srv/site1/wire.trace for the maker's support; --read-journal - writes the CSV\n"
+    "to standard output (every message stays on standard error).\n";
+
 CommandLine Failure(const QString &text)
 {
     CommandLine line;
@@ -46,7 +58,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                   QStringLiteral("path"));
     const QCommandLineOption exportJournal(QStringLiteral("export-journal"),
                                            QStringLiteral("Write the journal of kv_data.kvf in the current folder to a "
-                                                          "CSV file and exit; no window opens."),
+                                                          "CSV file (- for standard output) and exit; no window opens."),
                                            QStringLiteral("file"));
     const QCommandLineOption factoryButtons(
         QStringLiteral("factory-buttons"),
@@ -57,7 +69,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption readJournal(
         QStringLiteral("read-journal"),
         QStringLiteral("Read the controller's whole journal as \"Get log\" does, refill kv_data.kvf in the current "
-                       "folder and write the journal to a CSV file (as --export-journal); no window opens."),
+                       "folder and write the journal to a CSV file (as --export-journal; - for standard output); no "
+                       "window opens."),
         QStringLiteral("file"));
     const QCommandLineOption showStatus(
         QStringLiteral("show-status"),
@@ -70,10 +83,22 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QStringLiteral("Append every frame, time-out and discard on the link to this file, one line each with "
-                       "milliseconds since start; passwords are written as **."),
+                       "the run's id and milliseconds since start, between a header (version, command line, device, "
+                       "pid, start time) and a closing line (exit code); passwords are written as **. Never the "
+                       "journal file, the dictionary or the CSV."),
         QStringLiteral("file"));
+    const QCommandLineOption journalFile(
+        QStringLiteral("journal-file"),
+        QStringLiteral("The local journal file to refill, export or show, instead of kv_data.kvf in the current "
+                       "folder (for cron jobs and several sites)."),
+        QStringLiteral("path"));
+    const QCommandLineOption spreadsheet(
+        QStringLiteral("spreadsheet"),
+        QStringLiteral("With --read-journal or --export-journal: write the CSV for a spreadsheet: a UTF-8 byte order "
+                       "mark, ';' between the fields, and texts that a spreadsheet would run as a formula (=, +, -, @ "
+                       "first) kept as text."));
     parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, passwordStdin, trace,
-                       factoryButtons});
+                       journalFile, spreadsheet, factoryButtons});
     sim::AddScenarioOptions(parser);
 
     if (!parser.parse(arguments))
@@ -86,7 +111,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.action = CommandLine::Action::Help;
         // Without an application object the parser cannot know our name.
         line.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("harlix"))
-                    + QLatin1Char('\n') + QLatin1String(ExitCodeHelp);
+                    + QLatin1Char('\n') + QLatin1String(ExitCodeHelp) + QLatin1String(ScriptExample);
         return line;
     }
     if (parser.isSet(version)) {
@@ -96,8 +121,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QStringList own{QStringLiteral("simulate"),     QStringLiteral("port"),
                           QStringLiteral("export-journal"), QStringLiteral("read-journal"),
                           QStringLiteral("show-status"),  QStringLiteral("password-stdin"),
-                          QStringLiteral("trace"),        QStringLiteral("factory-buttons")};
+                          QStringLiteral("trace"),        QStringLiteral("factory-buttons"),
+                          QStringLiteral("journal-file"), QStringLiteral("spreadsheet")};
     const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
+    // An empty name would trace nothing or write nowhere, and say nothing.
+    for (const QCommandLineOption *named : {&port, &exportJournal, &readJournal, &trace, &journalFile})
+        if (parser.isSet(*named) && parser.value(*named).isEmpty())
+            return Failure(QStringLiteral("--%1 needs a file name; it was given an empty one.").arg(named->names().last()));
     if (parser.isSet(simulate) && parser.isSet(port))
         return Failure(QStringLiteral("--simulate and --port exclude each other."));
     if (!parser.isSet(simulate) && !scenarioOptions.isEmpty())
@@ -109,6 +139,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Failure(QStringLiteral("--export-journal works on the journal file alone."));
         line.action = CommandLine::Action::ExportJournal;
         line.exportFile = parser.value(exportJournal);
+        line.journalFile = parser.value(journalFile);
+        line.spreadsheet = parser.isSet(spreadsheet);
         return line;
     }
     if (parser.isSet(readJournal) && parser.isSet(showStatus))
@@ -117,6 +149,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (parser.isSet(passwordStdin) && !headless)
         return Failure(QStringLiteral("--password-stdin goes with --read-journal or --show-status; the window asks "
                                       "for the password itself."));
+    if (parser.isSet(spreadsheet) && !parser.isSet(readJournal))
+        return Failure(QStringLiteral("--spreadsheet goes with --read-journal or --export-journal; it shapes their CSV."));
     if (headless && parser.isSet(factoryButtons))
         return Failure(QStringLiteral("--factory-buttons offers buttons on the window; no window opens here."));
     if (parser.isSet(readJournal)) {
@@ -127,6 +161,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     line.passwordStdin = parser.isSet(passwordStdin);
     line.traceFile = parser.value(trace);
+    line.journalFile = parser.value(journalFile);
+    line.spreadsheet = parser.isSet(spreadsheet);
     line.simulate = parser.isSet(simulate);
     line.port = parser.value(port);
     line.factoryButtons = parser.isSet(factoryButtons);

@@ -19,6 +19,8 @@ struct CommandLine {
     QString journalCsv;        // --read-journal
     bool passwordStdin = false;    // --password-stdin
     QString traceFile;         // --trace: the wire trace, appended
+    QString journalFile;       // --journal-file: instead of kv_data.kvf in the current folder
+    bool spreadsheet = false;  // --spreadsheet: the CSV with a BOM, ';' and formulas kept as text
     bool factoryButtons = false;   // --factory-buttons
     sim::Scenario scenario;    // with --simulate
     QString text;              // help text, or what is wrong

@@ -21,9 +21,11 @@ constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // [0] is written by the handler, [1] read by the notifier.
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t caughtSignal = 0;
 
 extern "C" void WriteSignalToPipe(int signalNumber)
 {
+    caughtSignal = signalNumber;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a signal the loop has yet to read.
@@ -34,9 +36,10 @@ extern "C" void WriteSignalToPipe(int signalNumber)
 } // namespace
 #endif
 
-ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
+ExitSignals::ExitSignals(QObject *parent, [[maybe_unused]] Interrupting calls) : QObject(parent)
 {
 #if defined(Q_OS_UNIX)
+    caughtSignal = 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
@@ -47,7 +50,7 @@ ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
     action.sa_handler = WriteSignalToPipe;
     sigemptyset(&action.sa_mask);
     // Blocking reads on the bridge go on where they were.
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = calls == Interrupting::RestartCalls ? SA_RESTART : 0;
     for (const int number : EndingSignals)
         ::sigaction(number, &action, nullptr);
 #endif
@@ -67,6 +70,15 @@ ExitSignals::~ExitSignals()
             ::close(end);
         end = -1;
     }
+#endif
+}
+
+int ExitSignals::Caught()
+{
+#if defined(Q_OS_UNIX)
+    return caughtSignal;
+#else
+    return 0;
 #endif
 }
 

@@ -16,10 +16,20 @@ namespace harlix {
 class ExitSignals : public QObject {
     Q_OBJECT
 public:
+    // Whether a blocking system call that a signal interrupts goes on where
+    // it was (the window: its reads on the bridge) or returns (the runs
+    // without a window: a password typed on a terminal is not waited for).
+    enum class Interrupting { RestartCalls, BreakCalls };
+
     // Installs the handlers; one instance per process. Where the system has
     // no such signals, nothing is installed.
-    explicit ExitSignals(QObject *parent = nullptr);
+    explicit ExitSignals(QObject *parent = nullptr, Interrupting calls = Interrupting::RestartCalls);
     ~ExitSignals() override;
+
+    // The last ending signal received since the handlers were installed, 0
+    // for none. Safe to ask anywhere: the handler only sets it, so a run
+    // with no event loop turning asks this between its steps.
+    static int Caught();
 
     // "SIGTERM", "SIGINT", "SIGHUP" or the number.
     static QString Name(int signalNumber);

@@ -6,6 +6,7 @@
 #include "journal/journal_store.h"
 #include "link/commands.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 #include "status/clock_record.h"
 #include "status/status_json.h"
 #include "status/status_record.h"
@@ -20,6 +21,40 @@ RunResult Failed(const RunFailure &failure) { return {failure.code, failure.mess
 
 RunResult JournalFailed(const QString &message) { return {ExitCode::JournalFailed, message, {}}; }
 
+bool Interrupted(const HeadlessContext &c) { return c.interrupted && c.interrupted(); }
+
+RunResult StoppedBySignal(const QString &message = QLatin1String(NothingWritten))
+{
+    return {ExitCode::Interrupted, message, {}};
+}
+
+// A failure that a signal brought about is the signal's: the link was cut
+// on purpose.
+RunResult FailedUnlessInterrupted(const HeadlessContext &c, const RunFailure &failure)
+{
+    return Interrupted(c) ? StoppedBySignal() : Failed(failure);
+}
+
+// A bridge that another program holds is worth another try later; a script
+// tells it from a controller that does not answer by its own code.
+RunResult ConnectFailed(const HeadlessContext &c, RunFailure failure)
+{
+    if (failure.code == ExitCode::NoController && c.codec.Port().Driver().LastOpenBusy())
+        failure.code = ExitCode::BridgeBusy;
+    return FailedUnlessInterrupted(c, failure);
+}
+
+// The CSV to its file, or for "-" into the run's standard output.
+ExportResult WriteCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary, const HeadlessContext &c,
+                      const QString &csvPath, QByteArray *output)
+{
+    if (!IsStandardOutput(csvPath))
+        return WriteJournalCsv(entries, dictionary, csvPath, {c.files.journalPath, c.files.dictionaryPath}, c.csvStyle);
+    *output = JournalCsv(entries, dictionary, c.csvStyle);
+    const auto rows = static_cast<int>(entries.size());
+    return {true, rows, QStringLiteral("Journal written to %1: %2 records").arg(OutputName(csvPath)).arg(rows)};
+}
+
 // The journal is worth nothing without its texts: checked before the link.
 std::optional<QString> LoadDictionary(EventDictionary &dictionary, const QString &path)
 {
@@ -32,6 +67,8 @@ std::optional<QString> LoadDictionary(EventDictionary &dictionary, const QString
 RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries, const EventDictionary &dictionary,
                         const HeadlessContext &c, const QString &csvPath)
 {
+    if (Interrupted(c))
+        return StoppedBySignal();
     const StoreResult refilled = store.Refill(entries);
     // The store words its failure for the window; after its colon stands
     // the database's own reason, which the English line keeps.
@@ -39,25 +76,34 @@ RunResult StoreAndWrite(JournalStore &store, const QList<JournalEntry> &entries,
         return JournalFailed(QStringLiteral("The journal was read but %1 could not be refilled; its previous records "
                                             "are kept: %2")
                                  .arg(c.files.journalPath, refilled.message.section(QStringLiteral(": "), 1)));
+    // The refill is one transaction of a few milliseconds; a signal during
+    // it finds the journal file refilled and the CSV not yet begun.
+    if (Interrupted(c))
+        return StoppedBySignal(QStringLiteral("interrupted; %1 was refilled, %2 was not written")
+                                   .arg(c.files.journalPath, OutputName(csvPath)));
     // What --export-journal writes: the journal as stored, in time order.
-    const ExportResult written = WriteJournalCsv(store.Entries(JournalOrder::ByTime), dictionary, csvPath);
+    QByteArray output;
+    const ExportResult written = WriteCsv(store.Entries(JournalOrder::ByTime), dictionary, c, csvPath, &output);
     if (!written.ok)
         return JournalFailed(written.message);
     return {ExitCode::Ok,
             QStringLiteral("%1 records read; %2 refilled; %3").arg(entries.size()).arg(c.files.journalPath, written.message),
-            {}};
+            output};
 }
 
 // An empty journal leaves kv_data.kvf as "Get log" leaves it; the file
 // written says what the controller holds: nothing.
 RunResult WriteEmpty(const EventDictionary &dictionary, const HeadlessContext &c, const QString &csvPath)
 {
-    const ExportResult written = WriteJournalCsv({}, dictionary, csvPath);
+    if (Interrupted(c))
+        return StoppedBySignal();
+    QByteArray output;
+    const ExportResult written = WriteCsv({}, dictionary, c, csvPath, &output);
     if (!written.ok)
         return JournalFailed(written.message);
     return {ExitCode::Ok,
             QStringLiteral("The controller's journal is empty; %1 left as it was; %2").arg(c.files.journalPath, written.message),
-            {}};
+            output};
 }
 
 QString BrokeOffText(const JournalDownload &download, const QString &journalPath)
@@ -88,6 +134,9 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
 {
     if (const std::optional<QString> problem = ExportTargetProblem(csvPath, c.files.journalPath, c.files.dictionaryPath))
         return {ExitCode::Usage, *problem, {}};
+    // Found now, not after a read of minutes.
+    if (const std::optional<QString> problem = OutputPathProblem(csvPath))
+        return {ExitCode::Usage, *problem, {}};
     EventDictionary dictionary;
     if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath))
         return JournalFailed(*failure);
@@ -98,9 +147,9 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
 
     HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
     if (std::optional<RunFailure> failure = session.Connect())
-        return Failed(*failure);
+        return ConnectFailed(c, *failure);
     if (std::optional<RunFailure> failure = session.Ask(cmd::JournalCount))
-        return Failed(*failure);
+        return FailedUnlessInterrupted(c, *failure);
 
     JournalDownload download(c.codec, progress);
     const int count = download.CountFromReply();
@@ -111,6 +160,8 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
                                  .arg(count)
                                  .arg(JournalDownload::MaxRecords));
     const std::optional<QList<JournalEntry>> entries = download.Run(count);
+    if (Interrupted(c))
+        return StoppedBySignal();
     if (!entries)
         return JournalFailed(BrokeOffText(download, c.files.journalPath));
     return StoreAndWrite(store, *entries, dictionary, c, csvPath);
@@ -127,17 +178,25 @@ RunResult ShowStatus(HeadlessContext c)
 
     HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
     if (std::optional<RunFailure> failure = session.Connect())
-        return Failed(*failure);
+        return ConnectFailed(c, *failure);
     if (std::optional<RunFailure> failure = session.Ask(cmd::Status))
-        return Failed(*failure);
+        return FailedUnlessInterrupted(c, *failure);
     const StatusRecord status = DecodeStatusRecord(c.codec.RxData.data(), c.codec.RxCount);
     if (!status.Complete())
         return {ExitCode::NoController, QStringLiteral("The controller's status reply was cut short."), {}};
     if (std::optional<RunFailure> failure = session.Ask(cmd::Clock))
-        return Failed(*failure);
+        return FailedUnlessInterrupted(c, *failure);
+    if (Interrupted(c))
+        return StoppedBySignal();
     const ClockRecord clock = DecodeClockRecord(c.codec.RxData.data(), c.codec.RxCount);
 
-    const QJsonObject document = StatusDocument(session.ControllerIdentity(), status, clock, dictionary);
+    QJsonObject document = StatusDocument(session.ControllerIdentity(), status, clock, dictionary);
+    // Where and when this document was taken, by what.
+    document.insert(QStringLiteral("schema_version"), StatusSchemaVersion);
+    document.insert(QStringLiteral("read_at"), LocalTimeWithZone());
+    document.insert(QStringLiteral("harlix_version"), c.programVersion);
+    UsbPort &port = c.codec.Port();
+    document.insert(QStringLiteral("port"), port.Driver().BridgeName(std::uint32_t(port.OpenIndex)));
     return {ExitCode::Ok, note + QStringLiteral("Status of %1 %2 read.")
                                      .arg(session.ControllerIdentity().TypeName(), session.ControllerIdentity().SerialText()),
             QJsonDocument(document).toJson(QJsonDocument::Indented)};

@@ -7,6 +7,7 @@
 
 #include "core/program_lifecycle.h"
 #include "headless/headless_session.h"
+#include "journal/journal_export.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,16 @@ struct HeadlessContext {
     PollState &poll;
     HeadlessSession::PasswordSource password;   // empty without --password-stdin
     ProgramFiles files;                         // the dictionary and kv_data.kvf
+    // Whether the run was asked to end (a signal); asked between the steps
+    // that change a file. Empty: never.
+    std::function<bool()> interrupted;
+    CsvStyle csvStyle;                          // of the CSV --read-journal writes
+    QString programVersion;                     // for the status document
 };
+
+// The version of the status document's keys: raised when a key changes its
+// meaning or goes; new keys keep it.
+inline constexpr int StatusSchemaVersion = 1;
 
 struct RunResult {
     ExitCode code = ExitCode::Ok;
@@ -29,7 +39,11 @@ struct RunResult {
     QByteArray output;   // for standard output (the JSON document)
 };
 
-// `progress` (may be null) sees each block arrive.
+// The English line of a run that ended on a signal before it wrote anything.
+inline constexpr char NothingWritten[] = "interrupted; nothing was written";
+
+// `progress` (may be null) sees each block arrive. "-" as `csvPath` puts
+// the CSV on standard output (RunResult::output).
 RunResult ReadJournal(HeadlessContext context, const QString &csvPath, DownloadDiagnostics *progress);
 RunResult ShowStatus(HeadlessContext context);
 

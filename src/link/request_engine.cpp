@@ -7,6 +7,20 @@
 
 namespace harlix {
 
+namespace {
+// Counts the engine busy while it lives.
+class BusyScope {
+public:
+    explicit BusyScope(int &busy) : busy_(busy) { ++busy_; }
+    ~BusyScope() { --busy_; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    int &busy_;
+};
+} // namespace
+
 bool IsReplyTo(const CommandInfo &command, std::uint8_t reply)
 {
     if (reply == cmd::PasswordRequired)
@@ -110,6 +124,7 @@ std::vector<Answer> RequestEngine::Listen(std::uint32_t ms, bool untilFirstFrame
 
 std::vector<Answer> RequestEngine::TakeLateReplies()
 {
+    const BusyScope busy(busy_);
     justLooked_ = true;
     std::vector<Answer> late;
     // Frames that have arrived follow each other at once: a look of one
@@ -127,12 +142,14 @@ std::vector<Answer> RequestEngine::TakeLateReplies()
 
 std::vector<Answer> RequestEngine::Drain(std::uint32_t ms)
 {
+    const BusyScope busy(busy_);
     justLooked_ = false;
     return Listen(ms, false);
 }
 
 Answer RequestEngine::Ask(const CommandInfo &command, int count)
 {
+    const BusyScope busy(busy_);
     // The caller may just have looked itself, to handle late replies before
     // it chose what to ask.
     std::vector<Answer> late;
@@ -163,6 +180,7 @@ Answer RequestEngine::Ask(const CommandInfo &command, int count)
 
 Answer RequestEngine::Next(const Request &stream)
 {
+    const BusyScope busy(busy_);
     justLooked_ = false;
     return WaitFor(stream, stream.command->timeoutMs);
 }

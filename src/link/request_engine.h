@@ -107,6 +107,9 @@ public:
     // The last request sent on the line.
     const Request &Last() const { return last_; }
 
+    // A request is being asked or waited on (the idle hook runs inside).
+    bool Busy() const { return busy_ > 0; }
+
     // How many requests that went unanswered are still looked out for, and
     // for how long after they were sent: a reply later than that is taken
     // for lost.
@@ -142,7 +145,8 @@ private:
     std::uint64_t nextSerial_ = 1;
     Request last_;
     bool lost_ = false;
-    bool justLooked_ = false;   // nothing happened on the line since the last look
+    bool justLooked_ = false;
+    int busy_ = 0;   // nothing happened on the line since the last look
     std::int64_t stuckAtMs_ = -1;
     int stuckReads_ = 0;
     // Requests whose wait ended without their reply, oldest first.

@@ -174,16 +174,19 @@ FtStatus SerialDriver::Open(int index, FtHandle &handle)
     }
     if (!opened) {
         openProblem_ = DescribeOpenFailure(path, device, *port_);
+        busy_ = openProblem_ == InUseBy(path);
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }
     if (!LockOpenDevice(*port_)) {
         openProblem_ = InUseBy(path);
+        busy_ = true;
         port_->close();
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }
     openProblem_.clear();
+    busy_ = false;
     AskForLowLatency(*port_);
     openHandle_ = nextHandle_++;
     handle = openHandle_;

@@ -35,6 +35,7 @@ public:
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
     QString OpenProblem() const override { return openProblem_; }
+    bool LastOpenBusy() const override { return busy_; }
     QString BridgeName(std::uint32_t index) const override;
     QString Name() const override;
 
@@ -49,6 +50,7 @@ private:
 
     QString fixedPath_;
     QString openProblem_;
+    bool busy_ = false;
     QList<Bridge> bridges_;
     std::unique_ptr<QSerialPort> port_;
     FtHandle openHandle_ = 0;

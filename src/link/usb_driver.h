@@ -68,6 +68,9 @@ public:
     // Why the last Open failed, with what to do about it, as one line an
     // engineer can act on; empty when there is nothing to add to the status.
     virtual QString OpenProblem() const { return {}; }
+    // The last Open failed because another program holds the bridge: a
+    // later try may succeed.
+    virtual bool LastOpenBusy() const { return false; }
     // The bridge at `index` as an engineer would recognise it in a message.
     virtual QString BridgeName(std::uint32_t index) const { return QStringLiteral("bridge %1").arg(index + 1); }
     // How this driver reaches the bridges, as the diagnostics name it.

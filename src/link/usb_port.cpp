@@ -97,6 +97,7 @@ FtStatus UsbPort::OpenDevice(int index)
 {
     const FtStatus status = driver_.Open(static_cast<std::uint8_t>(index), DeviceHandle);
     open_ = status == FT_OK;
+    OpenIndex = open_ ? index : -1;
     ReportStatus(QStringLiteral("FT_Open"), status);
     return status;
 }
@@ -105,6 +106,7 @@ FtStatus UsbPort::CloseDevice()
 {
     const FtStatus status = driver_.Close(DeviceHandle);
     open_ = false;   // whatever the driver says, the handle is not used again
+    OpenIndex = -1;
     ReportStatus(QStringLiteral("FT_Close"), status);
     return status;
 }

@@ -56,6 +56,8 @@ public:
     static QString StatusMessage(const QString &operation, FtStatus status);
 
     FtHandle DeviceHandle = 0;
+    // The index the open bridge was opened by; -1 while none is open.
+    int OpenIndex = -1;
     std::uint32_t DeviceCount = 0;
     QString DeviceString;
     LineSettings Line;

@@ -4,6 +4,8 @@
 #include "link/commands.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace harlix {
 
@@ -30,26 +32,85 @@ QByteArray CommandLabel(int command)
            + (info ? QByteArray(info->name) : QByteArrayLiteral("(unknown)"));
 }
 
-WireTrace::WireTrace(Clock &clock, const QString &path) : clock_(clock), file_(path) {}
-
-bool WireTrace::Open(QString *error)
+QString LocalTimeWithZone()
 {
-    // Unbuffered: every line is one write, so the file holds it at once.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    const QDateTime now = QDateTime::currentDateTime();
+    // As an offset, so that the text says the zone ("+01:00", "Z").
+    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+WireTrace::WireTrace(Clock &clock, const QString &path)
+    : clock_(clock), file_(path),
+      runId_(QByteArray::number(QRandomGenerator::system()->bounded(0x1000000u), 16).rightJustified(6, '0'))
+{
+}
+
+bool WireTrace::Open(QString *error, const QList<QByteArray> &header)
+{
+    // Unbuffered: every line is one write, so the file holds it at once. A
+    // device or a pipe has no end to append at.
+    const QFileInfo target(file_.fileName());
+    const bool regular = !target.exists() || target.isFile();
+    if (!file_.open(QIODevice::WriteOnly | (regular ? QIODevice::Append : QIODevice::NotOpen) | QIODevice::Unbuffered)) {
         if (error)
             *error = file_.errorString();
         return false;
     }
+    regular_ = regular;
+    size_ = regular ? file_.size() : 0;
     startMs_ = clock_.NowMs();
-    Write("trace begins " + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1());
+    Write("trace begins " + LocalTimeWithZone().toLatin1() + ", run " + runId_);
+    for (const QByteArray &line : header)
+        Write(line);
+    if (Failed()) {
+        if (error)
+            *error = failure_;
+        return false;
+    }
     return true;
+}
+
+bool WireTrace::Close(const QByteArray &closing)
+{
+    Write(closing);
+    if (file_.isOpen()) {
+        file_.close();
+        if (file_.error() != QFileDevice::NoError)
+            Fail(file_.errorString());
+    }
+    return !Failed();
 }
 
 void WireTrace::Write(const QByteArray &event)
 {
     if (!file_.isOpen())
         return;
-    file_.write(QByteArray::number(clock_.NowMs() - startMs_) + " ms  " + event + '\n');
+    const QByteArray line = runId_ + ' ' + QByteArray::number(clock_.NowMs() - startMs_) + " ms  " + event + '\n';
+    const qint64 written = file_.write(line);
+    if (written == line.size()) {
+        size_ += written;
+        return;
+    }
+    // A write cut short tells no reason; the next one does (no space, file
+    // too large).
+    if (written > 0 && file_.error() == QFileDevice::NoError)
+        file_.write(line.mid(written));
+    const QString reason = file_.error() == QFileDevice::NoError ? QStringLiteral("the line was cut short")
+                                                                : file_.errorString();
+    // The trace ends on its last whole line, not in the middle of one.
+    if (regular_ && written > 0)
+        file_.resize(size_);
+    Fail(reason);
+}
+
+void WireTrace::Fail(const QString &reason)
+{
+    file_.close();
+    if (Failed())
+        return;
+    failure_ = QStringLiteral("%1: %2").arg(file_.fileName(), reason);
+    if (onFailure_)
+        onFailure_(failure_);
 }
 
 void WireTrace::Frame(const char *event, std::uint8_t command, const std::uint8_t *data, int count)

@@ -27,6 +27,7 @@ QJsonObject ModuleJson(const ModuleEntry &entry)
         {QStringLiteral("column"), ModuleColumn(entry.busAddress) + 1},
         {QStringLiteral("type"), entry.type},
         {QStringLiteral("address"), entry.AddressOffset()},
+        {QStringLiteral("bus_address"), entry.busAddress},
         {QStringLiteral("timeout"), entry.timeout},
         {QStringLiteral("charge"), entry.Charge()},
         {QStringLiteral("bits"), Rows(ModuleBits, [](int b) { return QLatin1String(ModuleBitNames[b]); },

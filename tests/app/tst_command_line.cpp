@@ -42,6 +42,19 @@ private slots:
         QTest::newRow("password for the window") << QStringList{"--password-stdin"} << Action::Error << "--read-journal";
         QTest::newRow("factory buttons without a window") << QStringList{"--show-status", "--factory-buttons"}
                                                           << Action::Error << "window";
+        QTest::newRow("empty trace name") << QStringList{"--show-status", "--trace", ""} << Action::Error
+                                          << "--trace needs a file name";
+        QTest::newRow("empty journal file") << QStringList{"--journal-file", ""} << Action::Error
+                                            << "--journal-file needs a file name";
+        QTest::newRow("spreadsheet with the read") << QStringList{"--read-journal", "-", "--spreadsheet", "--simulate"}
+                                                   << Action::ReadJournal << "";
+        QTest::newRow("spreadsheet with the export") << QStringList{"--export-journal", "x.csv", "--spreadsheet"}
+                                                     << Action::ExportJournal << "";
+        QTest::newRow("spreadsheet without a CSV") << QStringList{"--show-status", "--spreadsheet"} << Action::Error
+                                                   << "--spreadsheet goes with";
+        QTest::newRow("journal file for the export") << QStringList{"--export-journal", "-", "--journal-file", "a.kvf"}
+                                                     << Action::ExportJournal << "";
+        QTest::newRow("help has a worked example") << QStringList{"--help"} << Action::Help << "--password-stdin < ";
         QTest::newRow("trace of the export") << QStringList{"--export-journal", "a.csv", "--trace", "t"} << Action::Error
                                              << "journal";
     }

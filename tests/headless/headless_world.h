@@ -25,7 +25,7 @@ struct HeadlessWorld {
     QString Path(const QString &name) const { return dir.filePath(name); }
     HeadlessContext Context(HeadlessSession::PasswordSource password = {})
     {
-        return {codec, link, poll, std::move(password), files};
+        return {codec, link, poll, std::move(password), files, {}, {}, {}};
     }
     // Command codes the controller received, in order.
     QList<int> Requests()

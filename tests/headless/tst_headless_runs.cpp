@@ -10,6 +10,7 @@
 #include "journal/journal_export.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
+#include "link/interruptible_driver.h"
 #include "sim/faults.h"
 #include "sim/password_lock.h"
 
@@ -111,6 +112,43 @@ private slots:
         QVERIFY2(result.message.contains("broke off"), qPrintable(result.message));
         QCOMPARE(StoredCount(world.files.journalPath), 30);
         QVERIFY(!QFile::exists(world.Path("second.csv")));
+    }
+
+    // A signal while a block is awaited: the wait ends within one slice of
+    // the driver, nothing more is sent to the controller, and neither file
+    // is touched.
+    void interruptedReadEndsWithinASliceAndWritesNothing()
+    {
+        HeadlessWorld world;
+        FillJournal(world.controller, 30);
+        QCOMPARE(ReadJournal(world.Context(), world.Path("x.csv"), nullptr).code, ExitCode::Ok);
+        const QByteArray journalBefore = ReadFile(world.files.journalPath);
+        const QByteArray csvBefore = ReadFile(world.Path("x.csv"));
+
+        FillJournal(world.controller, 500);
+        // The identity and the count come, then the stream stays silent.
+        world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 2});
+        const auto requestsBefore = world.controller.Model().Requests().size();
+        std::int64_t signalAtMs = -1;
+        const auto interrupted = [&] {
+            // The signal comes 100 ms into the wait for the first block.
+            if (signalAtMs < 0 && world.controller.Model().Requests().size() >= requestsBefore + 3)
+                signalAtMs = world.clock.NowMs() + 100;
+            return signalAtMs >= 0 && world.clock.NowMs() >= signalAtMs;
+        };
+        InterruptibleDriver driver(world.driver, interrupted);
+        UsbPort port(driver);
+        WakeCodec codec(port);
+        HeadlessContext context{codec, world.link, world.poll, {}, world.files, interrupted, {}, {}};
+        const RunResult result = ReadJournal(context, world.Path("x.csv"), nullptr);
+
+        QCOMPARE(result.code, ExitCode::Interrupted);
+        QCOMPARE(result.message, QString::fromLatin1(NothingWritten));
+        QVERIFY2(world.clock.NowMs() - signalAtMs <= InterruptibleDriver::SliceMs,
+                 qPrintable(QString::number(world.clock.NowMs() - signalAtMs)));
+        QCOMPARE(world.controller.Model().Requests().size(), requestsBefore + 3);   // identity, count, stream
+        QCOMPARE(ReadFile(world.files.journalPath), journalBefore);
+        QCOMPARE(ReadFile(world.Path("x.csv")), csvBefore);
     }
 
     void emptyJournalWritesAnEmptyExportAndKeepsTheLocalFile()
@@ -264,7 +302,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("firmware");
         QTest::addColumn<QString>("says");
-        QTest::newRow("silent") << QByteArray() << "bridge 1: the bridge opened, but no controller answered";
+        QTest::newRow("silent") << QByteArray() << "the virtual controller: the bridge opened, but no controller answered";
         QTest::newRow("wrong firmware") << QByteArray("008.40") << "Found WRONG version 008.40. Need version 008.50";
     }
     void noControllerGivesItsReason()

@@ -60,8 +60,10 @@ private slots:
         QVERIFY(!text.contains("s3cret"));
         QVERIFY(!text.contains("73 33 63 72 65 74"));
         QVERIFY(!text.toLower().contains("733363726574"));
-        // Every line: milliseconds since the trace began, then the event.
-        const QRegularExpression shape(QStringLiteral("^\\d+ ms  \\S"));
+        // Every line: the run's id, milliseconds since the trace began, then
+        // the event.
+        const QRegularExpression shape(QStringLiteral("^") + QString::fromLatin1(world.trace.RunId())
+                                       + QStringLiteral(" \\d+ ms  \\S"));
         for (const QByteArray &line : text.split('\n'))
             if (!line.isEmpty())
                 QVERIFY2(shape.match(QString::fromUtf8(line)).hasMatch(), line.constData());

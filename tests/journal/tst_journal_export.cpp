@@ -72,6 +72,38 @@ private slots:
         QCOMPARE(ReadFile(store), before);
     }
 
+    // The spreadsheet form: a byte order mark, ';' between fields, and a
+    // dictionary text that a spreadsheet would run as a formula kept as
+    // text; the plain CSV of scripts keeps the text as it is.
+    void spreadsheetFormKeepsFormulasAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QByteArray>("spreadsheet");
+        QTest::newRow("equals") << "=1+2" << QByteArray("=1+2") << QByteArray("\"'=1+2\"");
+        QTest::newRow("equals with a comma") << "=SUM(1,2)" << QByteArray("\"=SUM(1,2)\"") << QByteArray("\"'=SUM(1,2)\"");
+        QTest::newRow("plus") << "+1+2" << QByteArray("+1+2") << QByteArray("\"'+1+2\"");
+        QTest::newRow("minus") << "-5" << QByteArray("-5") << QByteArray("\"'-5\"");
+        QTest::newRow("at") << "@SUM(A1)" << QByteArray("@SUM(A1)") << QByteArray("\"'@SUM(A1)\"");
+        QTest::newRow("semicolon") << "a;b" << QByteArray("a;b") << QByteArray("\"a;b\"");
+        QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"") << QByteArray("a,b");
+        QTest::newRow("plain text") << "Door opened" << QByteArray("Door opened") << QByteArray("Door opened");
+        QTest::newRow("equals inside") << "a=b" << QByteArray("a=b") << QByteArray("a=b");
+    }
+    void spreadsheetFormKeepsFormulasAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, plain);
+        QFETCH(QByteArray, spreadsheet);
+        const EventDictionary dictionary = EventDictionary::FromText(QByteArray("[EVNT]\nNAME=\" \"\nH01=") + text.toUtf8() + "\n");
+        const QList<JournalEntry> entries{{QDateTime(QDate(2024, 6, 15), QTime(13, 42, 7), Qt::UTC), 1, 0}};
+        QCOMPARE(JournalCsv(entries, dictionary),
+                 "Event time,Event description,ID1,ID2\r\n2024-06-15T13:42:07," + plain + ",1,0\r\n");
+        QVERIFY(WriteJournalCsv(entries, dictionary, csv, {}, CsvStyle{true}).ok);
+        QCOMPARE(ReadFile(csv), "\xEF\xBB\xBF" "Event time;Event description;ID1;ID2\r\n2024-06-15T13:42:07;" + spreadsheet
+                                    + ";1;0\r\n");
+    }
+
     void exportedTextsLoseTheBlanksTheWindowKeeps()
     {
         // A dictionary prefix of one blank (NAME=" ") is common; the grid

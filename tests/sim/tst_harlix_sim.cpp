@@ -176,6 +176,21 @@ private slots:
         QVERIFY(process.readAllStandardError().contains("--journal"));
         QVERIFY(process.readAllStandardOutput().isEmpty());
     }
+
+    // The help names the program as it is typed, and offers only its own
+    // options.
+    void helpIsTheProgramsOwn()
+    {
+        QProcess process;
+        process.start(SimProgram(), {"--help"});
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray help = process.readAllStandardOutput();
+        QVERIFY2(help.startsWith("Usage: harlix-sim [options]"), help.constData());
+        QVERIFY(!help.contains(QFile::encodeName(SimProgram())));
+        QVERIFY(!help.contains("--help-all"));
+        QVERIFY(help.contains("--journal") && help.contains("--pace"));
+    }
 };
 
 QTEST_GUILESS_MAIN(HarlixSimTest)
