@@ -160,6 +160,92 @@ private slots:
         QVERIFY(world.controller.State().outBits & 0x20);
     }
 
+    // A reply that answers nothing asked any more is dropped, never taken
+    // for the next command's: each command reaches the controller once.
+    void aReplyFarLateForItsRequestDoesNotAnswerTheNextCommand_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<bool>("fromTheSystemDialog");
+        QTest::newRow("a status reply 1.5 s late, then ClearLog") << &Form1Controls::Button4 << int(cmd::ClearJournal) << 1500
+                                                                  << false;
+        QTest::newRow("the system dialog's last keep-alive 800 ms late, then Destroy")
+            << &Form1Controls::Button7 << int(cmd::Activate) << 800 << true;
+    }
+    void aReplyFarLateForItsRequestDoesNotAnswerTheNextCommand()
+    {
+        QFETCH(Button, button);
+        QFETCH(int, code);
+        QFETCH(int, lateMs);
+        QFETCH(bool, fromTheSystemDialog);
+        Running world;
+        sim::Fault late{sim::FaultKind::Late, 1};
+        late.delayMs = lateMs;
+        world.controller.InjectFault(late);
+        if (fromTheSystemDialog)
+            world.codec.Engine().Ask(CommandOf(cmd::Status, Sender::SysInfoDialog));
+        else
+            world.Ticks(1);
+        world.Click(button, false);
+        world.TimedTicks(6);
+        QCOMPARE(world.Sent(code), 1);
+        QCOMPARE(world.Requests().last(), int(cmd::Status));
+        QCOMPARE(world.Errors(), QStringList{});
+    }
+
+    // While a question is open every reply that would open a window waits,
+    // in the order it came: the verdict of a password change, then the lock
+    // the change brings.
+    void everyReplyHeldDuringAQuestionIsHandledInOrder()
+    {
+        Running world;
+        world.Click(&Form1Controls::Button6, true);   // "New Password"
+        sim::Fault late{sim::FaultKind::Late, 1};
+        late.delayMs = 350;
+        world.controller.InjectFault(late);
+        world.Ticks(1);   // the change goes; its verdict comes late
+        QStringList seen;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.text != QStringLiteral("Set device clock to local PC time?"))
+                return;
+            world.TimedTicks(2);   // the late verdict, then a keep-alive that meets the lock
+            seen = world.Errors();
+        };
+        world.prompts.AnswerConfirm(false);
+        world.Window().ui().Button10->click();   // "Set RTC", asked and refused
+        QCOMPARE(seen, QStringList{});          // nothing opened over the question
+        world.Ticks(1);
+        QCOMPARE(world.Errors(), QStringList{password_message::PasswordChanged()});
+        QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 2);   // the change, then the login it brought
+        QVERIFY(!world.controller.State().password.locked);
+        QCOMPARE(world.Sent(cmd::ChangePassword), 1);
+    }
+
+    // After a lost reply another controller answers on the same line: the
+    // command that must not run twice does not reach it; the engineer is
+    // told, and the program meets it as a new controller.
+    void aCommandThatMustNotRunTwiceNeverReachesAnotherController()
+    {
+        Running world;
+        world.Click(&Form1Controls::Button7, false);   // "Destroy"
+        world.controller.InjectFault({sim::FaultKind::Silence, 1});
+        world.Ticks(1);   // 0x70 goes; its reply is lost
+        QCOMPARE(world.Sent(cmd::Activate), 1);
+        // Another controller on the line, not activated.
+        world.controller.State().identity.serial = {0x11, 0x22, 0x33, 0x44};
+        world.controller.State().SetMode(sim::mode::Test);
+        world.TimedTicks(4);
+        QCOMPARE(world.Sent(cmd::Activate), 1);
+        QCOMPARE(world.poll.PendingCommand, 0);
+        QVERIFY(world.link.Connected);   // met again as a new controller
+        QCOMPARE(world.link.ControllerSerial, QByteArray::fromHex("11223344"));
+        const QStringList errors = world.Errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("11 22 33 44") && errors[0].contains("\"Destroy\" was not sent"),
+                 qPrintable(errors[0]));
+    }
+
     void afterAFactoryResetTheFactoryPasswordIsTakenAtOnceAndTheNextCommandGoesOnce()
     {
         ProgramWorld world;

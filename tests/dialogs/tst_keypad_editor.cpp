@@ -449,6 +449,39 @@ private slots:
         QCOMPARE(world.Keys().code2, QByteArray("1234"));
     }
 
+    // Two presses of "Set code" are two requests: the late acknowledgement
+    // of the first does not answer the second, whose code reaches the keypad.
+    void twoSetCodesBothReachTheKeypadInOrderWhenTheFirstIsAcknowledgedLate()
+    {
+        KeypadWorld world;
+        world.prompts.AnswerConfirm(true);
+        world.prompts.AnswerConfirm(true);
+        world.WithEditor([&](Form6 &f) {
+            f.Timer1Timer();
+            sim::Fault late{sim::FaultKind::Late, 1};
+            late.delayMs = 260;   // after its time-out, inside the next request's wait
+            world.Controller().InjectFault(late);
+            f.ui().Button2->click();
+            f.ui().Edit4->setText("1111");
+            f.ui().Button4->click();
+            f.Timer1Timer();   // "1111" goes; its acknowledgement is late
+            f.ui().Button2->click();
+            f.ui().Edit4->setText("2222");
+            f.ui().Button4->click();
+            for (int i = 0; i < 4; ++i) {
+                f.Timer1Timer();
+                world.clock.Advance(Form6::TickMs);
+            }
+        });
+        QList<QByteArray> codes;
+        for (const sim::Frame &frame : world.EditorRequests())
+            if (frame.command == cmd::KeypadSetCode)
+                codes << Data(frame);
+        QCOMPARE(codes, (QList<QByteArray>{QByteArray::fromHex("0131313131000000000000"),
+                                           QByteArray::fromHex("0132323232000000000000")}));
+        QCOMPARE(world.Keys().code1, QByteArray("2222"));
+    }
+
     void saveSendsTheTypeFirstAndTheNextPollReportsIt()
     {
         KeypadWorld world;

@@ -290,6 +290,24 @@ private slots:
         QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
     }
 
+    // The acknowledgement came, and a copy of it after: the write is
+    // confirmed, and the copy answers nothing that follows.
+    void aWriteAcknowledgedTwiceIsConfirmed()
+    {
+        SysInfoWorld world;
+        QVERIFY(world.Open([&](Form10 &form) {
+            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+                Type(dialog, "5");
+                world.Controller().InjectFault({sim::FaultKind::Stray, 1});
+                dialog.ui().Button1->click();
+            });
+            form.Button2Click();
+            QCOMPARE(form.ui().Label5->text(), QString("5"));
+            QCOMPARE(int(world.Controller().State().batteryTimer.hours), 5);
+        }));
+        QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
+    }
+
     // The old value stays shown, and the engineer is told, over the dimmed
     // window, that the new one may not be set.
     void unconfirmedWriteLeavesTheLabelAndSaysSo_data()

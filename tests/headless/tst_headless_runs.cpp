@@ -99,6 +99,21 @@ private slots:
         QVERIFY(ReadFile(csv).contains("2024-06-09T00:00:00,"));
     }
 
+    // Every frame twice: each block is stored once, at its own index.
+    void aJournalWhoseEveryReplyComesTwiceIsReadAsTheControllerHoldsIt()
+    {
+        HeadlessWorld world;
+        FillJournal(world.controller, 120);
+        world.controller.InjectFault({sim::FaultKind::Stray, sim::Fault::Forever});
+        const RunResult result = ReadJournal(world.Context(), world.Path("journal.csv"), nullptr);
+        QCOMPARE(result.code, ExitCode::Ok);
+        QCOMPARE(StoredCount(world.files.journalPath), 120);
+        HeadlessWorld clean;
+        FillJournal(clean.controller, 120);
+        QCOMPARE(ReadJournal(clean.Context(), clean.Path("journal.csv"), nullptr).code, ExitCode::Ok);
+        QCOMPARE(ReadFile(world.Path("journal.csv")), ReadFile(clean.Path("journal.csv")));
+    }
+
     void brokenJournalReadLeavesTheFilesAsTheyWere()
     {
         HeadlessWorld world;
@@ -266,11 +281,16 @@ private slots:
         QTest::addColumn<ExitCode>("code");
         QTest::addColumn<int>("logins");
         QTest::addColumn<QString>("says");
-        QTest::newRow("none given") << "-" << ExitCode::Locked << 0 << "--password-stdin";
-        QTest::newRow("empty line") << "" << ExitCode::Locked << 0 << "no password";
-        QTest::newRow("wrong") << "guess" << ExitCode::WrongPassword << 1 << "refused";
-        QTest::newRow("too long") << "0123456789abcdefg" << ExitCode::WrongPassword << 0 << "longer";
-        QTest::newRow("right") << "s3cret" << ExitCode::Ok << 1 << "";
+        QTest::addColumn<int>("lateMs");   // every reply this late (0: at once)
+        QTest::newRow("none given") << "-" << ExitCode::Locked << 0 << "--password-stdin" << 0;
+        QTest::newRow("empty line") << "" << ExitCode::Locked << 0 << "no password" << 0;
+        QTest::newRow("wrong") << "guess" << ExitCode::WrongPassword << 1 << "refused" << 0;
+        QTest::newRow("too long") << "0123456789abcdefg" << ExitCode::WrongPassword << 0 << "longer" << 0;
+        QTest::newRow("right") << "s3cret" << ExitCode::Ok << 1 << "" << 0;
+        // Each reply after its request's time-out: a lock reply still on its
+        // way is not taken for the login's refusal.
+        QTest::newRow("right, every reply late") << "s3cret" << ExitCode::Ok << 2 << "" << 350;
+        QTest::newRow("wrong, every reply late") << "guess" << ExitCode::WrongPassword << 2 << "refused" << 350;
     }
     void lockedLinkWantsThePasswordFromStandardInput()
     {
@@ -278,9 +298,15 @@ private slots:
         QFETCH(ExitCode, code);
         QFETCH(int, logins);
         QFETCH(QString, says);
+        QFETCH(int, lateMs);
         HeadlessWorld world;
         world.controller.State().password.current = sim::MakePasswordField("s3cret");
         world.controller.State().password.locked = true;
+        if (lateMs > 0) {
+            sim::Fault late{sim::FaultKind::Late, sim::Fault::Forever, 1};   // the identity comes at once
+            late.delayMs = lateMs;
+            world.controller.InjectFault(late);
+        }
         int asked = 0;
         const QByteArray text = password.toUtf8();
         const RunResult result = ShowStatus(
