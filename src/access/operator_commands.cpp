@@ -47,7 +47,7 @@ using Command = OperatorCommands::Command;
 const char *const SwitchMode = "Switch device mode?";
 
 // Every command button of the main window, as the engineer sees it.
-const Command Commands[] = {
+constexpr Command Commands[] = {
     {&C::ButSwitch, Action::Place, cmd::SwitchToTest, SwitchMode},          // "Switch to test"
     {&C::Button12, Action::PlaceByMode, 0, SwitchMode},                    // "Switch to guard device"
     {&C::Button13, Action::Place, cmd::SwitchToGuardRack, SwitchMode},     // "Switch to guard rack"
@@ -70,6 +70,16 @@ const Command Commands[] = {
     {&C::Button15, Action::Place, cmd::Range0To127, nullptr, Dimming::Backdrop, true},       // "0..127"
     {&C::Button16, Action::Place, cmd::Range128To255, nullptr, Dimming::Backdrop, true},     // "128..255"
 };
+
+// Every command a button places goes out through the poll tick's slot.
+constexpr bool PlacedFromIndex()
+{
+    for (const Command &command : Commands)
+        if (command.code != 0 && !InIndex(command.code, Sender::PollCycle))
+            return false;
+    return true;
+}
+static_assert(PlacedFromIndex());
 
 } // namespace
 

@@ -85,7 +85,7 @@ void PasswordAccess::SendFactoryReset()
     // It must not reach a controller nobody was asked about, nor go out
     // twice: its state cannot tell whether it ran, so the engineer decides.
     RequestEngine &engine = c_.codec.Engine();
-    const CommandInfo &reset = CommandOf(cmd::ResetPassword, Sender::LoginDialog);
+    const CommandInfo &reset = Command<cmd::ResetPassword, Sender::LoginDialog>();
     if (engine.LostSinceAnswered()) {
         const OnceOnlyResult check = CheckBeforeSending(
             engine, c_.link, reset, false, [](const Answer &) {}, [] { return true; });

@@ -12,7 +12,7 @@ namespace {
 // reply code or a reply too short to be an identity.
 std::optional<Identity> RequestIdentity(WakeCodec &codec)
 {
-    const Answer answer = codec.Engine().Ask(CommandOf(cmd::Identify, Sender::Connection));
+    const Answer answer = codec.Engine().Ask(Command<cmd::Identify, Sender::Connection>());
     if (answer.outcome != Outcome::Answered)
         return std::nullopt;
     return DecodeIdentity(answer.reply.data.data(), answer.reply.count);

@@ -104,7 +104,7 @@ OnceOnlyResult CheckBeforeSending(RequestEngine &engine, const LinkState &link, 
     if (!stillPending())
         return {OnceOnlyVerdict::RanAlready, {}};
 
-    const Answer who = engine.Ask(CommandOf(cmd::Identify, Sender::Connection));
+    const Answer who = engine.Ask(Command<cmd::Identify, Sender::Connection>());
     for (const Answer &earlier : who.late)
         late(earlier);
     if (who.outcome != Outcome::Answered)

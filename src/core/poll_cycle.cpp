@@ -42,7 +42,7 @@ void PollCycle::Timer1Timer()
         // Nothing of the cycle's is on its way: a frame now answers nothing
         // asked, and only the time-out counts.
         if (!stopped_) {
-            engine_.Drain(CommandOf(cmd::Status, Sender::PollCycle).timeoutMs);
+            engine_.Drain(Command<cmd::Status, Sender::PollCycle>().timeoutMs);
             LoseCredit();
         }
     } else {
@@ -98,7 +98,7 @@ void PollCycle::PollOnce()
     // While the engineer is being asked, the status request only keeps the
     // link alive; what is pending waits for the answer.
     if (QuestionOpen()) {
-        Exchange(CommandOf(cmd::Status, Sender::PollCycle), 0, 0);
+        Exchange(Command<cmd::Status, Sender::PollCycle>(), 0, 0);
         return;
     }
     const PollRequest request = PollRequestFor(poll_.PendingCommand, poll_.PendingCount);

@@ -143,7 +143,7 @@ void AkbTimeSet::Edit1Change()
 void AkbTimeSet::Timer1Timer()
 {
     // Keeps the link alive; the answer is not looked at.
-    context_.codec.Engine().Ask(CommandOf(cmd::BatteryTimerRead, Sender::BatteryTimerDialog));
+    context_.codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::BatteryTimerDialog>());
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
 }
 
@@ -162,7 +162,7 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
 {
     WakeCodec &codec = context.codec;
     const bool received =
-        codec.Engine().Ask(CommandOf(cmd::BatteryTimerRead, Sender::SysInfoDialog)).outcome == Outcome::Answered;
+        codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::SysInfoDialog>()).outcome == Outcome::Answered;
     const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
     if (!offered)
         return {};
@@ -177,7 +177,7 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
         return outcome;
 
     codec.TxData[0] = static_cast<std::uint8_t>(typed.toUInt() & 0xFF);
-    const Answer written = codec.Engine().Ask(CommandOf(cmd::BatteryTimerWrite, Sender::SysInfoDialog));
+    const Answer written = codec.Engine().Ask(Command<cmd::BatteryTimerWrite, Sender::SysInfoDialog>());
     if (written.outcome == Outcome::Answered)
         outcome.written = typed;
     else

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,6 +55,16 @@ struct EditorLoopTable {
     // closes anyway (0: never); counted from the exit request.
     std::int64_t exitEscapeMs;
 };
+
+// The loop's own commands and the editor's `others` are in the command
+// index for the editor: checked while compiling.
+constexpr bool SendsFromIndex(const EditorLoopTable &table, std::initializer_list<std::uint8_t> others)
+{
+    for (std::uint8_t code : others)
+        if (!InIndex(code, table.sender))
+            return false;
+    return InIndex(table.poll, table.sender) && InIndex(table.exit, table.sender);
+}
 
 // The dialog side of the loop.
 class EditorHost {

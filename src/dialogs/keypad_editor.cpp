@@ -39,6 +39,7 @@ constexpr ReplyRow KeypadReplies[] = {
 constexpr EditorLoopTable KeypadLoop{
     Sender::KeypadEditor, cmd::KeypadState, cmd::KeypadEditorLeave, KeypadReplies, 20, AtZero::RequestExit, 3000,
 };
+static_assert(SendsFromIndex(KeypadLoop, {cmd::KeypadSetCode, cmd::KeypadSetOptions}));
 
 constexpr const char *KeyCaptions[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
 constexpr int KeySize = 30;

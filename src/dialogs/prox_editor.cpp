@@ -43,6 +43,9 @@ constexpr ReplyRow ProxReplies[] = {
 constexpr EditorLoopTable ProxLoop{
     Sender::ProxEditor, cmd::ProxState, cmd::ProxEditorLeave, ProxReplies, 20, AtZero::Close, 0,
 };
+static_assert(SendsFromIndex(ProxLoop, {cmd::ProxStartRegistration1, cmd::ProxStartRegistration2,
+                                        cmd::ProxStopRegistration1, cmd::ProxStopRegistration2, cmd::ProxClear1,
+                                        cmd::ProxClear2}));
 
 constexpr int ClientWidth = 581;
 constexpr int ClientHeight = 385;

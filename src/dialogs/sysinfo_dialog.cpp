@@ -253,7 +253,7 @@ void Form10::Timer1Timer()
     if (countdown_.RunOut())
         ui_.Button1->click();   // the dialog ends once this tick is over
     // Keeps the controller's link alive; its answer is of no interest.
-    context_.codec.Engine().Ask(CommandOf(cmd::Status, Sender::SysInfoDialog));
+    context_.codec.Engine().Ask(Command<cmd::Status, Sender::SysInfoDialog>());
 }
 
 void Form10::PageControl1Change()

@@ -140,7 +140,7 @@ std::optional<RunFailure> HeadlessSession::SendLogin()
 {
     // A lock reply still on its way to an earlier request must not be
     // taken for the login's refusal.
-    codec_.Engine().Drain(2 * CommandOf(cmd::Login, Sender::PollCycle).timeoutMs);
+    codec_.Engine().Drain(2 * Command<cmd::Login, Sender::PollCycle>().timeoutMs);
     for (int failures = 0; failures < Tolerance;) {
         const Answer answer = ExchangePending();
         if (answer.outcome == Outcome::Stopped)

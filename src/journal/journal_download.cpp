@@ -15,7 +15,7 @@ const QString LostCaption = QStringLiteral("LOST");
 
 const CommandInfo &StreamCommand()
 {
-    return CommandOf(cmd::JournalStream, Sender::JournalDownload);
+    return Command<cmd::JournalStream, Sender::JournalDownload>();
 }
 } // namespace
 

@@ -14,7 +14,7 @@
 // whose reply has arrived is never taken for unanswered.
 //
 //   RequestEngine &engine = codec.Engine();
-//   const Answer answer = engine.Ask(CommandOf(cmd::FanOn, Sender::PollCycle));
+//   const Answer answer = engine.Ask(Command<cmd::FanOn, Sender::PollCycle>());
 //   for (const Answer &late : answer.late) ...        // earlier requests' replies
 //   if (answer.outcome == Outcome::Answered) ...      // answer.reply is a copy
 //
