@@ -1,5 +1,7 @@
 #include "app/exit_signals.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
 
@@ -10,6 +12,10 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_WIN)
+#include <QPointer>
+#include <windows.h>
 #endif
 
 namespace harlix {
@@ -34,6 +40,55 @@ extern "C" void WriteSignalToPipe(int signalNumber)
 } // namespace
 #endif
 
+#if defined(Q_OS_WIN)
+namespace {
+
+// The one instance, for the console's handler thread.
+QPointer<ExitSignals> instance;
+// Set once the program has closed the bridge and the journal (the instance
+// is gone), so a console that is closing waits for that and no longer.
+HANDLE endedEvent = nullptr;
+
+// Runs on a thread of its own that Windows starts for the event. The
+// program ends on its own thread; Windows ends the process once this
+// returns from a closing console, a log-off or a shutdown, so for those
+// it waits until the program is through (Windows allows about 5 s).
+BOOL WINAPI OnConsoleControl(DWORD event)
+{
+    ExitSignals *target = instance.data();
+    if (!target)
+        return FALSE;
+    QMetaObject::invokeMethod(target, [target, event] { emit target->Received(int(event)); }, Qt::QueuedConnection);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        ::WaitForSingleObject(endedEvent, 4500);
+    return TRUE;
+}
+
+// WM_ENDSESSION: Windows ends the process as soon as the window procedure
+// returns, so the program ends right here, on its own thread.
+class SessionEndFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit SessionEndFilter(ExitSignals &owner) : owner_(owner) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "windows_generic_MSG")
+            return false;
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message == WM_ENDSESSION && msg->wParam && !ended_) {
+            ended_ = true;
+            emit owner_.Received(ExitSignals::SessionEnd);
+        }
+        return false;   // Qt answers the message as it always does
+    }
+
+private:
+    ExitSignals &owner_;
+    bool ended_ = false;
+};
+
+} // namespace
+#endif
+
 ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
 {
 #if defined(Q_OS_UNIX)
@@ -50,6 +105,14 @@ ExitSignals::ExitSignals(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (const int number : EndingSignals)
         ::sigaction(number, &action, nullptr);
+#elif defined(Q_OS_WIN)
+    instance = this;
+    endedEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        sessionEnd_ = std::make_unique<SessionEndFilter>(*this);
+        app->installNativeEventFilter(sessionEnd_.get());
+    }
 #endif
 }
 
@@ -67,6 +130,13 @@ ExitSignals::~ExitSignals()
             ::close(end);
         end = -1;
     }
+#elif defined(Q_OS_WIN)
+    if (sessionEnd_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(sessionEnd_.get());
+    instance = nullptr;
+    // A console handler still waiting lets Windows end the process now.
+    if (endedEvent)
+        ::SetEvent(endedEvent);
 #endif
 }
 
@@ -89,6 +159,23 @@ QString ExitSignals::Name(int signalNumber)
         return QStringLiteral("SIGINT");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    default:
+        break;
+    }
+#elif defined(Q_OS_WIN)
+    switch (signalNumber) {
+    case CTRL_C_EVENT:
+        return QStringLiteral("Ctrl+C");
+    case CTRL_BREAK_EVENT:
+        return QStringLiteral("Ctrl+Break");
+    case CTRL_CLOSE_EVENT:
+        return QStringLiteral("console close");
+    case CTRL_LOGOFF_EVENT:
+        return QStringLiteral("log-off");
+    case CTRL_SHUTDOWN_EVENT:
+        return QStringLiteral("shutdown");
+    case SessionEnd:
+        return QStringLiteral("end of the Windows session");
     default:
         break;
     }

@@ -3,6 +3,7 @@
 // message loop.
 
 #include "app/command_line.h"
+#include "app/console_output.h"
 #include "app/driver_choice.h"
 #include "app/exit_signals.h"
 #include "app/program.h"
@@ -14,7 +15,7 @@
 #include "journal/journal_export.h"
 #include "link/clock.h"
 #include "link/d2xx_driver.h"
-#include "link/serial_driver.h"
+#include "link/system_serial.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
@@ -49,16 +50,19 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
         return driver;
     }
     if (!line.port.isEmpty())
-        return std::make_unique<SerialDriver>(line.port);
+        return MakeSystemSerialDriver(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
-    return ChooseBridgeDriver(d2xx->IsLoaded() ? std::move(d2xx) : nullptr, std::make_unique<SerialDriver>());
+    if (!d2xx->IsLoaded())
+        return MakeSystemSerialDriver({}, d2xx->LoadError());
+    return ChooseBridgeDriver(std::move(d2xx), MakeSystemSerialDriver());
 }
 
 int ExportJournal(int argc, char *argv[], const QString &csvPath)
 {
     QCoreApplication app(argc, argv);
+    const ProgramFiles files = ProgramFiles::Standard();
     const ExportResult result =
-        ExportJournalCsv(JournalStore::DefaultFileName(), ProgramFiles::Standard().dictionaryPath, csvPath);
+        ExportJournalCsv(files.journalPath, files.dictionaryPath, csvPath);
     QTextStream(result.ok ? stdout : stderr) << result.message << Qt::endl;
     return result.ok ? 0 : 1;
 }
@@ -168,6 +172,8 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
 int main(int argc, char *argv[])
 {
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (line.action != CommandLine::Action::Run)
+        UseParentConsole();
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(qUtf8Printable(line.text), stdout);

@@ -64,10 +64,12 @@ inline QString JournalReadOnly(JournalStoreReadOnly why, const QString &path, co
     return TwoLines(first, QStringLiteral("Журнал из файла показан, но прочитанный журнал в файл записан не будет."));
 }
 
-// No USB bridge is attached.
-inline QString NoUsbDevice()
+// No USB bridge is attached; `why`, when the driver knows more (the vendor's
+// library is missing), goes between the two lines.
+inline QString NoUsbDevice(const QString &why = {})
 {
-    return TwoLines(QStringLiteral("Не обнаружено подключенных устройств"), ProgramWillEnd());
+    const QString first = QStringLiteral("Не обнаружено подключенных устройств");
+    return why.isEmpty() ? TwoLines(first, ProgramWillEnd()) : TwoLines(TwoLines(first, why), ProgramWillEnd());
 }
 
 // The same, in English for standard error, with the way on for whoever
