@@ -41,5 +41,6 @@ cp "$Q"/plugins/styles/*.dll "$dist/styles/"
 cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libstdc++-6.dll \
    /usr/lib/gcc/x86_64-w64-mingw32/12-posix/libgcc_s_seh-1.dll \
    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dist/"
-x86_64-w64-mingw32-strip "$dist"/*.exe
+# Symbols are of no use to the engineers and make the run time ten times larger.
+find "$dist" -name "*.exe" -o -name "*.dll" | xargs x86_64-w64-mingw32-strip --strip-unneeded
 echo "harlix for Windows in $dist"

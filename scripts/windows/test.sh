@@ -280,6 +280,19 @@ if want window; then
   fi
   "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   "$WINESERVER" -w
+  # No bridge and no vendor library: the start-up message says what to install.
+  mkdir -p "$work/no-bridge"
+  (cd "$work/no-bridge" && exec "$WINE" explorer /desktop=harlix,1920x1200 "$dist/harlix.exe" >out 2>err) &
+  app=$!
+  children+=("$app")
+  sleep 20
+  import -display "$display" -window root "$shots/no-bridge.png" 2>/dev/null
+  "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+  if grep -q "ftd2xx.dll is not installed" "$work/no-bridge/err"; then
+    pass "no bridge, no D2XX library: said at start-up ($shots/no-bridge.png)"
+  else
+    fail "no bridge, no D2XX library" "$(tr -d '\r' <"$work/no-bridge/err" | head -3)"
+  fi
   kill "$xvfb" 2>/dev/null
   export QT_QPA_PLATFORM=offscreen
 fi

@@ -76,10 +76,16 @@ inline QString NoUsbDevice(const QString &why = {})
 // started harlix from a terminal.
 inline QString NoUsbDeviceReason()
 {
+#if defined(Q_OS_WIN)
+    const QString device = QStringLiteral("COM3");
+#else
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+#endif
     return QStringLiteral("no FTDI bridge found, so no controller can be reached.\n"
-                          "Start 'harlix --simulate' for the virtual controller, 'harlix --port /dev/ttyUSB0' "
+                          "Start 'harlix --simulate' for the virtual controller, 'harlix --port %1' "
                           "for one serial device, or see the end of 'harlix --help' for the bridges this "
-                          "computer shows.");
+                          "computer shows.")
+        .arg(device);
 }
 
 } // namespace harlix::startup_message

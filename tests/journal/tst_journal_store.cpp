@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 using namespace harlix;
 using namespace harlix::test;
@@ -82,7 +84,16 @@ QByteArray DamagedStore(const QString &path)
     return bytes;
 }
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+// Permission bits bind neither root nor a Windows program (Qt sets no more
+// than the read-only attribute there).
+bool PermissionBitsDoNotBind()
+{
+#if defined(Q_OS_UNIX)
+    return ::geteuid() == 0;
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -241,8 +252,8 @@ private slots:
 
     void unreadableFileIsLeftAsItIs()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         MakeStore(path, Entries(4));
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         JournalStore store;
@@ -280,8 +291,8 @@ private slots:
 
     void folderWithoutWriteAccessFailsAndKeepsItsFile()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         QVERIFY(WriteFile(path, "not a database"));
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
         JournalStore store;
@@ -383,8 +394,8 @@ private slots:
     }
     void journalThatCannotBeWrittenIsShownReadOnly()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         QFETCH(bool, lockFolder);
         QFETCH(int, why);
         MakeStore(path, Entries(4));
