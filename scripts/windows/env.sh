@@ -42,6 +42,17 @@ wine_path() {
   echo "Z:${p//\//\\}"
 }
 
+# Wine does not pass QT_* variables of the Unix environment on to Windows
+# programs; the prefix's user environment (HKCU\Environment) does reach them.
+# wine_env NAME VALUE sets one, wine_env NAME removes it.
+wine_env() {
+  if [ $# -ge 2 ]; then
+    "$WINE" reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1
+  else
+    "$WINE" reg delete 'HKCU\Environment' /v "$1" /f >/dev/null 2>&1 || true
+  fi
+}
+
 wine_stop() {
   "$WINESERVER" -k 2>/dev/null || true
 }

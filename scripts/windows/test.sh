@@ -25,10 +25,10 @@ dist=$HARLIX_DIST
 linux_build=${HARLIX_LINUX_BUILD:-$HARLIX_ROOT/build}
 work=$build/wine-checks
 rm -rf "$work" && mkdir -p "$work"
-export QT_QPA_PLATFORM=offscreen
-# The program folder's DLLs and plugins for the tests in build-windows/tests.
-export WINEPATH=$(wine_path "$dist")
-export QT_PLUGIN_PATH=$(wine_path "$dist")
+# The tests run as the program does: with the DLLs and plugin folders of the
+# program folder beside them (and Qt Test, which only they use). A plugin
+# path from the environment instead made QApplication hang under Wine.
+unset QT_PLUGIN_PATH
 passed=0 failed=0 failures=()
 pass() { passed=$((passed + 1)); echo "  passed  $1"; }
 fail() { failed=$((failed + 1)); failures+=("$1"); echo "  FAILED  $1${2:+: $2}"; }
@@ -36,11 +36,14 @@ want() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 children=()
 cleanup() {
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
+  wine_env QT_QPA_PLATFORM
   wine_stop
 }
 trap cleanup EXIT
 
 wine_prefix
+# The tests and the window-less runs see no screen.
+wine_env QT_QPA_PLATFORM offscreen
 # The fonts-wine faces (Tahoma's metrics among them) are Wine's own; a real
 # Windows has Tahoma itself.
 cli() { "$WINE" "$dist/harlix-cli.exe" "$@"; }
@@ -62,6 +65,8 @@ if want unit; then
   echo "== 1. the tests under Wine (QT_QPA_PLATFORM=offscreen)"
   for name in "${!linux_only[@]}"; do echo "  not built for Windows: $name (${linux_only[$name]})"; done
   mapfile -t tests < <(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: *//p')
+  (cd "$dist" && find . -name "*.dll" -exec cp --parents -t "$build/tests" {} +)
+  cp "$HARLIX_WINDOWS_QT/bin/Qt6Test.dll" "$build/tests/"
   for name in "${tests[@]}"; do
     if [ -n "${host_only[$name]:-}" ]; then
       echo "  not run here: $name (${host_only[$name]})"
@@ -73,8 +78,11 @@ if want unit; then
     started=$SECONDS
     # Each in a folder of its own: tests that make files leave them there.
     mkdir -p "$work/run-$name"
-    if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" >"$log" 2>&1); then
-      pass "$name ($((SECONDS - started)) s)"
+    # Qt Test writes its report into a file here: its standard output does not
+    # come through Wine's console.
+    if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
+       grep -q "^Totals: .* 0 failed" "$log"; then
+      pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
     else
       fail "$name" "see $log"
       grep -E "^(FAIL|QFATAL|QWARN)|Totals" "$log" | head -20 | sed 's/^/      /'
@@ -162,7 +170,7 @@ start_sim() {
 
 if want com; then
   echo "== 3. --port COM7 on a pseudo-terminal served by harlix-sim"
-  sim_options=(--live off --firmware 008.40 --devices 1 --modules 2 --mode 4)
+  sim_options=(--live off --devices 1 --modules 2 --mode 4)
   start_sim "${sim_options[@]}"
   linux_pty=$sim_path
   (cd "$work" && timeout 60 "$linux_build/bin/harlix" --port "$linux_pty" --show-status >com-linux.json 2>com-linux.err)
@@ -233,7 +241,7 @@ if want window; then
   children+=("$xvfb")
   sleep 1
   export DISPLAY=$display
-  unset QT_QPA_PLATFORM
+  wine_env QT_QPA_PLATFORM
   scenario=(--simulate --live off --devices 3 --modules 9 --journal 30)
   declare -A width=()
   for scale in 100 150; do
@@ -294,7 +302,7 @@ if want window; then
     fail "no bridge, no D2XX library" "$(tr -d '\r' <"$work/no-bridge/err" | head -3)"
   fi
   kill "$xvfb" 2>/dev/null
-  export QT_QPA_PLATFORM=offscreen
+  wine_env QT_QPA_PLATFORM offscreen
 fi
 
 if want installer; then
