@@ -58,6 +58,29 @@ COMMTIMEOUTS TimeoutsFor(std::uint32_t readMs, std::uint32_t writeMs)
     return timeouts;
 }
 
+// A named mutex per port, held while it is open. Windows' COM port drivers
+// open a port for one program only, but an emulated port (Wine's) may not;
+// with the mutex a second harlix is refused there too. Global, so a harlix
+// of another session counts; the session's own where that is not allowed.
+HANDLE ClaimPort(const QString &name)
+{
+    for (const char *scope : {"Global\\", "Local\\"}) {
+        const std::wstring mutexName = (QLatin1String(scope) + QStringLiteral("harlix-port-") + name).toStdWString();
+        HANDLE mutex = ::CreateMutexW(nullptr, FALSE, mutexName.c_str());
+        if (!mutex) {
+            if (::GetLastError() == ERROR_ACCESS_DENIED)
+                continue;
+            return INVALID_HANDLE_VALUE;   // no mutex to be had: the driver's own check stands
+        }
+        if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+            ::CloseHandle(mutex);
+            return nullptr;
+        }
+        return mutex;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 } // namespace
 
 Win32SerialDriver::Win32SerialDriver() = default;
@@ -68,6 +91,8 @@ Win32SerialDriver::~Win32SerialDriver()
 {
     if (port_)
         ::CloseHandle(Native(port_));
+    if (portMutex_)
+        ::CloseHandle(Native(portMutex_));
 }
 
 QString Win32SerialDriver::PortName(const QString &port)
@@ -177,9 +202,17 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
     // The device namespace reaches COM10 and above too; no sharing: the
     // program that has the port has it alone.
     const std::wstring path = (QStringLiteral("\\\\.\\") + name).toStdWString();
+    HANDLE mutex = ClaimPort(name);
+    if (!mutex) {
+        openProblem_ = DescribeOpenError(name, ERROR_ACCESS_DENIED);
+        return FT_DEVICE_NOT_OPENED;
+    }
     HANDLE native = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (native == INVALID_HANDLE_VALUE) {
-        openProblem_ = DescribeOpenError(name, ::GetLastError());
+        const DWORD error = ::GetLastError();
+        if (mutex != INVALID_HANDLE_VALUE)
+            ::CloseHandle(mutex);
+        openProblem_ = DescribeOpenError(name, error);
         if (!libraryMissing_.isEmpty())
             openProblem_ += QStringLiteral(" (the vendor's D2XX library ftd2xx.dll is not installed, so its COM port was tried)");
         return FT_DEVICE_NOT_OPENED;
@@ -208,6 +241,7 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
     ::PurgeComm(native, PURGE_RXCLEAR | PURGE_TXCLEAR);
     openProblem_.clear();
     port_ = native;
+    portMutex_ = mutex == INVALID_HANDLE_VALUE ? nullptr : mutex;
     openHandle_ = nextHandle_++;
     handle = openHandle_;
     return FT_OK;
@@ -220,6 +254,9 @@ FtStatus Win32SerialDriver::Close(FtHandle handle)
         return FT_INVALID_HANDLE;
     ::CloseHandle(Native(port));
     port_ = nullptr;
+    if (portMutex_)
+        ::CloseHandle(Native(portMutex_));
+    portMutex_ = nullptr;
     openHandle_ = 0;
     return FT_OK;
 }

@@ -62,6 +62,7 @@ private:
     QString libraryMissing_;
     QList<Bridge> bridges_;
     void *port_ = nullptr;   // the Win32 HANDLE, or null when none is open
+    void *portMutex_ = nullptr;   // held while the port is open: one harlix per port
     FtHandle openHandle_ = 0;
     FtHandle nextHandle_ = 1;
     std::uint32_t writeTimeoutMs_ = 200;

@@ -243,7 +243,8 @@ private slots:
         QProcess opener;
         opener.start(QStringLiteral(HARLIX_STORE_WITHOUT_SQL_DRIVERS), {path});
         QVERIFY(opener.waitForFinished(60000));
-        const QStringList lines = QString::fromUtf8(opener.readAllStandardOutput()).split('\n');
+        // Windows writes a text stream's line ends as CR LF.
+        const QStringList lines = QString::fromUtf8(opener.readAllStandardOutput()).remove(QLatin1Char('\r')).split('\n');
         QCOMPARE(lines.value(0), QString::number(int(Status::Failed)));
         QVERIFY2(lines.value(1).contains(path), qPrintable(lines.value(1)));
         QCOMPARE(ReadFile(path), bytes);
