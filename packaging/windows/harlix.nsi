@@ -5,7 +5,9 @@
 ; Built by scripts/windows/package.sh:
 ;   makensis -DVERSION=0.1.0 -DDIST=<program folder> -DFILES=<uninstall list> -DOUTFILE=<setup.exe> harlix.nsi
 
-Unicode true
+; A 64-bit installer for a 64-bit program (it also runs where only 64-bit
+; programs do, such as Debian's wine64).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 

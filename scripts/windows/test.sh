@@ -167,7 +167,7 @@ if want status; then
   cli --help >"$work/help.out" 2>&1
   code=$?
   if [ $code = 0 ] && grep -q "ftd2xx" "$work/help.out"; then
-    pass "--help ends with the bridges: $(grep -m1 "D2XX" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
+    pass "--help ends with the bridges: $(grep -m1 "D2XX library" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
   else
     fail "--help" "exit $code"
   fi
