@@ -167,7 +167,7 @@ if want status; then
   cli --help >"$work/help.out" 2>&1
   code=$?
   if [ $code = 0 ] && grep -q "ftd2xx" "$work/help.out"; then
-    pass "--help ends with the bridges: $(grep -m1 "D2XX library" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
+    pass "--help ends with the bridges: $(grep -m1 "D2XX library:" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
   else
     fail "--help" "exit $code"
   fi
@@ -305,6 +305,21 @@ if want window; then
     fail "per-monitor DPI awareness" "widths ${width[100]:-?} and ${width[150]:-?}"
   fi
   "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  # The end of the Windows session ends harlix as "Exit" does.
+  mkdir -p "$work/session-end"
+  (cd "$work/session-end" && exec "$WINE" "$dist/harlix.exe" --simulate >out 2>err) &
+  app=$!
+  children+=("$app")
+  for _ in $(seq 60); do sleep 1; [ -s "$work/session-end/kv_data.kvf" ] && break; done
+  sleep 5
+  timeout 60 "$WINE" wineboot --end-session --force >/dev/null 2>&1
+  wait "$app" 2>/dev/null
+  if grep -q "end of the Windows session received, ending" "$work/session-end/err"; then
+    pass "WM_ENDSESSION: $(grep -m1 "end of the Windows session" "$work/session-end/err" | tr -d '\r')"
+  else
+    fail "WM_ENDSESSION" "$(tr -d '\r' <"$work/session-end/err" | head -3)"
+  fi
   "$WINESERVER" -w
   # No bridge and no vendor library: the start-up message says what to install.
   mkdir -p "$work/no-bridge"
