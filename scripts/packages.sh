@@ -6,6 +6,13 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libqt6
                 libgl-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 dpkg-dev desktop-file-utils)
 # clang with its sanitizer and libFuzzer run-time libraries.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# The Windows program, cross-built (MinGW-w64; Qt's host tools of the same
+# version), checked under Wine on a virtual screen, packed as a zip and an
+# NSIS installer (scripts/windows/).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils
+                  wine64 fonts-wine xvfb x11-utils imagemagick nsis zip unzip python3)
+# Building that Qt from source (scripts/windows/build-qt.sh) needs these too.
+WINDOWS_QT_SOURCE_PACKAGES=(tcl dpkg-dev)
 
 install_packages() {
   local missing=() p

@@ -1,7 +1,7 @@
 #include "app/driver_choice.h"
 
 #include "link/d2xx_driver.h"
-#include "link/serial_driver.h"
+#include "link/system_serial.h"
 
 #include <QStringList>
 
@@ -52,7 +52,7 @@ QString BridgeDiagnostics()
         lines << QStringLiteral("  %1: %2 bridge(s)").arg(library->Name()).arg(BridgesSeen(*library));
     else
         lines << QStringLiteral("  D2XX library: not installed (%1)").arg(library->LoadError());
-    auto serial = std::make_unique<SerialDriver>();
+    auto serial = MakeSystemSerialDriver();
     lines << QStringLiteral("  %1: %2 port(s)").arg(serial->Name()).arg(BridgesSeen(*serial));
     const auto chosen = ChooseBridgeDriver(library->IsLoaded() ? std::move(library) : nullptr, std::move(serial));
     lines << QStringLiteral("  harlix would use: %1").arg(chosen->Name());

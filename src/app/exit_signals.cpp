@@ -1,5 +1,7 @@
 #include "app/exit_signals.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
 
@@ -11,6 +13,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <QPointer>
+#include <windows.h>
+#endif
+
+#include <atomic>
+#include <csignal>
 
 namespace harlix {
 
@@ -36,6 +45,61 @@ extern "C" void WriteSignalToPipe(int signalNumber)
 } // namespace
 #endif
 
+#if defined(Q_OS_WIN)
+namespace {
+
+// The one instance, for the console's handler thread.
+QPointer<ExitSignals> instance;
+// Set once the program has closed the bridge and the journal (the instance
+// is gone), so a console that is closing waits for that and no longer.
+HANDLE endedEvent = nullptr;
+
+// Runs on a thread of its own that Windows starts for the event. The
+// program ends on its own thread; Windows ends the process once this
+// returns from a closing console, a log-off or a shutdown, so for those
+// it waits until the program is through (Windows allows about 5 s).
+// What the runs without a window ask between their steps: Ctrl+C and
+// Ctrl+Break count as SIGINT, a closing console, a log-off or a shutdown
+// as SIGTERM, so the exit codes are those of the other systems.
+std::atomic<int> caughtEvent{0};
+
+BOOL WINAPI OnConsoleControl(DWORD event)
+{
+    caughtEvent = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? SIGINT : SIGTERM;
+    ExitSignals *target = instance.data();
+    if (!target)
+        return FALSE;
+    QMetaObject::invokeMethod(target, [target, event] { emit target->Received(int(event)); }, Qt::QueuedConnection);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        ::WaitForSingleObject(endedEvent, 4500);
+    return TRUE;
+}
+
+// WM_ENDSESSION: Windows ends the process as soon as the window procedure
+// returns, so the program ends right here, on its own thread.
+class SessionEndFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit SessionEndFilter(ExitSignals &owner) : owner_(owner) {}
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "windows_generic_MSG")
+            return false;
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message == WM_ENDSESSION && msg->wParam && !ended_) {
+            ended_ = true;
+            emit owner_.Received(ExitSignals::SessionEnd);
+        }
+        return false;   // Qt answers the message as it always does
+    }
+
+private:
+    ExitSignals &owner_;
+    bool ended_ = false;
+};
+
+} // namespace
+#endif
+
 ExitSignals::ExitSignals(QObject *parent, [[maybe_unused]] Interrupting calls) : QObject(parent)
 {
 #if defined(Q_OS_UNIX)
@@ -53,6 +117,14 @@ ExitSignals::ExitSignals(QObject *parent, [[maybe_unused]] Interrupting calls) :
     action.sa_flags = calls == Interrupting::RestartCalls ? SA_RESTART : 0;
     for (const int number : EndingSignals)
         ::sigaction(number, &action, nullptr);
+#elif defined(Q_OS_WIN)
+    instance = this;
+    endedEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        sessionEnd_ = std::make_unique<SessionEndFilter>(*this);
+        app->installNativeEventFilter(sessionEnd_.get());
+    }
 #endif
 }
 
@@ -70,6 +142,13 @@ ExitSignals::~ExitSignals()
             ::close(end);
         end = -1;
     }
+#elif defined(Q_OS_WIN)
+    if (sessionEnd_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(sessionEnd_.get());
+    instance = nullptr;
+    // A console handler still waiting lets Windows end the process now.
+    if (endedEvent)
+        ::SetEvent(endedEvent);
 #endif
 }
 
@@ -77,6 +156,8 @@ int ExitSignals::Caught()
 {
 #if defined(Q_OS_UNIX)
     return caughtSignal;
+#elif defined(Q_OS_WIN)
+    return caughtEvent;
 #else
     return 0;
 #endif
@@ -101,6 +182,23 @@ QString ExitSignals::Name(int signalNumber)
         return QStringLiteral("SIGINT");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    default:
+        break;
+    }
+#elif defined(Q_OS_WIN)
+    switch (signalNumber) {
+    case CTRL_C_EVENT:
+        return QStringLiteral("Ctrl+C");
+    case CTRL_BREAK_EVENT:
+        return QStringLiteral("Ctrl+Break");
+    case CTRL_CLOSE_EVENT:
+        return QStringLiteral("console close");
+    case CTRL_LOGOFF_EVENT:
+        return QStringLiteral("log-off");
+    case CTRL_SHUTDOWN_EVENT:
+        return QStringLiteral("shutdown");
+    case SessionEnd:
+        return QStringLiteral("end of the Windows session");
     default:
         break;
     }

@@ -4,11 +4,15 @@
 // shutdown (the bridge and the journal file closed) rather than being cut
 // off with its lock files left behind. The handler only writes the signal's
 // number into a pipe; a socket notifier reads it in the event loop.
+// On Windows the same goes for the console's control events (Ctrl+C,
+// Ctrl+Break, its window closed, log-off, shutdown) and for the end of the
+// session (WM_ENDSESSION), after which Windows ends the process at once.
 
 #include <QObject>
 
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QSocketNotifier;
 
 namespace harlix {
@@ -31,8 +35,14 @@ public:
     // with no event loop turning asks this between its steps.
     static int Caught();
 
-    // "SIGTERM", "SIGINT", "SIGHUP" or the number.
+    // "SIGTERM", "SIGINT", "SIGHUP", the Windows event's name, or the number.
     static QString Name(int signalNumber);
+
+#if defined(Q_OS_WIN)
+    // The number Received carries when the Windows session ends (the
+    // console's control events carry their own CTRL_*_EVENT numbers).
+    static constexpr int SessionEnd = 0x10016;
+#endif
 
 signals:
     void Received(int signalNumber);
@@ -41,6 +51,7 @@ private:
     void ReadPending();
 
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QAbstractNativeEventFilter> sessionEnd_;
 };
 
 } // namespace harlix

@@ -3,6 +3,7 @@
 // message loop.
 
 #include "app/command_line.h"
+#include "app/console_output.h"
 #include "app/driver_choice.h"
 #include "app/exit_signals.h"
 #include "app/program.h"
@@ -16,7 +17,7 @@
 #include "link/request_engine.h"
 #include "link/d2xx_driver.h"
 #include "link/interruptible_driver.h"
-#include "link/serial_driver.h"
+#include "link/system_serial.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
@@ -56,9 +57,11 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
         return driver;
     }
     if (!line.port.isEmpty())
-        return std::make_unique<SerialDriver>(line.port);
+        return MakeSystemSerialDriver(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
-    return ChooseBridgeDriver(d2xx->IsLoaded() ? std::move(d2xx) : nullptr, std::make_unique<SerialDriver>());
+    if (!d2xx->IsLoaded())
+        return MakeSystemSerialDriver({}, d2xx->LoadError());
+    return ChooseBridgeDriver(std::move(d2xx), MakeSystemSerialDriver());
 }
 
 // Every message of the program: one line on standard error, "harlix: "
@@ -359,6 +362,8 @@ int main(int argc, char *argv[])
     // script's log gets from it.
     qSetMessagePattern(QStringLiteral("harlix: %{message}"));
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (line.action != CommandLine::Action::Run)
+        UseParentConsole();
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(qUtf8Printable(line.text), stdout);

@@ -7,6 +7,7 @@
 #include "core/startup_messages.h"
 #include "core/user_prompts.h"
 #include "journal/event_dictionary.h"
+#include "journal/journal_place.h"
 #include "link/commands.h"
 #include "link/wake_codec.h"
 #include "status/main_window.h"
@@ -23,6 +24,11 @@ ProgramFiles ProgramFiles::Standard()
 {
     ProgramFiles files;
     files.dictionaryPath = QCoreApplication::applicationDirPath() + QStringLiteral("/kvlogo.lst");
+#if defined(Q_OS_WIN)
+    // Started from the Start menu, harlix runs in its install folder, which
+    // only an administrator may write.
+    files.journalPath = JournalFilePlace(JournalStore::DefaultFileName(), UserJournalFolder());
+#endif
     return files;
 }
 
@@ -94,8 +100,11 @@ bool ProgramLifecycle::CountBridges()
     UsbPort &port = w_.codec.Port();
     port.GetDeviceCount();
     if (port.DeviceCount == 0) {
+        const QString why = port.Driver().OpenProblem();
+        if (!why.isEmpty())
+            std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(why));
         std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(startup_message::NoUsbDeviceReason()));
-        EndProgram(startup_message::NoUsbDevice());
+        EndProgram(startup_message::NoUsbDevice(why));
         return false;
     }
     // Read as the vendor tools do; nothing here uses the texts.

@@ -64,20 +64,28 @@ inline QString JournalReadOnly(JournalStoreReadOnly why, const QString &path, co
     return TwoLines(first, QStringLiteral("Журнал из файла показан, но прочитанный журнал в файл записан не будет."));
 }
 
-// No USB bridge is attached.
-inline QString NoUsbDevice()
+// No USB bridge is attached; `why`, when the driver knows more (the vendor's
+// library is missing), goes between the two lines.
+inline QString NoUsbDevice(const QString &why = {})
 {
-    return TwoLines(QStringLiteral("Не обнаружено подключенных устройств"), ProgramWillEnd());
+    const QString first = QStringLiteral("Не обнаружено подключенных устройств");
+    return why.isEmpty() ? TwoLines(first, ProgramWillEnd()) : TwoLines(TwoLines(first, why), ProgramWillEnd());
 }
 
 // The same, in English for standard error, with the way on for whoever
 // started harlix from a terminal.
 inline QString NoUsbDeviceReason()
 {
+#if defined(Q_OS_WIN)
+    const QString device = QStringLiteral("COM3");
+#else
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+#endif
     return QStringLiteral("no FTDI bridge found, so no controller can be reached.\n"
-                          "Start 'harlix --simulate' for the virtual controller, 'harlix --port /dev/ttyUSB0' "
+                          "Start 'harlix --simulate' for the virtual controller, 'harlix --port %1' "
                           "for one serial device, or see the end of 'harlix --help' for the bridges this "
-                          "computer shows.");
+                          "computer shows.")
+        .arg(device);
 }
 
 } // namespace harlix::startup_message

@@ -15,6 +15,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 namespace harlix {
 namespace {
@@ -232,6 +235,28 @@ bool JournalStore::HoldFile([[maybe_unused]] const QString &path)
         return false;
     }
     holdHandle_ = handle;
+#elif defined(Q_OS_WIN)
+    // Windows locks are mandatory: a locked byte cannot be read or written
+    // through any other handle, SQLite's own included. The lock therefore
+    // sits far beyond anything SQLite reads, writes or locks (its lock bytes
+    // start at 1 GiB), and the handle shares the file with everyone.
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return true;   // nothing to hold; opening the journal itself says why
+    OVERLAPPED where{};
+    where.Offset = 0;
+    where.OffsetHigh = 0x40000000u;   // byte 2^62 of the file
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(handle);
+        // Only another holder counts; a file system without locks holds nothing.
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION || error == ERROR_IO_PENDING)
+            return false;
+        return true;
+    }
+    holdHandle_ = reinterpret_cast<std::intptr_t>(handle);
 #endif
     return true;
 }
@@ -240,7 +265,10 @@ void JournalStore::LetFileGo()
 {
 #if defined(Q_OS_UNIX)
     if (holdHandle_ >= 0)
-        ::close(holdHandle_);
+        ::close(static_cast<int>(holdHandle_));
+#elif defined(Q_OS_WIN)
+    if (holdHandle_ != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(holdHandle_));   // the lock goes with it
 #endif
     holdHandle_ = -1;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <cstdint>
 #include <optional>
 
 namespace harlix {
@@ -99,7 +100,7 @@ private:
     QString path_;
     bool sortedByTime_ = false;
     bool readOnly_ = false;
-    int holdHandle_ = -1;   // the descriptor whose lock keeps other stores off the file
+    std::intptr_t holdHandle_ = -1;   // the descriptor (Windows: handle) whose lock keeps other stores off the file
     // A journal read while the file cannot be written, shown until closing.
     std::optional<QList<JournalEntry>> unsaved_;
     std::function<void(int)> refillRowHook_;

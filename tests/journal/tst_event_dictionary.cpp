@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 using namespace harlix;
 
@@ -181,8 +183,12 @@ private slots:
             if (!QFileInfo::exists(path))
                 QSKIP("no /proc here");
         } else if (kind == "unreadable") {
+#if defined(Q_OS_UNIX)
             if (::geteuid() == 0)
                 QSKIP("file permissions do not bind root");
+#else
+            QSKIP("Windows has no owner bits to take read access away with");
+#endif
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[EVNT]\nNAME=x\n");

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 using namespace harlix;
 using namespace harlix::test;
@@ -82,7 +84,16 @@ QByteArray DamagedStore(const QString &path)
     return bytes;
 }
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+// Permission bits bind neither root nor a Windows program (Qt sets no more
+// than the read-only attribute there).
+bool PermissionBitsDoNotBind()
+{
+#if defined(Q_OS_UNIX)
+    return ::geteuid() == 0;
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -232,7 +243,8 @@ private slots:
         QProcess opener;
         opener.start(QStringLiteral(HARLIX_STORE_WITHOUT_SQL_DRIVERS), {path});
         QVERIFY(opener.waitForFinished(60000));
-        const QStringList lines = QString::fromUtf8(opener.readAllStandardOutput()).split('\n');
+        // Windows writes a text stream's line ends as CR LF.
+        const QStringList lines = QString::fromUtf8(opener.readAllStandardOutput()).remove(QLatin1Char('\r')).split('\n');
         QCOMPARE(lines.value(0), QString::number(int(Status::Failed)));
         QVERIFY2(lines.value(1).contains(path), qPrintable(lines.value(1)));
         QCOMPARE(ReadFile(path), bytes);
@@ -241,8 +253,8 @@ private slots:
 
     void unreadableFileIsLeftAsItIs()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         MakeStore(path, Entries(4));
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         JournalStore store;
@@ -280,8 +292,8 @@ private slots:
 
     void folderWithoutWriteAccessFailsAndKeepsItsFile()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         QVERIFY(WriteFile(path, "not a database"));
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
         JournalStore store;
@@ -383,8 +395,8 @@ private slots:
     }
     void journalThatCannotBeWrittenIsShownReadOnly()
     {
-        if (RunningAsRoot())
-            QSKIP("file permissions do not bind root");
+        if (PermissionBitsDoNotBind())
+            QSKIP("permission bits do not bind this process");
         QFETCH(bool, lockFolder);
         QFETCH(int, why);
         MakeStore(path, Entries(4));

@@ -1,0 +1,379 @@
+#!/usr/bin/env bash
+# The Windows build's checks under Wine (run build.sh and package.sh first):
+#  1. every test of build-windows that needs no pseudo-terminal, run as a
+#     Windows program with QT_QPA_PLATFORM=offscreen;
+#  2. `harlix-cli.exe --show-status --simulate` gives the JSON of the Linux build;
+#  3. `harlix-cli.exe --port COM7 --show-status`, COM7 being a pseudo-terminal
+#     that harlix-sim serves: the controller as the Linux build sees it; a
+#     missing and a busy COM port named with their reason;
+#  4. the window on a virtual screen (Xvfb), titled "Vantrel dev tools", at
+#     100 % and 150 % (144 dpi) scaling: build-windows/shots/;
+#  5. the installer installs silently, the program starts from the install
+#     folder, and its uninstaller removes it.
+# Ends with "N passed, N failed"; the exit code is 0 when nothing failed.
+#   bash scripts/windows/test.sh [--only unit|status|com|window|installer]
+set -uo pipefail
+source "$(dirname "$0")/env.sh"
+source "$HARLIX_ROOT/scripts/packages.sh"
+install_packages "${WINDOWS_PACKAGES[@]}" || exit 1
+
+only=""
+[ "${1:-}" = --only ] && only=${2:-}
+build=$HARLIX_WINDOWS_BUILD
+dist=$HARLIX_DIST
+[ -f "$dist/harlix.exe" ] || { echo "No program folder: run scripts/windows/build.sh first" >&2; exit 1; }
+linux_build=${HARLIX_LINUX_BUILD:-$HARLIX_ROOT/build}
+work=$build/wine-checks
+rm -rf "$work" && mkdir -p "$work"
+# The tests run as the program does: with the DLLs and plugin folders of the
+# program folder beside them (and Qt Test, which only they use). A plugin
+# path from the environment instead made QApplication hang under Wine.
+unset QT_PLUGIN_PATH
+passed=0 failed=0 failures=()
+pass() { passed=$((passed + 1)); echo "  passed  $1"; }
+fail() { failed=$((failed + 1)); failures+=("$1"); echo "  FAILED  $1${2:+: $2}"; }
+want() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
+  wine_env QT_QPA_PLATFORM
+  wine_stop
+}
+trap cleanup EXIT
+
+wine_prefix
+# The tests and the window-less runs see no screen.
+wine_env QT_QPA_PLATFORM offscreen
+# The fonts-wine faces (Tahoma's metrics among them) are Wine's own; a real
+# Windows has Tahoma itself.
+cli() { "$WINE" "$dist/harlix-cli.exe" "$@"; }
+
+# Tests that are not built for Windows, and why.
+declare -A linux_only=(
+  [tst_serial_driver]="drives the Linux serial driver on a pseudo-terminal"
+  [tst_end_to_end]="runs harlix against harlix-sim on a pseudo-terminal (check 3 does that for Windows)"
+  [tst_headless_program]="runs the Linux harlix program against harlix-sim on a pseudo-terminal"
+  [tst_harlix_sim]="tests harlix-sim, a Linux program on a pseudo-terminal"
+  [package_layout]="checks the Debian package"
+)
+# Test functions that fail under Wine alone, and why; any other failure in
+# their test program fails it.
+declare -A wine_differences=(
+  [MainWindowTest::chargesOfNeighbouringModulesStayApart]="Wine's Tahoma (fonts-wine) draws digits wider than Windows' Tahoma, so '888' overfills a charge cell laid out for it"
+  [ChromeTest::wrongVersionTextNamesBothVersions]="Wine's bold Tahoma (fonts-wine) is wider than Windows', so the version line overfills its box laid out for it"
+)
+known=()
+# Registered for the Windows build but run on the build machine, not as a Windows program.
+declare -A host_only=(
+  [layers]="a shell check of the sources' includes; the Linux test run has it"
+)
+
+if want unit; then
+  echo "== 1. the tests under Wine (QT_QPA_PLATFORM=offscreen)"
+  for name in "${!linux_only[@]}"; do echo "  not built for Windows: $name (${linux_only[$name]})"; done
+  mapfile -t tests < <(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: *//p')
+  (cd "$dist" && find . -name "*.dll" -exec cp --parents -t "$build/tests" {} +)
+  cp "$HARLIX_WINDOWS_QT/bin/Qt6Test.dll" "$build/tests/"
+  for name in "${tests[@]}"; do
+    if [ -n "${host_only[$name]:-}" ]; then
+      echo "  not run here: $name (${host_only[$name]})"
+      continue
+    fi
+    exe=$build/tests/$name.exe
+    if [ ! -f "$exe" ]; then fail "$name" "no $exe"; continue; fi
+    log=$work/$name.log
+    started=$SECONDS
+    # Each in a folder of its own: tests that make files leave them there.
+    mkdir -p "$work/run-$name"
+    # Qt Test writes its report into a file here: its standard output does not
+    # come through Wine's console.
+    if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
+       grep -q "^Totals: .* 0 failed" "$log"; then
+      pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
+    else
+      mapfile -t failing < <(sed -n 's/^FAIL!  : \([^(]*\).*/\1/p' "$log" 2>/dev/null | sort -u)
+      others=()
+      for f in "${failing[@]}"; do [ -n "${wine_differences[$f]:-}" ] || others+=("$f"); done
+      if [ ${#failing[@]} -gt 0 ] && [ ${#others[@]} = 0 ] && grep -q "^Totals:" "$log"; then
+        pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-), the failures known under Wine"
+        for f in "${failing[@]}"; do known+=("$f: ${wine_differences[$f]}"); done
+      else
+        fail "$name" "see $log"
+        grep -E "^(FAIL|QFATAL)|Totals" -A2 "$log" | head -20 | sed 's/^/      /'
+      fi
+    fi
+  done
+fi
+
+if want status || want com; then
+  if [ ! -x "$linux_build/bin/harlix" ] || [ ! -x "$linux_build/bin/harlix-sim" ]; then
+    echo "== building the Linux harlix and harlix-sim to compare with"
+    (cd "$HARLIX_ROOT" && bash scripts/setup.sh harlix harlix-sim) >"$work/linux-build.log" 2>&1 ||
+      { echo "Linux build failed: $work/linux-build.log" >&2; exit 1; }
+  fi
+fi
+
+# Equal JSON documents, key for key and value for value, but for the keys
+# named after the two files; what differs is shown.
+same_json() {
+  python3 - "$@" <<'PY'
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+# Values that move while the two runs happen one after the other.
+for moving in sys.argv[3:]:
+    a.pop(moving, None); b.pop(moving, None)
+def walk(x, y, where):
+    if type(x) != type(y):
+        print(f"      {where}: {x!r} here, {y!r} there"); return False
+    if isinstance(x, dict):
+        ok = True
+        for k in sorted(set(x) | set(y)):
+            if k not in x or k not in y:
+                print(f"      {where}.{k}: only in one"); ok = False
+            else:
+                ok = walk(x[k], y[k], f"{where}.{k}") and ok
+        return ok
+    if isinstance(x, list):
+        if len(x) != len(y):
+            print(f"      {where}: {len(x)} rows here, {len(y)} there"); return False
+        return all([walk(p, q, f"{where}[{i}]") for i, (p, q) in enumerate(zip(x, y))])
+    if x != y:
+        print(f"      {where}: {x!r} here, {y!r} there"); return False
+    return True
+sys.exit(0 if walk(a, b, "$") else 1)
+PY
+}
+
+if want status; then
+  echo "== 2. --show-status --simulate: the same JSON as the Linux build"
+  scenario=(--simulate --live off --devices 3 --modules 9 --mode 4 --clock 2026-12-14T09:30:00 --journal 30)
+  mkdir -p "$work/status-linux" "$work/status-windows"
+  (cd "$work/status-linux" && "$linux_build/bin/harlix" --show-status "${scenario[@]}" >../status-linux.json 2>../status-linux.err)
+  linux_code=$?
+  (cd "$work/status-windows" && cli --show-status "${scenario[@]}" >../status-windows.json 2>../status-windows.err)
+  windows_code=$?
+  if [ "$linux_code" = 0 ] && [ "$windows_code" = 0 ] && same_json "$work/status-windows.json" "$work/status-linux.json"; then
+    pass "show-status JSON equals Linux's ($(python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(len(d), 'keys')" "$work/status-windows.json"))"
+  else
+    fail "show-status JSON" "exit $windows_code (Linux $linux_code); $work/status-windows.err"
+  fi
+  # The exit codes the console twin gives, as on Linux.
+  cli --version >"$work/version.out" 2>&1
+  code=$?
+  if [ $code = 0 ] && grep -qx "harlix $HARLIX_VERSION" <(tr -d '\r' <"$work/version.out"); then pass "--version: 'harlix $HARLIX_VERSION', exit 0"; else fail "--version" "exit $code: $(cat "$work/version.out")"; fi
+  cli --no-such-option >/dev/null 2>&1
+  code=$?
+  if [ $code = 2 ]; then pass "a wrong option: exit 2"; else fail "a wrong option" "exit $code"; fi
+  cli --help >"$work/help.out" 2>&1
+  code=$?
+  if [ $code = 0 ] && grep -q "ftd2xx" "$work/help.out"; then
+    pass "--help ends with the bridges: $(grep -m1 "D2XX library:" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
+  else
+    fail "--help" "exit $code"
+  fi
+fi
+
+# Starts harlix-sim with its options; sets sim_pid and sim_path.
+start_sim() {
+  local out=$work/sim-$RANDOM.out
+  "$linux_build/bin/harlix-sim" "$@" >"$out" 2>"$out.err" &
+  sim_pid=$!
+  children+=("$sim_pid")
+  sim_path=""
+  for _ in $(seq 50); do
+    sim_path=$(head -1 "$out" 2>/dev/null)
+    [ -n "$sim_path" ] && break
+    sleep 0.1
+  done
+}
+
+if want com; then
+  echo "== 3. --port COM7 on a pseudo-terminal served by harlix-sim"
+  sim_options=(--live off --devices 1 --modules 2 --mode 4 --clock 2026-12-14T09:30:00)
+  start_sim "${sim_options[@]}"
+  linux_pty=$sim_path
+  (cd "$work" && timeout 60 "$linux_build/bin/harlix" --port "$linux_pty" --show-status >com-linux.json 2>com-linux.err)
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  start_sim "${sim_options[@]}"
+  ln -sfn "$sim_path" "$WINEPREFIX/dosdevices/com7"
+  mkdir -p "$work/com"
+  (cd "$work/com" && timeout 120 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >../com-windows.json 2>../com-windows.err)
+  code=$?
+  facts() {
+    python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['identity']['firmware'], d['battery_volts'])" "$1" 2>/dev/null
+  }
+  linux_facts=$(facts "$work/com-linux.json")
+  windows_facts=$(facts "$work/com-windows.json")
+  if [ $code = 0 ] && [ -n "$windows_facts" ] && [ "$windows_facts" = "$linux_facts" ]; then
+    pass "COM7: firmware and battery volts as on Linux ($windows_facts)"
+  else
+    fail "COM7" "exit $code, '$windows_facts' against Linux '$linux_facts'; $work/com-windows.err"
+  fi
+  if [ $code = 0 ] && same_json "$work/com-windows.json" "$work/com-linux.json" clock; then
+    pass "COM7: the whole JSON as on Linux (but the controller's running clock)"
+  else
+    fail "COM7: the whole JSON as on Linux"
+  fi
+
+  # One holder: while harlix.exe has COM7, a second harlix is told it is in use.
+  mkdir -p "$work/holder"
+  (cd "$work/holder" && exec "$WINE" "$dist/harlix.exe" --port COM7 >holder.out 2>holder.err) &
+  holder=$!
+  children+=("$holder")
+  for _ in $(seq 60); do grep -q "" "$work/holder/kv_data.kvf" 2>/dev/null && break; sleep 0.5; done
+  sleep 3
+  (cd "$work/com" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >/dev/null 2>../busy.err)
+  code=$?
+  if [ $code = 3 ] && grep -q "COM7 is in use by another program" "$work/busy.err"; then
+    pass "a busy COM7: exit 3, $(tr -d '\r' <"$work/busy.err" | head -1)"
+  else
+    fail "a busy COM7" "exit $code: $(tr -d '\r' <"$work/busy.err" | head -2)"
+  fi
+  # One journal file: a second harlix in the same folder shows it, never writes it.
+  (cd "$work/holder" && timeout 20 "$WINE" "$dist/harlix.exe" --simulate >/dev/null 2>../second.err)
+  if grep -q "kv_data.kvf is in use by another harlix" "$work/second.err"; then
+    pass "a second harlix in the folder: $(grep -m1 kv_data.kvf "$work/second.err" | tr -d '\r' | sed 's/^harlix: //')"
+  else
+    fail "a second harlix in the folder" "$(tr -d '\r' <"$work/second.err" | head -3)"
+  fi
+  kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+  "$WINE" taskkill /f /im harlix.exe >/dev/null 2>&1
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+
+  cli --port COM9 --show-status >/dev/null 2>"$work/missing.err"
+  code=$?
+  if [ $code = 3 ] && grep -q "No such device: COM9" "$work/missing.err"; then
+    pass "a missing COM9: exit 3, $(tr -d '\r' <"$work/missing.err" | head -1)"
+  else
+    fail "a missing COM9" "exit $code: $(tr -d '\r' <"$work/missing.err" | head -2)"
+  fi
+fi
+
+if want window; then
+  echo "== 4. the window on a virtual screen, at 100 % and 150 % (144 dpi)"
+  shots=$build/shots
+  mkdir -p "$shots"
+  display=${HARLIX_XVFB_DISPLAY:-:77}
+  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  children+=("$xvfb")
+  sleep 1
+  export DISPLAY=$display
+  wine_env QT_QPA_PLATFORM
+  scenario=(--simulate --live off --devices 3 --modules 9 --journal 30)
+  declare -A width=()
+  for scale in 100 150; do
+    dpi=$((96 * scale / 100))
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+    "$WINESERVER" -w
+    mkdir -p "$work/window-$scale"
+    # Without a desktop window Wine gives each window an X window of its own,
+    # named by its title and as large as the window is on the Windows side.
+    (cd "$work/window-$scale" && exec "$WINE" "$dist/harlix.exe" "${scenario[@]}" >window.out 2>window.err) &
+    app=$!
+    children+=("$app")
+    line=""
+    for _ in $(seq 90); do
+      sleep 1
+      line=$(xwininfo -root -tree 2>/dev/null | grep '"Vantrel dev tools"' | head -1)
+      [ -n "$line" ] && break
+    done
+    sleep 3
+    line=$(xwininfo -root -tree 2>/dev/null | grep '"Vantrel dev tools"' | head -1)
+    width[$scale]=$(sed -n 's/.*: ([^)]*) *\([0-9]*\)x\([0-9]*\)+.*/\1/p' <<<"$line")
+    if [ -n "$line" ]; then
+      pass "window at $scale % ($dpi dpi): \"Vantrel dev tools\", $(sed -n 's/.*) *\([0-9]*x[0-9]*\)+.*/\1/p' <<<"$line") pixels"
+    else
+      fail "window at $scale %" "no window titled 'Vantrel dev tools'; $work/window-$scale/window.err"
+    fi
+    "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+    # The same inside Wine's desktop window, which draws the frames and
+    # title bars, for a picture.
+    (cd "$work/window-$scale" &&
+      exec "$WINE" explorer /desktop=harlix,1920x1200 "$dist/harlix.exe" "${scenario[@]}" >desktop.out 2>desktop.err) &
+    app=$!
+    children+=("$app")
+    sleep 25
+    import -display "$display" -window root "$shots/main-$scale.png" 2>/dev/null
+    echo "          picture: $shots/main-$scale.png"
+    "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+  done
+  if [ -n "${width[100]}" ] && [ -n "${width[150]}" ] &&
+     python3 -c "import sys; r = int(sys.argv[2]) / int(sys.argv[1]); sys.exit(0 if 1.45 <= r <= 1.55 else 1)" "${width[100]}" "${width[150]}"; then
+    pass "per-monitor DPI awareness: ${width[100]} pixels wide at 96 dpi, ${width[150]} at 144 dpi"
+  else
+    fail "per-monitor DPI awareness" "widths ${width[100]:-?} and ${width[150]:-?}"
+  fi
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  # The end of the Windows session ends harlix as "Exit" does.
+  mkdir -p "$work/session-end"
+  (cd "$work/session-end" && exec "$WINE" "$dist/harlix.exe" --simulate >out 2>err) &
+  app=$!
+  children+=("$app")
+  for _ in $(seq 60); do sleep 1; [ -s "$work/session-end/kv_data.kvf" ] && break; done
+  sleep 5
+  timeout 60 "$WINE" wineboot --end-session --force >/dev/null 2>&1
+  wait "$app" 2>/dev/null
+  if grep -q "end of the Windows session received, ending" "$work/session-end/err"; then
+    pass "WM_ENDSESSION: $(grep -m1 "end of the Windows session" "$work/session-end/err" | tr -d '\r')"
+  else
+    fail "WM_ENDSESSION" "$(tr -d '\r' <"$work/session-end/err" | head -3)"
+  fi
+  "$WINESERVER" -w
+  # No bridge and no vendor library: the start-up message says what to install.
+  mkdir -p "$work/no-bridge"
+  (cd "$work/no-bridge" && exec "$WINE" explorer /desktop=harlix,1920x1200 "$dist/harlix.exe" >out 2>err) &
+  app=$!
+  children+=("$app")
+  sleep 20
+  import -display "$display" -window root "$shots/no-bridge.png" 2>/dev/null
+  "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+  if grep -q "ftd2xx.dll is not installed" "$work/no-bridge/err"; then
+    pass "no bridge, no D2XX library: said at start-up ($shots/no-bridge.png)"
+  else
+    fail "no bridge, no D2XX library" "$(tr -d '\r' <"$work/no-bridge/err" | head -3)"
+  fi
+  kill "$xvfb" 2>/dev/null
+  wine_env QT_QPA_PLATFORM offscreen
+fi
+
+if want installer; then
+  echo "== 5. the installer, silently"
+  setup=$(ls "$build"/dist/harlix-*-setup.exe 2>/dev/null | head -1)
+  installed="$WINEPREFIX/drive_c/Program Files/harlix"
+  menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/harlix.lnk"
+  if [ -z "$setup" ]; then
+    fail "installer" "none in $build/dist: run scripts/windows/package.sh"
+  else
+    "$WINE" "$setup" /S; "$WINESERVER" -w
+    if [ -f "$installed/harlix.exe" ] && [ -f "$installed/platforms/qwindows.dll" ] && [ -f "$installed/uninstall.exe" ] && [ -f "$menu" ]; then
+      pass "silent install: $(cd "$installed" && find . -type f | wc -l) files in C:\\Program Files\\harlix, the Start-menu entry"
+    else
+      fail "silent install" "$(ls "$installed" 2>&1 | head -3)"
+    fi
+    out=$( (cd "$installed" && "$WINE" "C:\\Program Files\\harlix\\harlix-cli.exe" --version) 2>&1 | tr -d '\r')
+    if [ "$out" = "harlix $HARLIX_VERSION" ]; then pass "the installed harlix-cli.exe runs: $out"; else fail "the installed harlix-cli.exe" "$out"; fi
+    "$WINE" "C:\\Program Files\\harlix\\uninstall.exe" /S; "$WINESERVER" -w
+    if [ ! -e "$installed" ] && [ ! -e "$menu" ]; then
+      pass "silent uninstall: the folder and the Start-menu entry are gone"
+    else
+      fail "silent uninstall" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ') $( [ -e "$menu" ] && echo "$menu")"
+    fi
+  fi
+fi
+
+echo
+if [ ${#known[@]} -gt 0 ]; then
+  echo "Failures known under Wine (they hold on Windows and Linux):"
+  printf '  %s\n' "${known[@]}"
+fi
+total=$((passed + failed))
+if [ $failed = 0 ]; then
+  echo "100% tests passed, 0 tests failed out of $total"
+else
+  echo "$((100 * passed / total))% tests passed, $failed tests failed out of $total"
+  printf '  failed: %s\n' "${failures[@]}"
+fi
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]

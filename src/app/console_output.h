@@ -1,0 +1,15 @@
+#pragma once
+// harlix.exe is a window program: Windows gives it no console, and a shell
+// does not wait for it. Its console twin harlix-cli.exe is the one for
+// scripts (the shell waits and sees its exit code). When harlix.exe itself
+// is asked for text from a console (`harlix --help` typed at a prompt), it
+// writes into the console it was started from, so the text is not lost.
+
+namespace harlix {
+
+// Windows: standard output and error go to the parent's console when they
+// lead nowhere (no redirection, no console of our own). Elsewhere, and
+// when they already lead somewhere, nothing changes.
+void UseParentConsole();
+
+} // namespace harlix

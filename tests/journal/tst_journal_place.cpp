@@ -1,0 +1,92 @@
+// Where kv_data.kvf is kept: the current folder whenever it can be written
+// or already holds the file, else the user's own folder, made when missing.
+
+#include "journal/journal_place.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harlix;
+
+namespace {
+
+// Runs in `folder` as the current folder and returns there after.
+class InFolder {
+public:
+    explicit InFolder(const QString &folder) : before_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~InFolder() { QDir::setCurrent(before_); }
+
+private:
+    QString before_;
+};
+
+// A folder this process may not write into; false where the system lets it
+// write anyway (an administrator, or a file system that ignores the bits).
+bool MakeUnwritable(const QString &folder)
+{
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                      | QFileDevice::ExeUser);
+    QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return true;
+    probe.close();
+    probe.remove();
+    return false;
+}
+
+} // namespace
+
+class JournalPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writableCurrentFolderKeepsTheJournal()
+    {
+        QTemporaryDir current, fallback;
+        const InFolder in(current.path());
+        QCOMPARE(JournalFilePlace(QStringLiteral("kv_data.kvf"), fallback.filePath("harlix")),
+                 QStringLiteral("kv_data.kvf"));
+        // The look into the folder leaves nothing behind.
+        QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(fallback.filePath("harlix")));
+    }
+
+    void unwritableCurrentFolderSendsTheJournalToTheUsersFolder()
+    {
+        QTemporaryDir current, fallback;
+        const QString folder = current.filePath("installed");
+        QVERIFY(QDir().mkpath(folder));
+        const bool unwritable = MakeUnwritable(folder);
+        const QString place = [&] {
+            const InFolder in(folder);
+            return JournalFilePlace(QStringLiteral("kv_data.kvf"), fallback.filePath("harlix"));
+        }();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!unwritable)
+            QSKIP("this process may write into any folder");
+        QCOMPARE(place, QDir(fallback.filePath("harlix")).filePath("kv_data.kvf"));
+        QVERIFY(QFileInfo(fallback.filePath("harlix")).isDir());
+    }
+
+    // A journal already in the folder is that folder's, even one that can
+    // only be read: it is shown, and the reason it is not written is said.
+    void journalAlreadyInTheFolderStaysThere()
+    {
+        QTemporaryDir current, fallback;
+        QFile file(current.filePath("kv_data.kvf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        MakeUnwritable(current.path());
+        const QString place = [&] {
+            const InFolder in(current.path());
+            return JournalFilePlace(QStringLiteral("kv_data.kvf"), fallback.filePath("harlix"));
+        }();
+        QFile::setPermissions(current.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(place, QStringLiteral("kv_data.kvf"));
+        QVERIFY(!QFileInfo::exists(fallback.filePath("harlix")));
+    }
+};
+
+QTEST_GUILESS_MAIN(JournalPlaceTest)
+#include "tst_journal_place.moc"
