@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARLIX_FUZZ=ON \
+CXX=clang++ cmake $(compiler_launcher) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARLIX_FUZZ=ON \
   -DHARLIX_BUILD_TESTS=OFF -DHARLIX_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_all -j"$(nproc)"
 

@@ -2,7 +2,7 @@
 # and install_packages, which installs those of its arguments that are
 # missing (as root, or through sudo).
 
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
+BUILD_PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
                 libgl-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 dpkg-dev desktop-file-utils)
 # clang with its sanitizer and libFuzzer run-time libraries.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
@@ -25,4 +25,17 @@ install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# ccache keys on paths below the checkout, so a second clone or build folder
+# compiles only what changed.
+CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+export CCACHE_BASEDIR CCACHE_NOHASHDIR
+
+# The compiler launcher for cmake: ccache where it is installed.
+compiler_launcher() {
+  if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  fi
 }

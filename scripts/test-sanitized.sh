@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
-CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARLIX_SANITIZE=ON \
+CXX=clang++ cmake $(compiler_launcher) -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARLIX_SANITIZE=ON \
   -DHARLIX_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$(nproc)"
 
