@@ -49,47 +49,47 @@ ControllerModel::ControllerModel(ControllerState state) : state_(std::move(state
 
 const std::vector<ControllerModel::Route> &ControllerModel::Routes()
 {
-    using M = ControllerModel;
+    // The controller's answer to each command: a new command is one entry.
     static const std::vector<Route> routes = {
-        {cmd::Identify, &M::Identify},
-        {cmd::ResetPassword, &M::ResetPassword},
-        {cmd::ChangePassword, &M::ChangePassword},
-        {cmd::Login, &M::Login},
-        {cmd::Clock, &M::Clock},
-        {cmd::Range0To127, &M::Acknowledge},
-        {cmd::Range128To255, &M::Acknowledge},
-        {cmd::SysInfo, &M::SystemInfo},
-        {cmd::JournalCount, &M::JournalCount},
-        {cmd::JournalStream, &M::JournalStream},
-        {cmd::ProxEditorEnter, &M::ProxEnter},
-        {cmd::ProxStopRegistration1, &M::ProxRegistration},
-        {cmd::ProxStopRegistration2, &M::ProxRegistration},
-        {cmd::ProxEditorLeave, &M::ProxLeave},
-        {cmd::ProxState, &M::ProxStateReply},
-        {cmd::ProxClear1, &M::ProxClear},
-        {cmd::ProxClear2, &M::ProxClear},
-        {cmd::ProxStartRegistration1, &M::ProxRegistration},
-        {cmd::ProxStartRegistration2, &M::ProxRegistration},
-        {cmd::Status, &M::Status},
-        {cmd::BatteryTimerRead, &M::BatteryTimerRead},
-        {cmd::BatteryTimerWrite, &M::BatteryTimerWrite},
-        {cmd::ClearJournal, &M::ClearJournal},
-        {cmd::FanOn, &M::Fan},
-        {cmd::FanOff, &M::Fan},
-        {cmd::SwitchToTest, &M::SwitchMode},
-        {cmd::SwitchDoorToGuardDevice, &M::SwitchMode},
-        {cmd::SwitchTestToGuardDevice, &M::SwitchMode},
-        {cmd::SwitchToGuardRack, &M::SwitchMode},
-        {cmd::KeypadState, &M::KeypadStateReply},
-        {cmd::KeypadSetCode, &M::KeypadSetCode},
-        {cmd::KeypadSetOptions, &M::KeypadSetOptions},
-        {cmd::KeypadEditorEnter, &M::KeypadEnter},
-        {cmd::KeypadEditorLeave, &M::KeypadLeave},
-        {cmd::Activate, &M::Activate},
-        {cmd::SetProduction, &M::SetProductionDate},
-        {cmd::SetService, &M::SetServiceDate},
-        {cmd::ActivationClear, &M::ClearActivation},
-        {cmd::SetClock, &M::SetClock},
+        {cmd::Identify, [](ControllerModel &m, const Frame &r) { return One(r.command, IdentityRecord(m.state_)); }},
+        {cmd::ResetPassword, [](ControllerModel &m, const Frame &r) { return m.ResetPassword(r); }},
+        {cmd::ChangePassword, [](ControllerModel &m, const Frame &r) { return m.ChangePassword(r); }},
+        {cmd::Login, [](ControllerModel &m, const Frame &r) { return m.Login(r); }},
+        {cmd::Clock, [](ControllerModel &m, const Frame &r) { return One(r.command, ClockRecord(m.state_)); }},
+        {cmd::Range0To127, [](ControllerModel &, const Frame &r) { return One(r.command); }},
+        {cmd::Range128To255, [](ControllerModel &, const Frame &r) { return One(r.command); }},
+        {cmd::SysInfo, [](ControllerModel &m, const Frame &r) { return One(r.command, SystemInfoRecord(m.state_)); }},
+        {cmd::JournalCount, [](ControllerModel &m, const Frame &r) { return One(r.command, JournalCountReply(m.state_)); }},
+        {cmd::JournalStream, [](ControllerModel &m, const Frame &r) { return m.JournalStream(r); }},
+        {cmd::ProxEditorEnter, [](ControllerModel &m, const Frame &r) { return m.ProxEnter(r); }},
+        {cmd::ProxStopRegistration1, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
+        {cmd::ProxStopRegistration2, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
+        {cmd::ProxEditorLeave, [](ControllerModel &m, const Frame &r) { return m.ProxLeave(r); }},
+        {cmd::ProxState, [](ControllerModel &m, const Frame &r) { return One(r.command, ProxStateRecord(m.state_)); }},
+        {cmd::ProxClear1, [](ControllerModel &m, const Frame &r) { return m.ProxClear(r); }},
+        {cmd::ProxClear2, [](ControllerModel &m, const Frame &r) { return m.ProxClear(r); }},
+        {cmd::ProxStartRegistration1, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
+        {cmd::ProxStartRegistration2, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
+        {cmd::Status, [](ControllerModel &m, const Frame &r) { return One(r.command, StatusRecord(m.state_)); }},
+        {cmd::BatteryTimerRead, [](ControllerModel &m, const Frame &r) { return One(r.command, BatteryTimerReply(m.state_)); }},
+        {cmd::BatteryTimerWrite, [](ControllerModel &m, const Frame &r) { return m.BatteryTimerWrite(r); }},
+        {cmd::ClearJournal, [](ControllerModel &m, const Frame &r) { return m.ClearJournal(r); }},
+        {cmd::FanOn, [](ControllerModel &m, const Frame &r) { return m.Fan(r); }},
+        {cmd::FanOff, [](ControllerModel &m, const Frame &r) { return m.Fan(r); }},
+        {cmd::SwitchToTest, [](ControllerModel &m, const Frame &r) { return m.SwitchMode(r); }},
+        {cmd::SwitchDoorToGuardDevice, [](ControllerModel &m, const Frame &r) { return m.SwitchMode(r); }},
+        {cmd::SwitchTestToGuardDevice, [](ControllerModel &m, const Frame &r) { return m.SwitchMode(r); }},
+        {cmd::SwitchToGuardRack, [](ControllerModel &m, const Frame &r) { return m.SwitchMode(r); }},
+        {cmd::KeypadState, [](ControllerModel &m, const Frame &r) { return One(r.command, KeypadStateRecord(m.state_)); }},
+        {cmd::KeypadSetCode, [](ControllerModel &m, const Frame &r) { return m.KeypadSetCode(r); }},
+        {cmd::KeypadSetOptions, [](ControllerModel &m, const Frame &r) { return m.KeypadSetOptions(r); }},
+        {cmd::KeypadEditorEnter, [](ControllerModel &m, const Frame &r) { return m.KeypadEnter(r); }},
+        {cmd::KeypadEditorLeave, [](ControllerModel &m, const Frame &r) { return m.KeypadLeave(r); }},
+        {cmd::Activate, [](ControllerModel &m, const Frame &r) { return m.Activate(r); }},
+        {cmd::SetProduction, [](ControllerModel &m, const Frame &r) { return m.SetProductionDate(r); }},
+        {cmd::SetService, [](ControllerModel &m, const Frame &r) { return m.SetServiceDate(r); }},
+        {cmd::ActivationClear, [](ControllerModel &m, const Frame &r) { return m.ClearActivation(r); }},
+        {cmd::SetClock, [](ControllerModel &m, const Frame &r) { return m.SetClock(r); }},
     };
     return routes;
 }
@@ -104,7 +104,7 @@ std::vector<Frame> ControllerModel::Handle(const Frame &request)
         return {};   // a code this controller does not know: it stays silent
     if (state_.password.locked && !AnsweredWhileLocked(request.command))
         return One(cmd::PasswordRequired);
-    return (this->*route->handler)(request);
+    return route->answer(*this, request);
 }
 
 void ControllerModel::Remember(const Frame &request)
@@ -225,31 +225,6 @@ void ControllerModel::EnterMode(std::uint8_t modeNumber)
     Log(event::ModeChanged, modeNumber);
 }
 
-std::vector<Frame> ControllerModel::Identify(const Frame &r)
-{
-    return One(r.command, IdentityRecord(state_));
-}
-
-std::vector<Frame> ControllerModel::Status(const Frame &r)
-{
-    return One(r.command, StatusRecord(state_));
-}
-
-std::vector<Frame> ControllerModel::Clock(const Frame &r)
-{
-    return One(r.command, ClockRecord(state_));
-}
-
-std::vector<Frame> ControllerModel::SystemInfo(const Frame &r)
-{
-    return One(r.command, SystemInfoRecord(state_));
-}
-
-std::vector<Frame> ControllerModel::Acknowledge(const Frame &r)
-{
-    return One(r.command);
-}
-
 std::vector<Frame> ControllerModel::Login(const Frame &r)
 {
     PasswordState &password = state_.password;
@@ -275,11 +250,6 @@ std::vector<Frame> ControllerModel::ChangePassword(const Frame &r)
         return One(cmd::PasswordNotChanged);
     Log(event::PasswordChanged);
     return One(cmd::PasswordChanged);
-}
-
-std::vector<Frame> ControllerModel::JournalCount(const Frame &r)
-{
-    return One(r.command, JournalCountReply(state_));
 }
 
 std::vector<Frame> ControllerModel::JournalStream(const Frame &r)
@@ -391,11 +361,6 @@ std::vector<Frame> ControllerModel::SetServiceDate(const Frame &r)
     return One(r.command);
 }
 
-std::vector<Frame> ControllerModel::BatteryTimerRead(const Frame &r)
-{
-    return One(r.command, BatteryTimerReply(state_));
-}
-
 std::vector<Frame> ControllerModel::BatteryTimerWrite(const Frame &r)
 {
     BatteryTimerState &timer = state_.batteryTimer;
@@ -419,11 +384,6 @@ std::vector<Frame> ControllerModel::KeypadLeave(const Frame &r)
     k.entered.clear();
     k.wrongCode = k.emptyCode = k.code1Entered = k.code2Entered = 0;
     return One(r.command);
-}
-
-std::vector<Frame> ControllerModel::KeypadStateReply(const Frame &r)
-{
-    return One(r.command, KeypadStateRecord(state_));
 }
 
 std::vector<Frame> ControllerModel::KeypadSetCode(const Frame &r)
@@ -452,11 +412,6 @@ std::vector<Frame> ControllerModel::ProxLeave(const Frame &r)
     for (ProxReaderState &reader : state_.prox.readers)
         reader.registering = false;
     return One(r.command);
-}
-
-std::vector<Frame> ControllerModel::ProxStateReply(const Frame &r)
-{
-    return One(r.command, ProxStateRecord(state_));
 }
 
 std::vector<Frame> ControllerModel::ProxRegistration(const Frame &r)

@@ -43,22 +43,15 @@ public:
     std::uint64_t RequestTotal() const { return requestTotal_; }
 
 private:
-    using Handler = std::vector<Frame> (ControllerModel::*)(const Frame &);
     struct Route {
         std::uint8_t command;
-        Handler handler;
+        std::vector<Frame> (*answer)(ControllerModel &, const Frame &);
     };
     static const std::vector<Route> &Routes();
 
-    std::vector<Frame> Identify(const Frame &);
-    std::vector<Frame> Status(const Frame &);
-    std::vector<Frame> Clock(const Frame &);
-    std::vector<Frame> SystemInfo(const Frame &);
-    std::vector<Frame> Acknowledge(const Frame &);
     std::vector<Frame> Login(const Frame &);
     std::vector<Frame> ResetPassword(const Frame &);
     std::vector<Frame> ChangePassword(const Frame &);
-    std::vector<Frame> JournalCount(const Frame &);
     std::vector<Frame> JournalStream(const Frame &);
     std::vector<Frame> ClearJournal(const Frame &);
     std::vector<Frame> Fan(const Frame &);
@@ -68,16 +61,13 @@ private:
     std::vector<Frame> ClearActivation(const Frame &);
     std::vector<Frame> SetProductionDate(const Frame &);
     std::vector<Frame> SetServiceDate(const Frame &);
-    std::vector<Frame> BatteryTimerRead(const Frame &);
     std::vector<Frame> BatteryTimerWrite(const Frame &);
     std::vector<Frame> KeypadEnter(const Frame &);
     std::vector<Frame> KeypadLeave(const Frame &);
-    std::vector<Frame> KeypadStateReply(const Frame &);
     std::vector<Frame> KeypadSetCode(const Frame &);
     std::vector<Frame> KeypadSetOptions(const Frame &);
     std::vector<Frame> ProxEnter(const Frame &);
     std::vector<Frame> ProxLeave(const Frame &);
-    std::vector<Frame> ProxStateReply(const Frame &);
     std::vector<Frame> ProxRegistration(const Frame &);
     std::vector<Frame> ProxClear(const Frame &);
 
