@@ -235,9 +235,9 @@ inline constexpr std::array Rows = {
 
 } // namespace command_index
 
-// The row of `code` sent by `sender`, found while compiling: a pair that is
+// The row of `code` sent by `sender`; asked for by Command<>() while compiling, a pair that is
 // not in the index does not compile where it is asked for.
-consteval std::size_t RowOf(std::uint8_t code, Sender sender)
+constexpr std::size_t RowOf(std::uint8_t code, Sender sender)
 {
     for (std::size_t row = 0; row < command_index::Rows.size(); ++row)
         if (command_index::Rows[row].code == code && command_index::Rows[row].sender == sender)
