@@ -44,7 +44,7 @@ namespace {
 using C = Form1Controls;
 using Command = OperatorCommands::Command;
 
-const char *const SwitchMode = "Switch device mode?";
+constexpr const char *SwitchMode = "Switch device mode?";
 
 // Every command button of the main window, as the engineer sees it.
 constexpr Command Commands[] = {
