@@ -152,7 +152,7 @@ if want status; then
   linux_code=$?
   (cd "$work/status-windows" && cli --show-status "${scenario[@]}" >../status-windows.json 2>../status-windows.err)
   windows_code=$?
-  if [ "$linux_code" = 0 ] && [ "$windows_code" = 0 ] && same_json "$work/status-windows.json" "$work/status-linux.json"; then
+  if [ "$linux_code" = 0 ] && [ "$windows_code" = 0 ] && same_json "$work/status-windows.json" "$work/status-linux.json" read_at; then
     pass "show-status JSON equals Linux's ($(python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(len(d), 'keys')" "$work/status-windows.json"))"
   else
     fail "show-status JSON" "exit $windows_code (Linux $linux_code); $work/status-windows.err"
@@ -209,8 +209,8 @@ if want com; then
   else
     fail "COM7" "exit $code, '$windows_facts' against Linux '$linux_facts'; $work/com-windows.err"
   fi
-  if [ $code = 0 ] && same_json "$work/com-windows.json" "$work/com-linux.json" clock; then
-    pass "COM7: the whole JSON as on Linux (but the controller's running clock)"
+  if [ $code = 0 ] && same_json "$work/com-windows.json" "$work/com-linux.json" clock read_at port; then
+    pass "COM7: the whole JSON as on Linux (but the running clock, the time of the read and the port's name)"
   else
     fail "COM7: the whole JSON as on Linux"
   fi
