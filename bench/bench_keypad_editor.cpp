@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     NoBackdrop backdrop;
     EventDictionary dictionary;
     DialogContext context{codec, link, prompts, backdrop, dictionary, clock, nullptr};
-    Form6 form(context);
+    KeypadEditor form(context);
 
     // One exchange at a time, timed from the send to the handled reply.
     constexpr int Singles = 200;
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     // An engineer at work: a view opened and closed now and then keeps
     // the countdown from ending the session.
     QTimer engineer;
-    QObject::connect(&engineer, &QTimer::timeout, &form, &Form6::Button5Click);
+    QObject::connect(&engineer, &QTimer::timeout, &form, &KeypadEditor::Button5Click);
     engineer.start(5000);
     const std::uint64_t writesBefore = driver.writes;
     const double cpuBefore = CpuSeconds();

@@ -4,7 +4,7 @@
 
 #include "dialogs/battery_timer_reply.h"
 #include "dialogs/keypad_state_record.h"
-#include "dialogs/prox_state_record.h"
+#include "dialogs/card_state_record.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     }
     case 1: {
-        const ProxyStateRecord cards = DecodeProxState(reply, count);
-        for (const ProxReaderRecord &reader : cards.readers)
+        const ProxyStateRecord cards = DecodeCardState(reply, count);
+        for (const CardReaderRecord &reader : cards.readers)
             if (CardIdText(reader.id).size() != 17)
                 __builtin_trap();
         break;

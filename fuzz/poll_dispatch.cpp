@@ -114,7 +114,7 @@ int RunProgramOn(const std::uint8_t *data, std::size_t size)
     options.files.dictionaryPath = folder->filePath(QStringLiteral("kvlogo.lst"));
     options.files.journalPath = folder->filePath(QStringLiteral("kv_data.kvf"));
     Program program(codec, link, poll, prompts, line.clock, options);
-    program.MainWindow().BuildIndicators();
+    program.Window().BuildIndicators();
     if (!program.Store().Open(options.files.journalPath).ok())
         return 0;
     port.ReportErrors = false;

@@ -4,12 +4,12 @@
 
 namespace harlix::sim {
 
-bool IsKnownCard(const ProxReaderState &reader, const CardId &card)
+bool IsKnownCard(const CardReaderState &reader, const CardId &card)
 {
     return std::find(reader.cards.begin(), reader.cards.end(), card) != reader.cards.end();
 }
 
-bool PresentCard(ProxReaderState &reader, const CardId &card)
+bool PresentCard(CardReaderState &reader, const CardId &card)
 {
     reader.card = card;
     reader.justRegistered = false;
@@ -20,7 +20,7 @@ bool PresentCard(ProxReaderState &reader, const CardId &card)
     return true;
 }
 
-void RemoveCard(ProxReaderState &reader)
+void RemoveCard(CardReaderState &reader)
 {
     reader.card.reset();
     reader.justRegistered = false;

@@ -8,8 +8,8 @@ namespace harlix::sim {
 
 // A card is held at the reader. In registration mode an unknown card is
 // registered; returns true when that happened.
-bool PresentCard(ProxReaderState &reader, const CardId &card);
-void RemoveCard(ProxReaderState &reader);
-bool IsKnownCard(const ProxReaderState &reader, const CardId &card);
+bool PresentCard(CardReaderState &reader, const CardId &card);
+void RemoveCard(CardReaderState &reader);
+bool IsKnownCard(const CardReaderState &reader, const CardId &card);
 
 } // namespace harlix::sim

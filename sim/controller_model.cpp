@@ -61,15 +61,15 @@ const std::vector<ControllerModel::Route> &ControllerModel::Routes()
         {cmd::SysInfo, [](ControllerModel &m, const Frame &r) { return One(r.command, SystemInfoRecord(m.state_)); }},
         {cmd::JournalCount, [](ControllerModel &m, const Frame &r) { return One(r.command, JournalCountReply(m.state_)); }},
         {cmd::JournalStream, [](ControllerModel &m, const Frame &r) { return m.JournalStream(r); }},
-        {cmd::ProxEditorEnter, [](ControllerModel &m, const Frame &r) { return m.ProxEnter(r); }},
-        {cmd::ProxStopRegistration1, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
-        {cmd::ProxStopRegistration2, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
-        {cmd::ProxEditorLeave, [](ControllerModel &m, const Frame &r) { return m.ProxLeave(r); }},
-        {cmd::ProxState, [](ControllerModel &m, const Frame &r) { return One(r.command, ProxStateRecord(m.state_)); }},
-        {cmd::ProxClear1, [](ControllerModel &m, const Frame &r) { return m.ProxClear(r); }},
-        {cmd::ProxClear2, [](ControllerModel &m, const Frame &r) { return m.ProxClear(r); }},
-        {cmd::ProxStartRegistration1, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
-        {cmd::ProxStartRegistration2, [](ControllerModel &m, const Frame &r) { return m.ProxRegistration(r); }},
+        {cmd::CardEditorEnter, [](ControllerModel &m, const Frame &r) { return m.CardEditorEnter(r); }},
+        {cmd::CardStopRegistration1, [](ControllerModel &m, const Frame &r) { return m.CardRegistration(r); }},
+        {cmd::CardStopRegistration2, [](ControllerModel &m, const Frame &r) { return m.CardRegistration(r); }},
+        {cmd::CardEditorLeave, [](ControllerModel &m, const Frame &r) { return m.CardEditorLeave(r); }},
+        {cmd::CardState, [](ControllerModel &m, const Frame &r) { return One(r.command, CardStateRecord(m.state_)); }},
+        {cmd::CardClear1, [](ControllerModel &m, const Frame &r) { return m.CardClear(r); }},
+        {cmd::CardClear2, [](ControllerModel &m, const Frame &r) { return m.CardClear(r); }},
+        {cmd::CardStartRegistration1, [](ControllerModel &m, const Frame &r) { return m.CardRegistration(r); }},
+        {cmd::CardStartRegistration2, [](ControllerModel &m, const Frame &r) { return m.CardRegistration(r); }},
         {cmd::Status, [](ControllerModel &m, const Frame &r) { return One(r.command, StatusRecord(m.state_)); }},
         {cmd::BatteryTimerRead, [](ControllerModel &m, const Frame &r) { return One(r.command, BatteryTimerReply(m.state_)); }},
         {cmd::BatteryTimerWrite, [](ControllerModel &m, const Frame &r) { return m.BatteryTimerWrite(r); }},
@@ -204,18 +204,18 @@ void ControllerModel::ReleaseKey()
 
 void ControllerModel::PresentCard(int reader, const CardId &card)
 {
-    ProxReaderState &r = state_.prox.readers.at(static_cast<std::size_t>(reader));
+    CardReaderState &r = state_.cardEditor.readers.at(static_cast<std::size_t>(reader));
     if (sim::PresentCard(r, card))
         Log(event::CardRegistered, static_cast<std::uint8_t>(r.cards.size() - 1));
     else
         Log(IsKnownCard(r, card) ? event::CardAtReader : event::UnknownCard, static_cast<std::uint8_t>(reader));
-    state_.extraBits |= reader == 0 ? extra_bit::Prox1 : extra_bit::Prox2;
+    state_.extraBits |= reader == 0 ? extra_bit::CardReader1 : extra_bit::CardReader2;
 }
 
 void ControllerModel::RemoveCard(int reader)
 {
-    sim::RemoveCard(state_.prox.readers.at(reader));
-    state_.extraBits &= reader == 0 ? ~extra_bit::Prox1 : ~extra_bit::Prox2;
+    sim::RemoveCard(state_.cardEditor.readers.at(reader));
+    state_.extraBits &= reader == 0 ? ~extra_bit::CardReader1 : ~extra_bit::CardReader2;
 }
 
 void ControllerModel::EnterMode(std::uint8_t modeNumber)
@@ -400,33 +400,33 @@ std::vector<Frame> ControllerModel::KeypadSetOptions(const Frame &r)
     return One(r.command);
 }
 
-std::vector<Frame> ControllerModel::ProxEnter(const Frame &r)
+std::vector<Frame> ControllerModel::CardEditorEnter(const Frame &r)
 {
-    state_.prox.editing = true;
+    state_.cardEditor.editing = true;
     return One(r.command);
 }
 
-std::vector<Frame> ControllerModel::ProxLeave(const Frame &r)
+std::vector<Frame> ControllerModel::CardEditorLeave(const Frame &r)
 {
-    state_.prox.editing = false;
-    for (ProxReaderState &reader : state_.prox.readers)
+    state_.cardEditor.editing = false;
+    for (CardReaderState &reader : state_.cardEditor.readers)
         reader.registering = false;
     return One(r.command);
 }
 
-std::vector<Frame> ControllerModel::ProxRegistration(const Frame &r)
+std::vector<Frame> ControllerModel::CardRegistration(const Frame &r)
 {
-    const bool start = r.command == cmd::ProxStartRegistration1 || r.command == cmd::ProxStartRegistration2;
-    const int reader = start ? ReaderOf(r.command, cmd::ProxStartRegistration1)
-                             : ReaderOf(r.command, cmd::ProxStopRegistration1);
-    state_.prox.readers[reader].registering = start;
+    const bool start = r.command == cmd::CardStartRegistration1 || r.command == cmd::CardStartRegistration2;
+    const int reader = start ? ReaderOf(r.command, cmd::CardStartRegistration1)
+                             : ReaderOf(r.command, cmd::CardStopRegistration1);
+    state_.cardEditor.readers[reader].registering = start;
     return One(r.command);
 }
 
-std::vector<Frame> ControllerModel::ProxClear(const Frame &r)
+std::vector<Frame> ControllerModel::CardClear(const Frame &r)
 {
-    const int reader = ReaderOf(r.command, cmd::ProxClear1);
-    ProxReaderState &state = state_.prox.readers[reader];
+    const int reader = ReaderOf(r.command, cmd::CardClear1);
+    CardReaderState &state = state_.cardEditor.readers[reader];
     const auto cleared = static_cast<std::uint8_t>(std::min<std::size_t>(state.cards.size(), 255));
     state.cards.clear();
     state.justRegistered = false;

@@ -66,10 +66,10 @@ private:
     std::vector<Frame> KeypadLeave(const Frame &);
     std::vector<Frame> KeypadSetCode(const Frame &);
     std::vector<Frame> KeypadSetOptions(const Frame &);
-    std::vector<Frame> ProxEnter(const Frame &);
-    std::vector<Frame> ProxLeave(const Frame &);
-    std::vector<Frame> ProxRegistration(const Frame &);
-    std::vector<Frame> ProxClear(const Frame &);
+    std::vector<Frame> CardEditorEnter(const Frame &);
+    std::vector<Frame> CardEditorLeave(const Frame &);
+    std::vector<Frame> CardRegistration(const Frame &);
+    std::vector<Frame> CardClear(const Frame &);
 
     void EnterMode(std::uint8_t modeNumber);
     void Remember(const Frame &request);

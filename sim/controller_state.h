@@ -55,8 +55,8 @@ constexpr std::uint8_t Keypad = 0x40;
 } // namespace device_bit
 
 namespace extra_bit {
-constexpr std::uint8_t Prox1 = 0x01;
-constexpr std::uint8_t Prox2 = 0x02;
+constexpr std::uint8_t CardReader1 = 0x01;
+constexpr std::uint8_t CardReader2 = 0x02;
 constexpr std::uint8_t BatteryWork = 0x40;
 constexpr std::uint8_t Output6 = 0x80;
 } // namespace extra_bit
@@ -177,16 +177,16 @@ struct KeypadState {
 
 using CardId = std::array<std::uint8_t, CardIdSize>;
 
-struct ProxReaderState {
+struct CardReaderState {
     std::optional<CardId> card;            // the card held at the reader now
     bool justRegistered = false;           // the card at the reader was registered by it
     bool registering = false;              // registration mode
     std::vector<CardId> cards;             // registered cards
 };
 
-struct ProxState {
+struct CardState {
     bool editing = false;                  // card editor mode (0x26 .. 0x29)
-    std::array<ProxReaderState, 2> readers{};
+    std::array<CardReaderState, 2> readers{};
 };
 
 struct ControllerState {
@@ -211,7 +211,7 @@ struct ControllerState {
     SystemInfoState systemInfo;
     BatteryTimerState batteryTimer;
     KeypadState keypad;
-    ProxState prox;
+    CardState cardEditor;
 
     // The mode an activation interrupted, restored by the activation clear.
     std::uint8_t modeBeforeActivation = mode::Test;

@@ -102,7 +102,7 @@ void LiveScenario::ToggleDoor(ControllerModel &model)
 
 void LiveScenario::PlayCardReaders(ControllerModel &model)
 {
-    if (!model.State().prox.editing)
+    if (!model.State().cardEditor.editing)
         return;
     const std::int64_t phase = step_ % CardCycleSteps;
     if (phase == CardHeldSteps && holdingCard_) {
@@ -115,7 +115,7 @@ void LiveScenario::PlayCardReaders(ControllerModel &model)
         return;
     // The readers take turns; each sees a new card, then one it knows
     // already (when it knows any), and so on.
-    const auto &known = model.State().prox.readers[cardReader_].cards;
+    const auto &known = model.State().cardEditor.readers[cardReader_].cards;
     CardId card{};
     if (cardsShown_++ / 2 % 2 == 1 && !known.empty()) {
         card = known[static_cast<std::size_t>(Random(0, static_cast<int>(known.size()) - 1))];

@@ -86,7 +86,7 @@ void PutCode(Bytes &out, const QByteArray &code)
         Put(out, i < code.size() ? static_cast<std::uint8_t>(code[i]) : 0);
 }
 
-void PutReader(Bytes &out, const ProxReaderState &reader)
+void PutReader(Bytes &out, const CardReaderState &reader)
 {
     const CardId id = reader.card.value_or(CardId{});
     out.insert(out.end(), id.begin(), id.end());
@@ -206,12 +206,12 @@ Bytes KeypadStateRecord(const ControllerState &state)
     return out;
 }
 
-Bytes ProxStateRecord(const ControllerState &state)
+Bytes CardStateRecord(const ControllerState &state)
 {
     Bytes out;
-    for (const ProxReaderState &reader : state.prox.readers)
+    for (const CardReaderState &reader : state.cardEditor.readers)
         PutReader(out, reader);
-    for (const ProxReaderState &reader : state.prox.readers)
+    for (const CardReaderState &reader : state.cardEditor.readers)
         Put(out, static_cast<std::uint8_t>(std::min<std::size_t>(reader.cards.size(), MaxCardsPerReader)));
     return out;
 }

@@ -16,7 +16,7 @@ constexpr int IdentityRecordSize = 27;
 constexpr int SystemInfoRecordSize = 131;
 constexpr int ClockRecordSize = 18;
 constexpr int KeypadStateRecordSize = 20;
-constexpr int ProxStateRecordSize = 16;
+constexpr int CardStateRecordSize = 16;
 constexpr int JournalRecordSize = 8;
 constexpr int JournalBlockRecords = 25;
 constexpr int JournalBlockSize = 2 + JournalBlockRecords * JournalRecordSize;   // 202
@@ -32,7 +32,7 @@ Bytes ClockRecord(const ControllerState &state);
 Bytes SystemInfoRecord(const ControllerState &state);
 Bytes BatteryTimerReply(const ControllerState &state);
 Bytes KeypadStateRecord(const ControllerState &state);
-Bytes ProxStateRecord(const ControllerState &state);
+Bytes CardStateRecord(const ControllerState &state);
 Bytes JournalCountReply(const ControllerState &state);
 // The whole journal as the stream after 0x25: one block per 25 records,
 // each with its first index (big-endian) and 25 slots, unused ones zero.

@@ -225,8 +225,8 @@ ControllerState BuildState(const Scenario &s)
     state.password.factory = MakePasswordField(s.factoryPassword);
     state.password.current = MakePasswordField(s.password.isEmpty() ? s.factoryPassword : s.password);
     state.password.locked = s.locked;
-    state.prox.readers[0].cards = {CardId{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
-    state.prox.readers[1].cards = {CardId{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}, CardId{0x07, 0xB4, 0x90, 0x2C, 0x00, 0x01}};
+    state.cardEditor.readers[0].cards = {CardId{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+    state.cardEditor.readers[1].cards = {CardId{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}, CardId{0x07, 0xB4, 0x90, 0x2C, 0x00, 0x01}};
     return state;
 }
 

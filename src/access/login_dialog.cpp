@@ -19,14 +19,14 @@ constexpr int StartMode = 1;
 
 QLabel *CentredLabel(QWidget *parent, const char *name, const QString &text, int y)
 {
-    QLabel *label = PlaceLabel(parent, name, text, QRect(0, y, Form2::ClientWidth, 24), 19, true);
+    QLabel *label = PlaceLabel(parent, name, text, QRect(0, y, LoginDialog::ClientWidth, 24), 19, true);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
 } // namespace
 
-Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent)
+LoginDialog::LoginDialog(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent)
     : QDialog(parent, FixedDialogFrame)
     , prompts_(prompts)
 {
@@ -56,17 +56,17 @@ Form2::Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QW
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &Form2::Button3Click);
+    connect(Button3, &QPushButton::clicked, this, &LoginDialog::Button3Click);
     Edit1->setFocus();
     EnterPressesFocusedButton(*this);
 }
 
-QString Form2::Password() const
+QString LoginDialog::Password() const
 {
     return Edit1->text();
 }
 
-void Form2::Button3Click()
+void LoginDialog::Button3Click()
 {
     if (prompts_.Confirm(password_message::ResetToDefaultQuestion(), QStringLiteral("Warning"), DefaultAnswer::Ok))
         done(ResetResult);

@@ -1,5 +1,5 @@
 #pragma once
-// Form2, "Access control": the controller's USB link is locked and wants its
+// LoginDialog, "Access control": the controller's USB link is locked and wants its
 // password. In the controller's start mode it also offers the factory reset.
 
 #include <QDialog>
@@ -12,7 +12,7 @@ namespace harlix {
 
 class UserPrompts;
 
-class Form2 : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 450;
@@ -22,7 +22,7 @@ public:
 
     // `deviceText`: the main window's device caption; `modeNumber`: bits
     // 1..3 of the controller's mode byte (1 is start mode).
-    Form2(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent = nullptr);
+    LoginDialog(UserPrompts &prompts, const QString &deviceText, int modeNumber, QWidget *parent = nullptr);
 
     QString Password() const;
 

@@ -31,7 +31,7 @@ constexpr int DoorGuardMode = 5;
 } // namespace
 
 struct OperatorCommands::Command {
-    QPushButton *Form1Controls::*button;
+    QPushButton *MainWindowControls::*button;
     Action action;
     std::uint8_t code;
     const char *confirmation = nullptr;   // none: placed at once
@@ -41,7 +41,7 @@ struct OperatorCommands::Command {
 
 namespace {
 
-using C = Form1Controls;
+using C = MainWindowControls;
 using Command = OperatorCommands::Command;
 
 constexpr const char *SwitchMode = "Switch device mode?";
@@ -55,7 +55,7 @@ constexpr Command Commands[] = {
     {&C::Button4, Action::Place, cmd::ClearJournal, "Clear hardware log?"},                  // "ClearLog"
     {&C::Button7, Action::Place, cmd::Activate, "Do activation?", Dimming::None},           // "Destroy"
     {&C::Button6, Action::ChangePassword, cmd::ChangePassword, "Set new password?"},        // "New Password"
-    {&C::Button14, Action::Place, cmd::ProxEditorEnter},     // "ProxyKey"
+    {&C::Button14, Action::Place, cmd::CardEditorEnter},     // "ProxyKey"
     {&C::Button17, Action::Place, cmd::SysInfo},             // "SysInfo"
     {&C::Button1, Action::Place, cmd::KeypadEditorEnter},    // "Keypad"
     {&C::BitBtn1, Action::Place, cmd::JournalCount},         // "Get log"
@@ -86,7 +86,7 @@ static_assert(PlacedFromIndex());
 OperatorCommands::OperatorCommands(AccessContext context, PasswordAccess &password, bool factoryButtons)
     : c_(context), password_(password)
 {
-    const Form1Controls &ui = c_.mainWindow.ui();
+    const MainWindowControls &ui = c_.mainWindow.ui();
     for (const Command &command : Commands) {
         QPushButton *button = ui.*command.button;
         connect(button, &QPushButton::clicked, this, [this, &command] { Click(command); });

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace harlix {
 
-struct Form1Controls;
+struct MainWindowControls;
 
 class OperatorCommands : public QObject {
     Q_OBJECT

@@ -53,7 +53,7 @@ void PasswordAccess::Login()
     // The grid stays hidden until the next status reply shows it again.
     c_.mainWindow.ui().DBGrid1->hide();
     c_.backdrop.ShowBackdrop();
-    Form2 dialog(c_.prompts, c_.mainWindow.ui().Label13->text(), c_.link.ModeBits());
+    LoginDialog dialog(c_.prompts, c_.mainWindow.ui().Label13->text(), c_.link.ModeBits());
     const int result = c_.prompts.RunModal(dialog);
     // The journal read the lock turned away (the one at start-up) runs once
     // the controller has let us in.
@@ -61,7 +61,7 @@ void PasswordAccess::Login()
     if (result == QDialog::Accepted && !dialog.Password().isEmpty()) {
         const PasswordField field = MakePasswordField(dialog.Password());
         PlacePending(c_.codec, c_.poll, cmd::Login, field);
-    } else if (result == Form2::ResetResult) {
+    } else if (result == LoginDialog::ResetResult) {
         SendFactoryReset();
     }
     c_.backdrop.HideBackdrop();
@@ -118,7 +118,7 @@ void PasswordAccess::SendFactoryReset()
 
 void PasswordAccess::ChangePassword(const OpenQuestion &question)
 {
-    Form4 dialog;
+    PasswordChangeDialog dialog;
     if (c_.prompts.RunModal(dialog) != QDialog::Accepted || !question.StillTheSameLink(c_.prompts))
         return;
     const PasswordField oldField = MakePasswordField(dialog.OldPassword());

@@ -11,7 +11,7 @@
 namespace harlix {
 
 class Backdrop;
-class Form1;
+class MainWindow;
 class OpenQuestion;
 class ReplyRoutes;
 class UserPrompts;
@@ -25,7 +25,7 @@ struct AccessContext {
     PollState &poll;
     UserPrompts &prompts;
     Backdrop &backdrop;
-    Form1 &mainWindow;
+    MainWindow &mainWindow;
 };
 
 class PasswordAccess {

@@ -24,7 +24,7 @@ public:
         QString kept;
         int keptBeforeCursor = 0;
         for (int i = 0; i < input.size(); ++i) {
-            if (!Form4::Edit3KeyPress(input.at(i)))
+            if (!PasswordChangeDialog::Edit3KeyPress(input.at(i)))
                 continue;
             kept += input.at(i);
             if (i < position)
@@ -53,7 +53,7 @@ QLineEdit *PasswordEdit(QWidget *parent, const char *name, int maxLength, int y)
 
 } // namespace
 
-Form4::Form4(QWidget *parent)
+PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     : QDialog(parent, FixedDialogFrame)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -78,29 +78,29 @@ Form4::Form4(QWidget *parent)
     for (QLineEdit *edit : {Edit2, Edit3})
         edit->setValidator(new KeyFilter(edit));
     for (QLineEdit *edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this, &Form4::Edit1Change);
+        connect(edit, &QLineEdit::textChanged, this, &PasswordChangeDialog::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     EnterPressesFocusedButton(*this);
 }
 
-QString Form4::OldPassword() const
+QString PasswordChangeDialog::OldPassword() const
 {
     return Edit1->text();
 }
 
-QString Form4::NewPassword() const
+QString PasswordChangeDialog::NewPassword() const
 {
     return Edit2->text();
 }
 
-void Form4::Edit1Change()
+void PasswordChangeDialog::Edit1Change()
 {
     Button2->setEnabled(!Edit1->text().isEmpty() && Edit2->text().size() >= NewPasswordMinimum
                         && Edit2->text() == Edit3->text());
 }
 
-bool Form4::Edit3KeyPress(QChar key)
+bool PasswordChangeDialog::Edit3KeyPress(QChar key)
 {
     const char16_t c = key.unicode();
     return c == u'\b' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');

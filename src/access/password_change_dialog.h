@@ -1,5 +1,5 @@
 #pragma once
-// Form4, "Set new password": the current password and the new one twice.
+// PasswordChangeDialog, "Set new password": the current password and the new one twice.
 // "Set New password" is offered only for a well-formed change; the new
 // password takes only English letters and digits.
 
@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace harlix {
 
-class Form4 : public QDialog {
+class PasswordChangeDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 504;
@@ -19,7 +19,7 @@ public:
     static constexpr int NewPasswordMinimum = 6;
     static constexpr int NewPasswordMaximum = 10;
 
-    explicit Form4(QWidget *parent = nullptr);
+    explicit PasswordChangeDialog(QWidget *parent = nullptr);
 
     QString OldPassword() const;
     QString NewPassword() const;

@@ -301,7 +301,7 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     options.files = files;
     options.factoryButtons = line.factoryButtons;
     Program program(codec, link, poll, prompts, clock, options);
-    prompts.SetParent(&program.MainWindow());
+    prompts.SetParent(&program.Window());
     // While the line is waited on, the window repaints and a signal ends the
     // program at once. Input waits for the exchange to end: a click could
     // otherwise start a second sender in the middle of this one.
@@ -330,8 +330,8 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
         QCoreApplication::exit(code);
     });
 
-    Form9 splash([&program] { program.MainWindow().show(); },
-                 [&program] { return program.MainWindow().windowOpacity() >= 1.0; });
+    SplashWindow splash([&program] { program.Window().show(); },
+                 [&program] { return program.Window().windowOpacity() >= 1.0; });
     program.SetSplash(&splash);
     splash.show();
     RunStartLoop(splash);

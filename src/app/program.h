@@ -27,7 +27,7 @@
 namespace harlix {
 
 class Clock;
-class Form9;
+class SplashWindow;
 class UserPrompts;
 class WakeCodec;
 
@@ -38,13 +38,13 @@ public:
             ProgramOptions options);
     ~Program() override;
 
-    Form1 &MainWindow() { return form_; }
+    MainWindow &Window() { return window_; }
     PollCycle &Cycle() { return cycle_; }
     JournalStore &Store() { return store_; }
     const EventDictionary &Dictionary() const { return dictionary_; }
     MainWindowBackdrop &MainBackdrop() { return backdrop_; }
     OperatorCommands &Commands() { return operatorCommands_; }
-    void SetSplash(Form9 *splash) { lifecycle_.SetSplash(splash); }
+    void SetSplash(SplashWindow *splash) { lifecycle_.SetSplash(splash); }
 
     // Ends the program at once, closing the bridge and the journal file.
     void EndNow() { lifecycle_.EndNow(); }
@@ -61,8 +61,8 @@ private:
     EventDictionary dictionary_;
     JournalStore store_;
     JournalModel model_;
-    Form1 form_{dictionary_};
-    MainWindowBackdrop backdrop_{form_};
+    MainWindow window_{dictionary_};
+    MainWindowBackdrop backdrop_{window_};
     ReplyRoutes routes_;
     MainWindowAdapter window_;
     PollCycle cycle_;

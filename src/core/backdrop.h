@@ -6,7 +6,7 @@ class QWidget;
 
 namespace harlix {
 
-class Form8;
+class BackdropWindow;
 
 class Backdrop {
 public:
@@ -35,18 +35,18 @@ private:
     Backdrop &backdrop_;
 };
 
-// Form8 laid over one main window; the window owns it. Shows and hides
+// BackdropWindow laid over one main window; the window owns it. Shows and hides
 // nest: the dimming lasts until the outermost dialog has closed.
 class MainWindowBackdrop final : public Backdrop {
 public:
     explicit MainWindowBackdrop(QWidget &mainWindow);
     void ShowBackdrop() override;
     void HideBackdrop() override;
-    Form8 &Window() { return *form8_; }
+    BackdropWindow &Window() { return *form8_; }
 
 private:
     QWidget &mainWindow_;
-    Form8 *form8_;
+    BackdropWindow *form8_;
     int depth_ = 0;   // dialogs open over the main window
 };
 

@@ -7,7 +7,7 @@
 
 namespace harlix {
 
-Form8::Form8(QWidget *mainWindow) : QWidget(nullptr)
+BackdropWindow::BackdropWindow(QWidget *mainWindow) : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("Form8"));
     setFocusPolicy(Qt::NoFocus);
@@ -19,7 +19,7 @@ Form8::Form8(QWidget *mainWindow) : QWidget(nullptr)
     hide();
 }
 
-void Form8::FollowMainWindow(QWidget &mainWindow)
+void BackdropWindow::FollowMainWindow(QWidget &mainWindow)
 {
     if (parentWidget() != &mainWindow) {
         if (parentWidget())
@@ -33,7 +33,7 @@ void Form8::FollowMainWindow(QWidget &mainWindow)
     raise();
 }
 
-void Form8::ShowBackdrop(QWidget &mainWindow)
+void BackdropWindow::ShowBackdrop(QWidget &mainWindow)
 {
     FollowMainWindow(mainWindow);
     show();
@@ -41,20 +41,20 @@ void Form8::ShowBackdrop(QWidget &mainWindow)
     mainWindow.activateWindow();
 }
 
-void Form8::HideBackdrop(QWidget &mainWindow)
+void BackdropWindow::HideBackdrop(QWidget &mainWindow)
 {
     hide();
     mainWindow.raise();
     mainWindow.activateWindow();
 }
 
-void Form8::paintEvent(QPaintEvent *)
+void BackdropWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, BackdropAlpha));
 }
 
-bool Form8::eventFilter(QObject *watched, QEvent *event)
+bool BackdropWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The main window's size is fixed, but a scaled screen or a new layout
     // still resizes it now and then.
@@ -68,7 +68,7 @@ bool Form8::eventFilter(QObject *watched, QEvent *event)
 namespace harlix {
 
 MainWindowBackdrop::MainWindowBackdrop(QWidget &mainWindow)
-    : mainWindow_(mainWindow), form8_(new Form8(&mainWindow))
+    : mainWindow_(mainWindow), form8_(new BackdropWindow(&mainWindow))
 {
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The backdrop Form8: a black, half-see-through layer painted inside the
+// The backdrop BackdropWindow: a black, half-see-through layer painted inside the
 // main window while a dialog or confirmation runs, so the main window looks
 // dimmed and cannot be clicked. Painted by the window itself, it needs no
 // compositing window manager, and it can never cover another window (the
@@ -12,11 +12,11 @@ namespace harlix {
 
 inline constexpr int BackdropAlpha = 50;   // of 255
 
-class Form8 : public QWidget {
+class BackdropWindow : public QWidget {
     Q_OBJECT
 public:
     // Laid over `mainWindow` when one is given; stays hidden.
-    explicit Form8(QWidget *mainWindow = nullptr);
+    explicit BackdropWindow(QWidget *mainWindow = nullptr);
 
     // Covers the whole of `mainWindow` and brings it to the front; the
     // modal dialog shown next lies above it.

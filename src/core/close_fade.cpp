@@ -8,11 +8,11 @@
 
 namespace harlix {
 
-void CloseFade(QWidget &mainWindow, QTimer &timer2, Form9 *splash)
+void CloseFade(QWidget &mainWindow, QTimer &timer2, SplashWindow *splash)
 {
     const QPointer<QWidget> window(&mainWindow);
     const QPointer<QTimer> pacer(&timer2);
-    const QPointer<Form9> liveSplash(splash);
+    const QPointer<SplashWindow> liveSplash(splash);
 
     // Ticks not yet used by a step; a tick that came early is not waited for
     // again.

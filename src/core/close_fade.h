@@ -6,7 +6,7 @@ class QWidget;
 
 namespace harlix {
 
-class Form9;
+class SplashWindow;
 
 inline constexpr int CloseFadeSteps = 51;
 
@@ -15,6 +15,6 @@ inline constexpr int CloseFadeSteps = 51;
 // event loop so the other timers keep firing. Then sets the splash timer to
 // 1 ms so a splash still dimming finishes at once; `splash` may be null.
 // It does not close the window: the caller does that afterwards.
-void CloseFade(QWidget &mainWindow, QTimer &timer2, Form9 *splash);
+void CloseFade(QWidget &mainWindow, QTimer &timer2, SplashWindow *splash);
 
 } // namespace harlix

@@ -40,7 +40,7 @@ QString WrongVersionText(const QByteArray &version)
         + QStringLiteral(". Need version ") + QString::fromLatin1(RequiredFirmware);
 }
 
-Form5::Form5(QWidget *parent)
+DeviceNotFoundDialog::DeviceNotFoundDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       label2_(new QLabel(this)), label3_(new QLabel(this))
@@ -80,7 +80,7 @@ Form5::Form5(QWidget *parent)
     button2_->setFocus();
 }
 
-void Form5::SetVersionText(const QString &text)
+void DeviceNotFoundDialog::SetVersionText(const QString &text)
 {
     // Where Tahoma is missing a wider face stands in; the line keeps its
     // fixed box, so the font gives way rather than the text being cut off.
@@ -92,7 +92,7 @@ void Form5::SetVersionText(const QString &text)
     label2_->setText(text);
 }
 
-void Form5::SetProblemText(const QString &text)
+void DeviceNotFoundDialog::SetProblemText(const QString &text)
 {
     label3_->setText(text);
     label3_->setVisible(!text.isEmpty());

@@ -1,5 +1,5 @@
 #pragma once
-// Form5, "DEVICE NOT FOUND": offered while no controller answers. Rescan
+// DeviceNotFoundDialog, "DEVICE NOT FOUND": offered while no controller answers. Rescan
 // accepts (try again), Cancel or the close box rejects (end the program).
 
 #include <QByteArray>
@@ -15,10 +15,10 @@ namespace harlix {
 // controller was refused for its firmware.
 QString WrongVersionText(const QByteArray &version);
 
-class Form5 : public QDialog {
+class DeviceNotFoundDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Form5(QWidget *parent = nullptr);
+    explicit DeviceNotFoundDialog(QWidget *parent = nullptr);
 
     // The red line under the title (Label2).
     void SetVersionText(const QString &text);

@@ -14,7 +14,7 @@
 
 namespace harlix {
 
-MainWindowAdapter::MainWindowAdapter(Form1 &form, const JournalStore &store, UserPrompts &prompts)
+MainWindowAdapter::MainWindowAdapter(MainWindow &form, const JournalStore &store, UserPrompts &prompts)
     : form_(form), store_(store), prompts_(prompts)
 {
 }
@@ -61,7 +61,7 @@ bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString 
     if (!accessProblem.isEmpty() && accessProblem != problemReported_)
         std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(accessProblem));
     problemReported_ = accessProblem;
-    Form5 dialog;
+    DeviceNotFoundDialog dialog;
     dialog.SetVersionText(WrongVersionText(wrongVersion));
     dialog.SetProblemText(accessProblem);
     return prompts_.RunModal(dialog) == QDialog::Accepted;

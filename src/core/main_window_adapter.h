@@ -1,6 +1,6 @@
 #pragma once
 // What the poll cycle, the status replies and the journal read do to the
-// main window, in terms of Form1's controls: the one place where the running
+// main window, in terms of MainWindow's controls: the one place where the running
 // program touches the window it polls for.
 
 #include "core/poll_cycle.h"
@@ -9,13 +9,13 @@
 
 namespace harlix {
 
-class Form1;
+class MainWindow;
 class JournalStore;
 class UserPrompts;
 
 class MainWindowAdapter final : public PollWindow, public StatusView, public JournalView {
 public:
-    MainWindowAdapter(Form1 &form, const JournalStore &store, UserPrompts &prompts);
+    MainWindowAdapter(MainWindow &form, const JournalStore &store, UserPrompts &prompts);
 
     // PollWindow
     void ToggleActivity() override;
@@ -44,7 +44,7 @@ public:
     void SetOrderCaption(const QString &caption) override;
 
 private:
-    Form1 &form_;
+    MainWindow &form_;
     const JournalStore &store_;
     UserPrompts &prompts_;
     QString problemReported_;   // the access problem last written to standard error

@@ -12,8 +12,8 @@
 namespace harlix {
 
 class EventDictionary;
-class Form1;
-class Form9;
+class MainWindow;
+class SplashWindow;
 class PollCycle;
 class UserPrompts;
 class WakeCodec;
@@ -43,13 +43,13 @@ public:
         UserPrompts &prompts;
         EventDictionary &dictionary;
         JournalStore &store;
-        Form1 &form;
+        MainWindow &form;
         PollCycle &cycle;
     };
 
     ProgramLifecycle(World world, ProgramFiles files);
 
-    void SetSplash(Form9 *splash) { splash_ = splash; }
+    void SetSplash(SplashWindow *splash) { splash_ = splash; }
 
     // Run at every showing of the main window.
     void StartupSequence();
@@ -78,7 +78,7 @@ private:
 
     World w_;
     ProgramFiles files_;
-    Form9 *splash_ = nullptr;
+    SplashWindow *splash_ = nullptr;
     bool ended_ = false;
     bool closing_ = false;
     QString readOnlyReported_;   // why the journal file is not written, as last said

@@ -140,7 +140,7 @@ SplashEffects SplashStep(SplashModel &m, int timerInterval, const std::function<
     return effects;
 }
 
-Form9::Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent)
+SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       showMainWindow_(std::move(showMainWindow)),
       mainWindowOpaque_(std::move(mainWindowOpaque)),
@@ -165,16 +165,16 @@ Form9::Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, Q
 
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(SplashIntervalMs);
-    connect(timer1_, &QTimer::timeout, this, &Form9::SplashTick);
+    connect(timer1_, &QTimer::timeout, this, &SplashWindow::SplashTick);
     timer1_->start();
 }
 
-bool Form9::Running() const
+bool SplashWindow::Running() const
 {
     return timer1_->isActive();
 }
 
-void Form9::SplashTick()
+void SplashWindow::SplashTick()
 {
     const SplashEffects effects = SplashStep(model_, timer1_->interval(), mainWindowOpaque_);
     ApplyAlpha();
@@ -191,7 +191,7 @@ void Form9::SplashTick()
         showMainWindow_();
 }
 
-void Form9::EndSplash()
+void SplashWindow::EndSplash()
 {
     model_.SplashState = 21;
     const bool wasRunning = timer1_->isActive();
@@ -201,17 +201,17 @@ void Form9::EndSplash()
         emit SplashFinished();
 }
 
-void Form9::ApplyAlpha()
+void SplashWindow::ApplyAlpha()
 {
     setWindowOpacity(model_.alpha / 255.0);
 }
 
-void RunStartLoop(Form9 &splash)
+void RunStartLoop(SplashWindow &splash)
 {
     QEventLoop loop;
-    QObject::connect(&splash, &Form9::SplashFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&splash, &SplashWindow::SplashFinished, &loop, &QEventLoop::quit);
     QObject::connect(&splash, &QObject::destroyed, &loop, &QEventLoop::quit);
-    const QPointer<Form9> alive(&splash);
+    const QPointer<SplashWindow> alive(&splash);
     if (splash.Running())
         loop.exec();
     if (alive)

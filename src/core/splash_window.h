@@ -1,5 +1,5 @@
 #pragma once
-// The splash Form9: the logo fading in, flashing, showing the main window on
+// The splash SplashWindow: the logo fading in, flashing, showing the main window on
 // the way, then dimming (controller found) or fading out (none), driven by
 // its 15 ms Timer1. The state machine is a plain step over SplashModel, so
 // it runs tick by tick without a window or real time.
@@ -34,7 +34,7 @@ inline constexpr int SplashTailIntervalMs = 350;
 // `mainWindowOpaque` is asked when the splash chooses how to end.
 SplashEffects SplashStep(SplashModel &model, int timerInterval, const std::function<bool()> &mainWindowOpaque);
 
-class Form9 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     using ShowMainWindow = std::function<void()>;
@@ -43,7 +43,7 @@ public:
     // The timer runs from construction. `showMainWindow` may run nested
     // event loops (message boxes); ticks arriving meanwhile go on with the
     // splash and never show the main window twice.
-    Form9(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent = nullptr);
+    SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent = nullptr);
 
     void SplashTick();
     // Ends the splash at once (e.g. when the program ends during start-up).
@@ -69,6 +69,6 @@ private:
 
 // The start loop: processes events until the splash has finished, then
 // closes the splash window. Waits for events instead of spinning.
-void RunStartLoop(Form9 &splash);
+void RunStartLoop(SplashWindow &splash);
 
 } // namespace harlix

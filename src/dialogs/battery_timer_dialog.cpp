@@ -67,14 +67,14 @@ QString TimerNotConfirmedMessage(const QString &typed)
 
 bool AcceptableTimerValue(const QString &text, int maximum)
 {
-    if (text.isEmpty() || text.size() > AkbTimeSet::MaxDigits)
+    if (text.isEmpty() || text.size() > BatteryTimerDialog::MaxDigits)
         return false;
     bool number = false;
     const int value = text.toInt(&number);
     return number && value >= 0 && value <= maximum;
 }
 
-AkbTimeSet::AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QWidget *parent)
+BatteryTimerDialog::BatteryTimerDialog(DialogContext context, const BatteryTimerReply &reply, QWidget *parent)
     : QDialog(parent, BorderWithoutSystemButtons), context_(context),
       groupStyle_(std::make_unique<IndicatorStyle>()), maximum_(reply.maximum)
 {
@@ -84,14 +84,14 @@ AkbTimeSet::AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QW
     ui_.Timer1->start(TickMs);
 }
 
-AkbTimeSet::~AkbTimeSet()
+BatteryTimerDialog::~BatteryTimerDialog()
 {
     // The group box uses the style owned here; it goes back to the
     // application's style first.
     ui_.GroupBox1->setStyle(nullptr);
 }
 
-void AkbTimeSet::BuildWindow()
+void BatteryTimerDialog::BuildWindow()
 {
     setObjectName(QStringLiteral("AkbTimeSet"));
     setWindowTitle(QStringLiteral("Akb max timer set"));
@@ -135,24 +135,24 @@ void AkbTimeSet::BuildWindow()
     PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 }
 
-void AkbTimeSet::Edit1Change()
+void BatteryTimerDialog::Edit1Change()
 {
     ui_.Button1->setEnabled(AcceptableTimerValue(ui_.Edit1->text(), maximum_));
 }
 
-void AkbTimeSet::Timer1Timer()
+void BatteryTimerDialog::Timer1Timer()
 {
     // Keeps the link alive; the answer is not looked at.
     context_.codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::BatteryTimerDialog>());
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
 }
 
-QString AkbTimeSet::Value() const
+QString BatteryTimerDialog::Value() const
 {
     return ui_.Edit1->text();
 }
 
-void AkbTimeSet::done(int result)
+void BatteryTimerDialog::done(int result)
 {
     ui_.Timer1->stop();
     QDialog::done(result);
@@ -169,7 +169,7 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
 
     BatteryTimerOutcome outcome{true, std::nullopt};
     BackdropScope backdrop(context.backdrop);
-    AkbTimeSet dialog(context, *offered, parent);
+    BatteryTimerDialog dialog(context, *offered, parent);
     if (context.prompts.RunModal(dialog) != QDialog::Accepted)
         return outcome;
     const QString typed = dialog.Value();

@@ -1,7 +1,7 @@
 #pragma once
-// AkbTimeSet, "Akb max timer set": the battery activation timer, read from
+// BatteryTimerDialog, "Akb max timer set": the battery activation timer, read from
 // the controller, entered in whole hours up to the controller's maximum and
-// written back. Reached only from the "Set" button of Form10.
+// written back. Reached only from the "Set" button of SystemInfoDialog.
 
 #include "dialogs/battery_timer_reply.h"
 #include "dialogs/dialog_context.h"
@@ -23,7 +23,7 @@ namespace harlix {
 
 class IndicatorStyle;
 
-struct AkbTimeSetControls {
+struct BatteryTimerControls {
     QGroupBox *GroupBox1 = nullptr;   // "Battery activation timer"
     QLabel *Label1 = nullptr;         // "MAXIMUM battery timer :"
     QLabel *Label3 = nullptr;         // the maximum
@@ -39,14 +39,14 @@ struct AkbTimeSetControls {
 // A value "Set" accepts: one to three digits, no more than `maximum`.
 bool AcceptableTimerValue(const QString &text, int maximum);
 
-class AkbTimeSet : public QDialog {
+class BatteryTimerDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int MaxDigits = 3;
     static constexpr int TickMs = 1000;
 
-    AkbTimeSet(DialogContext context, const BatteryTimerReply &reply, QWidget *parent);
-    ~AkbTimeSet() override;
+    BatteryTimerDialog(DialogContext context, const BatteryTimerReply &reply, QWidget *parent);
+    ~BatteryTimerDialog() override;
 
     // "Set" is enabled only for an acceptable value.
     void Edit1Change();
@@ -56,7 +56,7 @@ public:
     // Edit1's text exactly as typed ("007" stays "007").
     QString Value() const;
     int Maximum() const { return maximum_; }
-    const AkbTimeSetControls &ui() const { return ui_; }
+    const BatteryTimerControls &ui() const { return ui_; }
 
     void done(int result) override;
 
@@ -65,18 +65,18 @@ private:
 
     DialogContext context_;
     std::unique_ptr<IndicatorStyle> groupStyle_;
-    AkbTimeSetControls ui_;
+    BatteryTimerControls ui_;
     int maximum_;
 };
 
 // How the battery timer sequence ended.
 struct BatteryTimerOutcome {
-    bool dialogShown = false;        // AkbTimeSet was shown (over the backdrop)
+    bool dialogShown = false;        // BatteryTimerDialog was shown (over the backdrop)
     std::optional<QString> written;  // the text typed, when the controller confirmed the write
 };
 
-// Button2Click of Form10 between stopping and restarting its timer: reads
-// the timer, shows AkbTimeSet over the backdrop and writes the value chosen.
+// Button2Click of SystemInfoDialog between stopping and restarting its timer: reads
+// the timer, shows BatteryTimerDialog over the backdrop and writes the value chosen.
 // Nothing is written when the controller offers no timer or the engineer
 // cancels; a write the controller does not acknowledge is reported.
 BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent);

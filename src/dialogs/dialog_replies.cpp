@@ -3,8 +3,8 @@
 #include "core/backdrop.h"
 #include "core/user_prompts.h"
 #include "dialogs/keypad_editor.h"
-#include "dialogs/prox_editor.h"
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/card_editor.h"
+#include "dialogs/system_info_dialog.h"
 #include "link/commands.h"
 #include "link/reply_routes.h"
 
@@ -28,7 +28,7 @@ void DialogReplies::Register(ReplyRoutes &routes)
 {
     routes.Add(cmd::SysInfo, {.handler = [this] { OpenSysInfo(); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
-    routes.Add(cmd::ProxEditorEnter, {.handler = [this] { OpenProxEditor(); },
+    routes.Add(cmd::CardEditorEnter, {.handler = [this] { OpenProxEditor(); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
     routes.Add(cmd::KeypadEditorEnter, {.handler = [this] { OpenKeypadEditor(); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
@@ -39,8 +39,8 @@ void DialogReplies::OpenSysInfo()
     RunSysInfo(context_);
 }
 
-void DialogReplies::OpenProxEditor() { RunOnce<Form7>(context_); }
+void DialogReplies::OpenProxEditor() { RunOnce<CardEditor>(context_); }
 
-void DialogReplies::OpenKeypadEditor() { RunOnce<Form6>(context_); }
+void DialogReplies::OpenKeypadEditor() { RunOnce<KeypadEditor>(context_); }
 
 } // namespace harlix

@@ -66,7 +66,7 @@ QColor ButtonFace()
 
 } // namespace
 
-Form6::Form6(const DialogContext &context, QWidget *parent)
+KeypadEditor::KeypadEditor(const DialogContext &context, QWidget *parent)
     : QDialog(parent), context_(context), loop_(KeypadLoop, context_, *this)
 {
     SetUpEditorWindow(*this, "Form6", QStringLiteral("Keypad edit mode"), {ClientWidth, ClientHeight});
@@ -78,19 +78,19 @@ Form6::Form6(const DialogContext &context, QWidget *parent)
     ui_.Timer1->setInterval(TickMs);
     PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 
-    connect(ui_.Button1, &QPushButton::clicked, this, &Form6::Button1Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &KeypadEditor::Button1Click);
     connect(ui_.Button2, &QPushButton::clicked, this, [this] { SetCodeClick(1); });
     connect(ui_.Button3, &QPushButton::clicked, this, [this] { SetCodeClick(2); });
-    connect(ui_.Edit4, &QLineEdit::textChanged, this, &Form6::Edit4Change);
-    connect(ui_.Button4, &QPushButton::clicked, this, &Form6::Button4Click);
-    connect(ui_.Button6, &QPushButton::clicked, this, &Form6::Button6Click);
-    connect(ui_.Button8, &QPushButton::clicked, this, &Form6::Button8Click);
-    connect(ui_.Button5, &QPushButton::clicked, this, &Form6::Button5Click);
-    connect(ui_.Button7, &QPushButton::clicked, this, &Form6::Button5Click);
+    connect(ui_.Edit4, &QLineEdit::textChanged, this, &KeypadEditor::Edit4Change);
+    connect(ui_.Button4, &QPushButton::clicked, this, &KeypadEditor::Button4Click);
+    connect(ui_.Button6, &QPushButton::clicked, this, &KeypadEditor::Button6Click);
+    connect(ui_.Button8, &QPushButton::clicked, this, &KeypadEditor::Button8Click);
+    connect(ui_.Button5, &QPushButton::clicked, this, &KeypadEditor::Button5Click);
+    connect(ui_.Button7, &QPushButton::clicked, this, &KeypadEditor::Button5Click);
     connect(ui_.RadioGroup1->Buttons(), &QButtonGroup::idToggled, this, [this] { UpdateSaveEnabled(); });
 }
 
-void Form6::BuildControls()
+void KeypadEditor::BuildControls()
 {
     ui_.Panel1 = AddPanel(this, "Panel1", {0, 0, KeysWidth, DisplayHeight});
     ui_.Panel2 = AddPanel(this, "Panel2", {KeysWidth, 0, DisplayWidth, DisplayHeight});
@@ -102,7 +102,7 @@ void Form6::BuildControls()
 }
 
 // The live state of the keypad: display only.
-void Form6::BuildStateDisplay()
+void KeypadEditor::BuildStateDisplay()
 {
     auto &u = ui_;
     u.Label1 = AddLabel(u.Panel2, "Label1", QStringLiteral("Current key:"), {16, 18, 0, 0});
@@ -129,7 +129,7 @@ void Form6::BuildStateDisplay()
     u.Panel2->setEnabled(false);
 }
 
-void Form6::BuildNewCodeView()
+void KeypadEditor::BuildNewCodeView()
 {
     auto &u = ui_;
     u.Panel4 = AddPanel(u.Panel2, "Panel4", {0, 0, DisplayWidth, DisplayHeight});
@@ -148,7 +148,7 @@ void Form6::BuildNewCodeView()
     u.Panel4->hide();
 }
 
-void Form6::BuildOptionsView()
+void KeypadEditor::BuildOptionsView()
 {
     auto &u = ui_;
     u.Panel5 = AddPanel(u.Panel2, "Panel5", {0, 0, DisplayWidth, DisplayHeight});
@@ -166,7 +166,7 @@ void Form6::BuildOptionsView()
     u.Panel5->hide();
 }
 
-void Form6::BuildBar()
+void KeypadEditor::BuildBar()
 {
     auto &u = ui_;
     u.Button1 = AddButton(u.Panel3, "Button1", QStringLiteral("Close"), {8, 8, 75, 25});
@@ -180,7 +180,7 @@ void Form6::BuildBar()
     u.Button3 = AddButton(u.Panel3, "Button3", QStringLiteral("Set code 2"), {347, 8, 85, 25});
 }
 
-void Form6::BuildKeys()
+void KeypadEditor::BuildKeys()
 {
     for (int i = 0; i < int(ui_.keys.size()); ++i) {
         const int row = i / 3;
@@ -198,14 +198,14 @@ void Form6::BuildKeys()
     }
 }
 
-void Form6::showEvent(QShowEvent *event)
+void KeypadEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
     ui_.Timer1->start(TickMs);
 }
 
-void Form6::keyPressEvent(QKeyEvent *event)
+void KeypadEditor::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the open view's "Cancel"; the live view has none.
     if (event->key() == Qt::Key_Escape) {
@@ -220,30 +220,30 @@ void Form6::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Form6::hideEvent(QHideEvent *event)
+void KeypadEditor::hideEvent(QHideEvent *event)
 {
     ui_.Timer1->stop();
     QDialog::hideEvent(event);
 }
 
-void Form6::reject()
+void KeypadEditor::reject()
 {
     if (loop_.Finished())
         QDialog::reject();
 }
 
-void Form6::Finish()
+void KeypadEditor::Finish()
 {
     ui_.Timer1->stop();
     done(QDialog::Rejected);
 }
 
-void Form6::ShowCountdown(int seconds)
+void KeypadEditor::ShowCountdown(int seconds)
 {
     ui_.Label8->setText(QString::number(seconds));
 }
 
-void Form6::Refresh(const std::uint8_t *data, int count)
+void KeypadEditor::Refresh(const std::uint8_t *data, int count)
 {
     const KeypadStateRecord record = DecodeKeypadState(data, count);
     if (record.flags != lastFlags_) {
@@ -264,7 +264,7 @@ void Form6::Refresh(const std::uint8_t *data, int count)
     activateTimeout_ = record.activateTimeout;
 }
 
-void Form6::ShowFlags(const KeypadStateRecord &record)
+void KeypadEditor::ShowFlags(const KeypadStateRecord &record)
 {
     ui_.CheckBox1->setChecked(record.EmptyCode());
     const struct {
@@ -284,7 +284,7 @@ void Form6::ShowFlags(const KeypadStateRecord &record)
     }
 }
 
-void Form6::HighlightKey(std::uint8_t key)
+void KeypadEditor::HighlightKey(std::uint8_t key)
 {
     const std::optional<int> pressed = KeyPanelIndex(key);
     for (int i = 0; i < int(ui_.keys.size()); ++i) {
@@ -304,12 +304,12 @@ void Form6::HighlightKey(std::uint8_t key)
     }
 }
 
-void Form6::Button1Click()
+void KeypadEditor::Button1Click()
 {
     loop_.RequestExit();
 }
 
-void Form6::SetCodeClick(int code)
+void KeypadEditor::SetCodeClick(int code)
 {
     ui_.Edit4->clear();
     ui_.Label6->setText(QString::number(code));
@@ -317,7 +317,7 @@ void Form6::SetCodeClick(int code)
     ui_.Edit4->setFocus();
 }
 
-void Form6::Button6Click()
+void KeypadEditor::Button6Click()
 {
     ui_.Panel4->hide();
     ui_.RadioGroup1->SetItemIndex(typeIndex_);
@@ -327,7 +327,7 @@ void Form6::Button6Click()
     UpdateSaveEnabled();
 }
 
-void Form6::EnterEditView(QFrame *view)
+void KeypadEditor::EnterEditView(QFrame *view)
 {
     loop_.RestartCountdown();
     for (QPushButton *button : {ui_.Button1, ui_.Button2, ui_.Button3, ui_.Button6})
@@ -338,7 +338,7 @@ void Form6::EnterEditView(QFrame *view)
     ui_.Panel2->setEnabled(true);
 }
 
-void Form6::Button5Click()
+void KeypadEditor::Button5Click()
 {
     loop_.RestartCountdown();
     ui_.Panel4->hide();
@@ -350,18 +350,18 @@ void Form6::Button5Click()
         button->show();
 }
 
-void Form6::Edit4Change()
+void KeypadEditor::Edit4Change()
 {
     ui_.Button4->setVisible(!ui_.Edit4->text().isEmpty());
 }
 
-void Form6::UpdateSaveEnabled()
+void KeypadEditor::UpdateSaveEnabled()
 {
     // A keypad type the controller does not know is never sent.
     ui_.Button8->setEnabled(ui_.RadioGroup1->ItemIndex() >= 0);
 }
 
-void Form6::Button4Click()
+void KeypadEditor::Button4Click()
 {
     if (LeavingRefusesChanges())
         return;
@@ -381,7 +381,7 @@ void Form6::Button4Click()
     Button5Click();
 }
 
-bool Form6::LeavingRefusesChanges()
+bool KeypadEditor::LeavingRefusesChanges()
 {
     // The controller is being asked to leave its edit mode: nothing more is
     // set, and nobody is asked to confirm what would not be sent.
@@ -391,7 +391,7 @@ bool Form6::LeavingRefusesChanges()
     return true;
 }
 
-std::optional<int> Form6::CheckedTimeout(QLineEdit *field)
+std::optional<int> KeypadEditor::CheckedTimeout(QLineEdit *field)
 {
     // The controller keeps each time-out in one byte: what does not fit is
     // refused here rather than cut to its low 8 bits.
@@ -411,7 +411,7 @@ std::optional<int> Form6::CheckedTimeout(QLineEdit *field)
     return std::nullopt;
 }
 
-void Form6::Button8Click()
+void KeypadEditor::Button8Click()
 {
     if (LeavingRefusesChanges())
         return;

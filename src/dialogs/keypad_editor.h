@@ -1,5 +1,5 @@
 #pragma once
-// Form6, "Keypad edit mode": mirrors the controller's keypad live (keys,
+// KeypadEditor, "Keypad edit mode": mirrors the controller's keypad live (keys,
 // the code typed and its verdict), sets code 1 or 2, and sets the keypad
 // type and the two door time-outs. Opened once the controller has entered
 // its keypad edit mode; closes once it has left it.
@@ -22,7 +22,7 @@ namespace harlix {
 
 class RadioGroup;
 
-struct Form6Controls {
+struct KeypadEditorControls {
     QFrame *Panel1, *Panel2, *Panel3, *Panel4, *Panel5;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;
     QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;
@@ -34,16 +34,16 @@ struct Form6Controls {
     QTimer *Timer1;
 };
 
-class Form6 : public QDialog, private EditorHost {
+class KeypadEditor : public QDialog, private EditorHost {
     Q_OBJECT
 public:
     static constexpr int TickMs = 50;
     static constexpr int KeyHoldReplies = 30;
     static constexpr int MaxTimeout = 255;
 
-    explicit Form6(const DialogContext &context, QWidget *parent = nullptr);
+    explicit KeypadEditor(const DialogContext &context, QWidget *parent = nullptr);
 
-    const Form6Controls &ui() const { return ui_; }
+    const KeypadEditorControls &ui() const { return ui_; }
     const EditorLoop &Loop() const { return loop_; }
 
     void Timer1Timer() { loop_.Tick(); }
@@ -83,7 +83,7 @@ private:
 
     DialogContext context_;
     EditorLoop loop_;
-    Form6Controls ui_{};
+    KeypadEditorControls ui_{};
     std::array<std::uint8_t, 4> lastFlags_{};
     int typeIndex_ = -1;
     std::uint8_t guardTimeout_ = 0;

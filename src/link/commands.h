@@ -25,15 +25,15 @@ constexpr std::uint8_t Range128To255 = 0x22;
 constexpr std::uint8_t SysInfo = 0x23;
 constexpr std::uint8_t JournalCount = 0x24;
 constexpr std::uint8_t JournalStream = 0x25;
-constexpr std::uint8_t ProxEditorEnter = 0x26;
-constexpr std::uint8_t ProxStopRegistration1 = 0x27;
-constexpr std::uint8_t ProxStopRegistration2 = 0x28;
-constexpr std::uint8_t ProxEditorLeave = 0x29;
-constexpr std::uint8_t ProxState = 0x2A;
-constexpr std::uint8_t ProxClear1 = 0x2B;
-constexpr std::uint8_t ProxClear2 = 0x2C;
-constexpr std::uint8_t ProxStartRegistration1 = 0x2D;
-constexpr std::uint8_t ProxStartRegistration2 = 0x2E;
+constexpr std::uint8_t CardEditorEnter = 0x26;
+constexpr std::uint8_t CardStopRegistration1 = 0x27;
+constexpr std::uint8_t CardStopRegistration2 = 0x28;
+constexpr std::uint8_t CardEditorLeave = 0x29;
+constexpr std::uint8_t CardState = 0x2A;
+constexpr std::uint8_t CardClear1 = 0x2B;
+constexpr std::uint8_t CardClear2 = 0x2C;
+constexpr std::uint8_t CardStartRegistration1 = 0x2D;
+constexpr std::uint8_t CardStartRegistration2 = 0x2E;
 constexpr std::uint8_t Status = 0x31;
 constexpr std::uint8_t BatteryTimerRead = 0x34;
 constexpr std::uint8_t BatteryTimerWrite = 0x35;
@@ -83,7 +83,7 @@ enum class Sender {
     SysInfoDialog,
     BatteryTimerDialog,
     KeypadEditor,
-    ProxEditor,
+    CardEditor,
     // Asks the controller's state before a command that must not run twice
     // goes out again after a lost reply.
     StateCheck,
@@ -174,7 +174,7 @@ inline constexpr std::array Rows = {
     FromSlot(Range128To255, "Range128To255", 0, Range128To255),
     FromSlot(SysInfo, "SysInfo", 0, SysInfo),
     FromSlot(JournalCount, "JournalCount", 0, JournalCount, Slot::WithPendingCount),
-    FromSlot(ProxEditorEnter, "ProxEditorEnter", 0, ProxEditorEnter),
+    FromSlot(CardEditorEnter, "CardEditorEnter", 0, CardEditorEnter),
     OnceOnly(FromSlot(ClearJournal, "ClearJournal", 0, ClearJournal)),
     FromSlot(FanOn, "FanOn", 0, FanOn),
     FromSlot(FanOff, "FanOff", 0, FanOff),
@@ -217,14 +217,14 @@ inline constexpr std::array Rows = {
     Secret(WithAlsoReply(OfDialog(S::KeypadEditor, KeypadSetCode, "KeypadSetCode", 11, KeypadSetCode), KeypadAck)),
     WithAlsoReply(OfDialog(S::KeypadEditor, KeypadSetOptions, "KeypadSetOptions", 3, KeypadSetOptions), KeypadAck),
     OfDialog(S::KeypadEditor, KeypadEditorLeave, "KeypadEditorLeave", 0, KeypadEditorLeave),
-    OfDialog(S::ProxEditor, ProxState, "ProxState", 0, ProxState),
-    OfDialog(S::ProxEditor, ProxStopRegistration1, "ProxStopRegistration1", 0, ProxStopRegistration1),
-    OfDialog(S::ProxEditor, ProxStopRegistration2, "ProxStopRegistration2", 0, ProxStopRegistration2),
-    OfDialog(S::ProxEditor, ProxEditorLeave, "ProxEditorLeave", 0, ProxEditorLeave),
-    OfDialog(S::ProxEditor, ProxClear1, "ProxClear1", 0, ProxClear1),
-    OfDialog(S::ProxEditor, ProxClear2, "ProxClear2", 0, ProxClear2),
-    OfDialog(S::ProxEditor, ProxStartRegistration1, "ProxStartRegistration1", 0, ProxStartRegistration1),
-    OfDialog(S::ProxEditor, ProxStartRegistration2, "ProxStartRegistration2", 0, ProxStartRegistration2),
+    OfDialog(S::CardEditor, CardState, "CardState", 0, CardState),
+    OfDialog(S::CardEditor, CardStopRegistration1, "CardStopRegistration1", 0, CardStopRegistration1),
+    OfDialog(S::CardEditor, CardStopRegistration2, "CardStopRegistration2", 0, CardStopRegistration2),
+    OfDialog(S::CardEditor, CardEditorLeave, "CardEditorLeave", 0, CardEditorLeave),
+    OfDialog(S::CardEditor, CardClear1, "CardClear1", 0, CardClear1),
+    OfDialog(S::CardEditor, CardClear2, "CardClear2", 0, CardClear2),
+    OfDialog(S::CardEditor, CardStartRegistration1, "CardStartRegistration1", 0, CardStartRegistration1),
+    OfDialog(S::CardEditor, CardStartRegistration2, "CardStartRegistration2", 0, CardStartRegistration2),
 
     // Replies that are never requests.
     ReplyOnlyCode(PasswordChanged, "PasswordChanged"),

@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
+MainWindow::MainWindow(const EventDictionary &dictionary, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
     , dictionary_(dictionary)
@@ -149,7 +149,7 @@ Form1::Form1(const EventDictionary &dictionary, QWidget *parent)
     SetBackground(ui_.Label27, Green);
 }
 
-void Form1::BuildGrid()
+void MainWindow::BuildGrid()
 {
     auto *grid = new JournalGrid(this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -174,7 +174,7 @@ void Form1::BuildGrid()
     ui_.DBGrid1 = grid;
 }
 
-void Form1::BuildTimers()
+void MainWindow::BuildTimers()
 {
     auto makeTimer = [this](const char *name, int interval) {
         auto *timer = new QTimer(this);
@@ -187,7 +187,7 @@ void Form1::BuildTimers()
     makeTimer("Timer3", 1000);  // clock display
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // Group boxes and gauges use the style owned here; hand them back to the
     // application's style before it goes.
@@ -196,13 +196,13 @@ Form1::~Form1()
             widget->setStyle(nullptr);
 }
 
-QLabel *Form1::Paneldis(int slot) const
+QLabel *MainWindow::Paneldis(int slot) const
 {
     QLabel *const panels[StatusRecord::SlotCount] = {ui_.Paneldis2, ui_.Paneldis3, ui_.Paneldis4};
     return panels[slot];
 }
 
-void Form1::BuildIndicators()
+void MainWindow::BuildIndicators()
 {
     if (indicators_.Built())
         return;
@@ -217,14 +217,14 @@ void Form1::BuildIndicators()
         Paneldis(slot)->raise();
 }
 
-void Form1::ShowSearching()
+void MainWindow::ShowSearching()
 {
     ui_.Label13->setText(QStringLiteral("Not Found!"));
     SetText(ui_.Label14, QString());
     SetText(ui_.Label16, QString());
 }
 
-void Form1::ShowAccepted(const Identity &identity)
+void MainWindow::ShowAccepted(const Identity &identity)
 {
     setWindowOpacity(1.0);
     ui_.Label13->setText(identity.TypeName() + QStringLiteral(" found!"));
@@ -237,7 +237,7 @@ void Form1::ShowAccepted(const Identity &identity)
         label->show();
 }
 
-void Form1::ResetModulePanels()
+void MainWindow::ResetModulePanels()
 {
     if (!indicators_.Built())
         return;
@@ -252,7 +252,7 @@ void Form1::ResetModulePanels()
     }
 }
 
-void Form1::ShowStatus(const StatusRecord &record, int journalRecordCount)
+void MainWindow::ShowStatus(const StatusRecord &record, int journalRecordCount)
 {
     ui_.BitBtn1->setText(QStringLiteral("Get log (%1)").arg(journalRecordCount));
     if (!indicators_.Built() || !record.main.headerComplete)
@@ -270,7 +270,7 @@ void Form1::ShowStatus(const StatusRecord &record, int journalRecordCount)
 
 // What only the controller itself shows: the journal button, battery time,
 // the Status group and the operator buttons its mode allows.
-void Form1::ShowMainOnly(const DeviceStatus &main, int)
+void MainWindow::ShowMainOnly(const DeviceStatus &main, int)
 {
     SetTextColour(ui_.BitBtn1, main.OutputBit(7) ? QColor(Red) : palette().color(QPalette::WindowText),
                   QPalette::ButtonText);
@@ -294,7 +294,7 @@ void Form1::ShowMainOnly(const DeviceStatus &main, int)
 
 // The indicators the controller and a further device share: ports, battery,
 // power, mode, source, module count and modules of group d.
-void Form1::ShowDevice(int d, const DeviceStatus &device)
+void MainWindow::ShowDevice(int d, const DeviceStatus &device)
 {
     for (int i = 0; i < InPortRows; ++i)
         indicators_.InPortBoxes[d][i]->setChecked(InPortState(device, i));
@@ -314,7 +314,7 @@ void Form1::ShowDevice(int d, const DeviceStatus &device)
         ShowModule(d, entry, device.kind == DeviceStatus::Kind::Main);
 }
 
-void Form1::ShowModule(int d, const ModuleEntry &entry, bool mainDevice)
+void MainWindow::ShowModule(int d, const ModuleEntry &entry, bool mainDevice)
 {
     const int c = ModuleColumn(entry.busAddress);
     auto &texts = indicators_.ModuleLabels[d][c];
@@ -332,7 +332,7 @@ void Form1::ShowModule(int d, const ModuleEntry &entry, bool mainDevice)
     gauge->setValue(reading.position);
 }
 
-void Form1::ShowDeviceBlock(int slot, const DeviceStatus &device)
+void MainWindow::ShowDeviceBlock(int slot, const DeviceStatus &device)
 {
     const int d = slot + 1;
     Paneldis(slot)->hide();
@@ -342,13 +342,13 @@ void Form1::ShowDeviceBlock(int slot, const DeviceStatus &device)
     indicators_.DeviceTitleLabels[d][Indicators::Source]->setVisible(device.ModeNumber() == 7);
 }
 
-void Form1::ShowDeviceAbsent(int slot)
+void MainWindow::ShowDeviceAbsent(int slot)
 {
     Paneldis(slot)->show();
     ShowPortColumn(slot + 1, false);
 }
 
-void Form1::ShowPortColumn(int d, bool visible)
+void MainWindow::ShowPortColumn(int d, bool visible)
 {
     for (QCheckBox *box : indicators_.InPortBoxes[d])
         box->setVisible(visible);
@@ -358,14 +358,14 @@ void Form1::ShowPortColumn(int d, bool visible)
         box->setVisible(visible);
 }
 
-void Form1::ShowLamps(const DeviceStatus &device)
+void MainWindow::ShowLamps(const DeviceStatus &device)
 {
     SetBackground(ui_.Label27, device.ExtraBit(3) ? Lime : Green);
     SetBackground(ui_.Label25, device.ExtraBit(2) ? Red : Maroon);
     SetBackground(ui_.Label26, device.ExtraBit(4) ? Yellow : Olive);
 }
 
-void Form1::ShowClock(const ClockRecord &record)
+void MainWindow::ShowClock(const ClockRecord &record)
 {
     if (!record.countersComplete)
         return;
@@ -376,11 +376,11 @@ void Form1::ShowClock(const ClockRecord &record)
         label->show();
 }
 
-void Form1::ShowDeviceClock(const QDateTime &clock) { ui_.Label31->setText(ClockText(clock)); }
+void MainWindow::ShowDeviceClock(const QDateTime &clock) { ui_.Label31->setText(ClockText(clock)); }
 
-bool Form1::ClockVisible() const { return !ui_.Label31->isHidden(); }
+bool MainWindow::ClockVisible() const { return !ui_.Label31->isHidden(); }
 
-void Form1::AttachJournalModel(QAbstractItemModel *model)
+void MainWindow::AttachJournalModel(QAbstractItemModel *model)
 {
     ui_.DBGrid1->setModel(model);
     QHeaderView *header = ui_.DBGrid1->horizontalHeader();
@@ -396,7 +396,7 @@ void Form1::AttachJournalModel(QAbstractItemModel *model)
     header->setStretchLastSection(false);
 }
 
-void Form1::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the focused button, and "Exit" when no button has focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -410,13 +410,13 @@ void Form1::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     emit Closing();
     QWidget::closeEvent(event);
 }
 
-void Form1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     if (!placed_) {
         placed_ = true;

@@ -1,10 +1,10 @@
 #pragma once
-// Form1, the main window: every live indicator of the controller and its
+// MainWindow, the main window: every live indicator of the controller and its
 // further devices, the journal grid and the operator buttons. It only shows
 // decoded values; the poll cycle decodes replies and keeps the link state.
 
 #include "link/identity.h"
-#include "status/form1_controls.h"
+#include "status/main_window_controls.h"
 #include "status/indicators.h"
 
 #include <QWidget>
@@ -23,7 +23,7 @@ struct DeviceStatus;
 struct ModuleEntry;
 struct StatusRecord;
 
-class Form1 : public QWidget, public IdentityView {
+class MainWindow : public QWidget, public IdentityView {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 1287;
@@ -32,11 +32,11 @@ public:
     // The dictionary gives the input names of the indicators and the
     // trigger-source names of status records; it belongs to the program and
     // is reloaded there.
-    explicit Form1(const EventDictionary &dictionary, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const EventDictionary &dictionary, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Every fixed control, typed and named as in the window definition.
-    const Form1Controls &ui() const { return ui_; }
+    const MainWindowControls &ui() const { return ui_; }
 
     // Builds the indicator grids at the first call; later calls build nothing.
     void BuildIndicators();
@@ -85,7 +85,7 @@ private:
     QLabel *Paneldis(int slot) const;
 
     const EventDictionary &dictionary_;
-    Form1Controls ui_;
+    MainWindowControls ui_;
     // The controls the controller's mode shows or hides, in the order of the
     // visibility rules.
     std::vector<QWidget *> modeControls_;

@@ -18,7 +18,7 @@ using namespace harlix::test;
 namespace {
 
 using Kind = ScriptedPrompts::Kind;
-using Button = QPushButton *Form1Controls::*;
+using Button = QPushButton *MainWindowControls::*;
 
 // A started program whose controller is in `mode`, past its first journal
 // read and status reply (so the buttons follow the mode).
@@ -55,21 +55,21 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("data");
         const QString none;
-        QTest::newRow("Switch to test") << &Form1Controls::ButSwitch << 4 << "Switch device mode?" << true << 0x61 << QByteArray();
-        QTest::newRow("guard device from test") << &Form1Controls::Button12 << 2 << "Switch device mode?" << true << 0x64 << QByteArray();
-        QTest::newRow("guard device from door guard") << &Form1Controls::Button12 << 5 << "Switch device mode?" << true << 0x62 << QByteArray();
-        QTest::newRow("Switch to guard rack") << &Form1Controls::Button13 << 4 << "Switch device mode?" << true << 0x65 << QByteArray();
-        QTest::newRow("Set RTC") << &Form1Controls::Button10 << 2 << "Set device clock to local PC time?" << true << 0x75
+        QTest::newRow("Switch to test") << &MainWindowControls::ButSwitch << 4 << "Switch device mode?" << true << 0x61 << QByteArray();
+        QTest::newRow("guard device from test") << &MainWindowControls::Button12 << 2 << "Switch device mode?" << true << 0x64 << QByteArray();
+        QTest::newRow("guard device from door guard") << &MainWindowControls::Button12 << 5 << "Switch device mode?" << true << 0x62 << QByteArray();
+        QTest::newRow("Switch to guard rack") << &MainWindowControls::Button13 << 4 << "Switch device mode?" << true << 0x65 << QByteArray();
+        QTest::newRow("Set RTC") << &MainWindowControls::Button10 << 2 << "Set device clock to local PC time?" << true << 0x75
                                  << QByteArray::fromHex("05031F0E0709");
-        QTest::newRow("ClearLog") << &Form1Controls::Button4 << 2 << "Clear hardware log?" << true << 0x44 << QByteArray();
-        QTest::newRow("Destroy, not dimmed") << &Form1Controls::Button7 << 4 << "Do activation?" << false << 0x70 << QByteArray();
-        QTest::newRow("Destroy in mode 7") << &Form1Controls::Button7 << 7 << "Do activation?" << false << 0x70 << QByteArray();
-        QTest::newRow("ProxyKey") << &Form1Controls::Button14 << 2 << none << false << 0x26 << QByteArray();
-        QTest::newRow("SysInfo") << &Form1Controls::Button17 << 2 << none << false << 0x23 << QByteArray();
-        QTest::newRow("Keypad") << &Form1Controls::Button1 << 2 << none << false << 0x6E << QByteArray();
-        QTest::newRow("Get log") << &Form1Controls::BitBtn1 << 4 << none << false << 0x24 << QByteArray();
-        QTest::newRow("FanOn") << &Form1Controls::Button2 << 5 << none << false << 0x51 << QByteArray();
-        QTest::newRow("FanOff") << &Form1Controls::Button5 << 1 << none << false << 0x52 << QByteArray();
+        QTest::newRow("ClearLog") << &MainWindowControls::Button4 << 2 << "Clear hardware log?" << true << 0x44 << QByteArray();
+        QTest::newRow("Destroy, not dimmed") << &MainWindowControls::Button7 << 4 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("Destroy in mode 7") << &MainWindowControls::Button7 << 7 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("ProxyKey") << &MainWindowControls::Button14 << 2 << none << false << 0x26 << QByteArray();
+        QTest::newRow("SysInfo") << &MainWindowControls::Button17 << 2 << none << false << 0x23 << QByteArray();
+        QTest::newRow("Keypad") << &MainWindowControls::Button1 << 2 << none << false << 0x6E << QByteArray();
+        QTest::newRow("Get log") << &MainWindowControls::BitBtn1 << 4 << none << false << 0x24 << QByteArray();
+        QTest::newRow("FanOn") << &MainWindowControls::Button2 << 5 << none << false << 0x51 << QByteArray();
+        QTest::newRow("FanOff") << &MainWindowControls::Button5 << 1 << none << false << 0x52 << QByteArray();
     }
     void eachButtonPlacesItsCommandOnlyWhenConfirmed()
     {
@@ -215,14 +215,14 @@ private slots:
     void factoryButtonsAppearOnlyWhenAskedForAndNameTheirCommand()
     {
         Running plain(sim::mode::Test);
-        for (Button button : {&Form1Controls::Button11, &Form1Controls::Button15, &Form1Controls::Button16,
-                              &Form1Controls::Button18, &Form1Controls::Button19, &Form1Controls::Button20})
+        for (Button button : {&MainWindowControls::Button11, &MainWindowControls::Button15, &MainWindowControls::Button16,
+                              &MainWindowControls::Button18, &MainWindowControls::Button19, &MainWindowControls::Button20})
             QVERIFY(!plain.Get(button)->isVisible());
 
         Running factory(sim::mode::Test, true);
-        const QList<QPair<Button, int>> buttons = {{&Form1Controls::Button11, 0x20}, {&Form1Controls::Button15, 0x21},
-                                                  {&Form1Controls::Button16, 0x22}, {&Form1Controls::Button18, 0x71},
-                                                  {&Form1Controls::Button19, 0x72}, {&Form1Controls::Button20, 0x73}};
+        const QList<QPair<Button, int>> buttons = {{&MainWindowControls::Button11, 0x20}, {&MainWindowControls::Button15, 0x21},
+                                                  {&MainWindowControls::Button16, 0x22}, {&MainWindowControls::Button18, 0x71},
+                                                  {&MainWindowControls::Button19, 0x72}, {&MainWindowControls::Button20, 0x73}};
         for (const auto &[button, code] : buttons) {
             QVERIFY(factory.Get(button)->isVisible());
             factory.poll.ClearPending();

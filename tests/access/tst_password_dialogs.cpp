@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, old);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        Form4 dialog;
+        PasswordChangeDialog dialog;
         QVERIFY(!dialog.Button2->isEnabled());
         QTest::keyClicks(dialog.Edit1, old);
         QTest::keyClicks(dialog.Edit2, first);
@@ -107,7 +107,7 @@ private slots:
 
     void emptyingTheOldPasswordWithdrawsTheOffer()
     {
-        Form4 dialog;
+        PasswordChangeDialog dialog;
         QTest::keyClicks(dialog.Edit1, "old");
         QTest::keyClicks(dialog.Edit2, "abc123");
         QTest::keyClicks(dialog.Edit3, "abc123");
@@ -118,7 +118,7 @@ private slots:
 
     void newPasswordTakesOnlyLettersAndDigitsTypedOrPasted()
     {
-        Form4 dialog;
+        PasswordChangeDialog dialog;
         Type(dialog.Edit2, QStringLiteral("a-b_c dЖ9Z"));
         QCOMPARE(dialog.Edit2->text(), QStringLiteral("abcd9Z"));
         QTest::keyClick(dialog.Edit2, Qt::Key_Backspace);
@@ -131,7 +131,7 @@ private slots:
 
     void fieldsHoldTheirLengthsAndHideWhatIsTyped()
     {
-        Form4 change;
+        PasswordChangeDialog change;
         QCOMPARE(change.size(), QSize(504, 313));
         QCOMPARE(change.windowTitle(), QStringLiteral("Set new password"));
         QCOMPARE(change.Edit1->maxLength(), 15);
@@ -144,7 +144,7 @@ private slots:
         }
 
         ScriptedPrompts prompts;
-        Form2 login(prompts, QStringLiteral("Vantrel 9 found!"), 2);
+        LoginDialog login(prompts, QStringLiteral("Vantrel 9 found!"), 2);
         QCOMPARE(login.size(), QSize(450, 185));
         QCOMPARE(login.windowTitle(), QStringLiteral("Access control"));
         QCOMPARE(login.Label4->text(), QStringLiteral("Device Vantrel 9 found!"));
@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("login: typing the password") << "login" << "Edit1" << int(QDialog::Accepted);
         QTest::newRow("login: on Cancel") << "login" << "Button2" << int(QDialog::Rejected);
         QTest::newRow("login: on OK") << "login" << "Button1" << int(QDialog::Accepted);
-        QTest::newRow("login: on Reset password") << "login" << "Button3" << int(Form2::ResetResult);
+        QTest::newRow("login: on Reset password") << "login" << "Button3" << int(LoginDialog::ResetResult);
         QTest::newRow("change: on Cancel") << "change" << "Button1" << int(QDialog::Rejected);
         QTest::newRow("change: on Set New password") << "change" << "Button2" << int(QDialog::Accepted);
         QTest::newRow("change: in a field, no default") << "change" << "Edit3" << StillOpen;
@@ -177,10 +177,10 @@ private slots:
         ScriptedPrompts prompts;
         prompts.AnswerConfirm(true);   // "Reset password" is confirmed
         if (dialog == "login") {
-            Form2 login(prompts, QStringLiteral("Vantrel 9 found!"), 1);
+            LoginDialog login(prompts, QStringLiteral("Vantrel 9 found!"), 1);
             QTEST(EnterOn(login, focus), "result");
         } else {
-            Form4 change;
+            PasswordChangeDialog change;
             change.Edit1->setText(QStringLiteral("old"));
             change.Edit2->setText(QStringLiteral("abc123"));
             change.Edit3->setText(QStringLiteral("abc123"));

@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, modeByte);
         Locked world(static_cast<std::uint8_t>(modeByte));
         bool shown = false;
-        world.prompts.AnswerDialog(LoginWith("s3cret", [&](Form2 &form) { shown = !form.Button3->isHidden(); }));
+        world.prompts.AnswerDialog(LoginWith("s3cret", [&](LoginDialog &form) { shown = !form.Button3->isHidden(); }));
         world.Ticks(1);
         QTEST(shown, "offered");
     }
@@ -110,7 +110,7 @@ private slots:
         world.prompts.AnswerConfirm(false);
         world.prompts.AnswerConfirm(true);
         int resultAfterCancel = -1;
-        world.prompts.AnswerDialog(LoginWith(QString(), [&](Form2 &form) {
+        world.prompts.AnswerDialog(LoginWith(QString(), [&](LoginDialog &form) {
             form.Button3Click();
             resultAfterCancel = form.result();
             form.Button3Click();

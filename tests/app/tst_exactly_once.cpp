@@ -22,7 +22,7 @@ using namespace harlix::test;
 namespace {
 
 using Kind = ScriptedPrompts::Kind;
-using Button = QPushButton *Form1Controls::*;
+using Button = QPushButton *MainWindowControls::*;
 
 constexpr int TickGapMs = 500;   // the poll timer starts again when a tick ends
 
@@ -102,11 +102,11 @@ private slots:
             bool onceOnly;
         };
         const Row commands[] = {
-            {"FanOn", &Form1Controls::Button2, cmd::FanOn, false},
-            {"Destroy", &Form1Controls::Button7, cmd::Activate, true},
-            {"ClearLog", &Form1Controls::Button4, cmd::ClearJournal, true},
-            {"New Password", &Form1Controls::Button6, cmd::ChangePassword, true},
-            {"Set RTC", &Form1Controls::Button10, cmd::SetClock, false},
+            {"FanOn", &MainWindowControls::Button2, cmd::FanOn, false},
+            {"Destroy", &MainWindowControls::Button7, cmd::Activate, true},
+            {"ClearLog", &MainWindowControls::Button4, cmd::ClearJournal, true},
+            {"New Password", &MainWindowControls::Button6, cmd::ChangePassword, true},
+            {"Set RTC", &MainWindowControls::Button10, cmd::SetClock, false},
         };
         for (const Row &c : commands) {
             QTest::addRow("%s, late reply", c.name) << c.button << c.code << LineFault::LateReply << 1;
@@ -168,10 +168,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<bool>("fromTheSystemDialog");
-        QTest::newRow("a status reply 1.5 s late, then ClearLog") << &Form1Controls::Button4 << int(cmd::ClearJournal) << 1500
+        QTest::newRow("a status reply 1.5 s late, then ClearLog") << &MainWindowControls::Button4 << int(cmd::ClearJournal) << 1500
                                                                   << false;
         QTest::newRow("the system dialog's last keep-alive 800 ms late, then Destroy")
-            << &Form1Controls::Button7 << int(cmd::Activate) << 800 << true;
+            << &MainWindowControls::Button7 << int(cmd::Activate) << 800 << true;
     }
     void aReplyFarLateForItsRequestDoesNotAnswerTheNextCommand()
     {
@@ -200,7 +200,7 @@ private slots:
     void everyReplyHeldDuringAQuestionIsHandledInOrder()
     {
         Running world;
-        world.Click(&Form1Controls::Button6, true);   // "New Password"
+        world.Click(&MainWindowControls::Button6, true);   // "New Password"
         sim::Fault late{sim::FaultKind::Late, 1};
         late.delayMs = 350;
         world.controller.InjectFault(late);
@@ -228,7 +228,7 @@ private slots:
     void aCommandThatMustNotRunTwiceNeverReachesAnotherController()
     {
         Running world;
-        world.Click(&Form1Controls::Button7, false);   // "Destroy"
+        world.Click(&MainWindowControls::Button7, false);   // "Destroy"
         world.controller.InjectFault({sim::FaultKind::Silence, 1});
         world.Ticks(1);   // 0x70 goes; its reply is lost
         QCOMPARE(world.Sent(cmd::Activate), 1);
@@ -256,7 +256,7 @@ private slots:
         controller.State().SetMode(sim::mode::Start);
         world.Start();
         world.prompts.AnswerConfirm(true);   // "Reset password to default?"
-        world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<Form2 &>(dialog).Button3Click(); },
+        world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<LoginDialog &>(dialog).Button3Click(); },
                                     std::nullopt, false});
         world.prompts.AnswerDialog(LoginWith("000000"));
         for (int i = 0; i < 3; ++i) {

@@ -14,8 +14,8 @@
 
 #include "core/poll_cycle.h"
 #include "dialogs/keypad_editor.h"
-#include "dialogs/prox_editor.h"
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/card_editor.h"
+#include "dialogs/system_info_dialog.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
@@ -345,11 +345,11 @@ QList<Use> Uses()
         // be found one tick late. Good when the code and the exit each went
         // out once and were acknowledged.
         {.name = "keypad editor",
-         .boundMs = 20000 + 3000 + 2 * kOneTickLate<Form6>,
+         .boundMs = 20000 + 3000 + 2 * kOneTickLate<KeypadEditor>,
          .stretchMs = kResponsiveMs,
          .run =
              [](World &w) {
-                 Form6 editor(w.dialogs);
+                 KeypadEditor editor(w.dialogs);
                  w.prompts.AnswerConfirm(true);
                  editor.ui().Button2->click();
                  editor.ui().Edit4->setText(QStringLiteral("2468"));
@@ -363,27 +363,27 @@ QList<Use> Uses()
         // reader is stopped and the mode left, one command a tick. Good when
         // the start went out once and both farewell commands after it.
         {.name = "card editor",
-         .boundMs = 20000 + 2 * kOneTickLate<Form7> + kExchangeMs,
+         .boundMs = 20000 + 2 * kOneTickLate<CardEditor> + kExchangeMs,
          .stretchMs = kResponsiveMs,
          .run =
              [](World &w) {
-                 Form7 editor(w.dialogs);
+                 CardEditor editor(w.dialogs);
                  w.prompts.AnswerTimed(TimedAnswer::Ok);
                  editor.ui().readers[0].start->click();
                  return RunDialogOut(w, editor, [](const QList<int> &sent) {
-                     return sent.count(cmd::ProxStartRegistration1) == 1
-                            && sent.mid(sent.size() - 2) == QList<int>{cmd::ProxStopRegistration1, cmd::ProxEditorLeave};
+                     return sent.count(cmd::CardStartRegistration1) == 1
+                            && sent.mid(sent.size() - 2) == QList<int>{cmd::CardStopRegistration1, cmd::CardEditorLeave};
                  });
              },
          .pairsLateReplies = true},
         // 40 s of keep-alives, whose replies are thrown away: only the bound
         // and the requests tell.
         {.name = "system information",
-         .boundMs = 40000 + kOneTickLate<Form10> + kExchangeMs,
+         .boundMs = 40000 + kOneTickLate<SystemInfoDialog> + kExchangeMs,
          .stretchMs = kResponsiveMs,
          .run =
              [](World &w) {
-                 Form10 form(w.dialogs, SystemInfoRecord{});
+                 SystemInfoDialog form(w.dialogs, SystemInfoRecord{});
                  return RunDialogOut(w, form, [](const QList<int> &) { return true; });
              },
          .tellsSuccess = false},

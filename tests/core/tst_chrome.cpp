@@ -1,5 +1,5 @@
-// The shared window chrome: the device-not-found window Form5 and the dim
-// backdrop Form8 painted over the main window.
+// The shared window chrome: the device-not-found window DeviceNotFoundDialog and the dim
+// backdrop BackdropWindow painted over the main window.
 
 #include "core/backdrop.h"
 #include "core/backdrop_window.h"
@@ -17,7 +17,7 @@ class ChromeTest : public QObject {
 private slots:
     void deviceNotFoundWindowHasItsFixedLayout()
     {
-        Form5 form;
+        DeviceNotFoundDialog form;
         QCOMPARE(form.windowTitle(), QString("Error"));
         QCOMPARE(form.size(), QSize(431, 140));
         QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -50,7 +50,7 @@ private slots:
 
     void reasonABridgeWouldNotOpenGrowsTheWindowBelowItsOwnTexts()
     {
-        Form5 form;
+        DeviceNotFoundDialog form;
         form.SetVersionText(WrongVersionText("008.40"));
         const QString reason = QStringLiteral("Permission denied on /dev/ttyUSB0: add your user to the dialout group "
                                               "(then log in again), or install the udev rule");
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(form.height() - cancel->y(), 140 - 88);
         QCOMPARE(form.width(), 431);
 
-        Form5 plain;
+        DeviceNotFoundDialog plain;
         plain.SetProblemText(QString());
         QVERIFY(plain.findChild<QLabel *>("Label3")->isHidden());
         QCOMPARE(plain.size(), QSize(431, 140));
@@ -85,7 +85,7 @@ private slots:
     void deviceNotFoundWindowAnswers()
     {
         QFETCH(QString, action);
-        Form5 form;
+        DeviceNotFoundDialog form;
         QTimer::singleShot(0, &form, [&] {
             if (action == "close")
                 form.close();
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(WrongVersionText(version), text);
 
         // Shown as it came: a controller's bytes are never read as markup.
-        Form5 form;
+        DeviceNotFoundDialog form;
         form.SetVersionText(WrongVersionText(version));
         const auto *label2 = form.findChild<QLabel *>("Label2");
         QCOMPARE(label2->text(), text);
@@ -127,7 +127,7 @@ private slots:
 
     void deviceNotFoundWindowStartsOnRescan()
     {
-        Form5 form;
+        DeviceNotFoundDialog form;
         QTimer::singleShot(0, &form, [&] {
             QCOMPARE(form.focusWidget(), form.findChild<QPushButton *>("Button2"));
             QTest::keyClick(form.focusWidget(), Qt::Key_Return);
@@ -150,7 +150,7 @@ private slots:
         mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-        Form8 backdrop(&mainWindow);
+        BackdropWindow backdrop(&mainWindow);
         QVERIFY(!backdrop.isVisible());
         // The main window grows before the next dialog.
         mainWindow.resize(640, 480);
@@ -187,7 +187,7 @@ private slots:
         mainWindow.resize(300, 200);
         mainWindow.show();
         MainWindowBackdrop backdrop(mainWindow);
-        const Form8 &form8 = backdrop.Window();
+        const BackdropWindow &form8 = backdrop.Window();
 
         backdrop.ShowBackdrop();   // the system information
         backdrop.ShowBackdrop();   // the battery timer over it

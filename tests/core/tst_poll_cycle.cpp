@@ -1,5 +1,5 @@
 // The poll cycle tick by tick against the in-process virtual controller, with
-// a recording window in place of Form1: what is sent, how replies are
+// a recording window in place of MainWindow: what is sent, how replies are
 // dispatched, and how the link is supervised and won back.
 
 #include "core/connection.h"
@@ -20,8 +20,8 @@ using namespace harlix::sim;
 namespace {
 
 // Records what the cycle and the status replies do to the window; answers
-// Form5 from `rescan`. Set `onAskRescan` to act (plug a controller back in)
-// while Form5 is up.
+// DeviceNotFoundDialog from `rescan`. Set `onAskRescan` to act (plug a controller back in)
+// while DeviceNotFoundDialog is up.
 class RecordingWindow final : public PollWindow, public StatusView {
 public:
     void ToggleActivity() override { activity = !activity; }
@@ -84,10 +84,10 @@ struct RecordingHandlers {
         for (std::uint8_t code : {cmd::ResetPassword, cmd::PasswordChanged, cmd::PasswordNotChanged})
             routes.Add(code, {[this, code] { verdicts << code; }});
         routes.Add(cmd::SysInfo, {count(sysInfos)});
-        routes.Add(cmd::ProxEditorEnter, {count(proxEditors)});
+        routes.Add(cmd::CardEditorEnter, {count(cardEditors)});
         routes.Add(cmd::KeypadEditorEnter, {count(keypadEditors)});
     }
-    int journalCounts = 0, passwordRequests = 0, sysInfos = 0, proxEditors = 0, keypadEditors = 0;
+    int journalCounts = 0, passwordRequests = 0, sysInfos = 0, cardEditors = 0, keypadEditors = 0;
     QList<int> verdicts;
     std::function<void()> onHandler;
 };
@@ -226,9 +226,9 @@ private slots:
         rig.Ticks(1);
         QCOMPARE(rig.hooks.sysInfos, 1);
         QCOMPARE(rig.poll.PendingCommand, 0);
-        rig.poll.SetPending(cmd::ProxEditorEnter);
+        rig.poll.SetPending(cmd::CardEditorEnter);
         rig.Ticks(1);
-        QCOMPARE(rig.hooks.proxEditors, 1);
+        QCOMPARE(rig.hooks.cardEditors, 1);
         QCOMPARE(rig.poll.PendingCommand, 0);
         rig.poll.SetPending(cmd::KeypadEditorEnter);
         rig.Ticks(1);
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(rig.window.hides, 2);
         QCOMPARE(rig.window.rescanAsked, QList<QByteArray>({QByteArray(), QByteArray()}));
         QVERIFY(!rig.window.visible);
-        QVERIFY(!rig.window.timerEnabledDuringModal);   // no tick can start behind Form5
+        QVERIFY(!rig.window.timerEnabledDuringModal);   // no tick can start behind DeviceNotFoundDialog
         rig.driver.Replug();
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);

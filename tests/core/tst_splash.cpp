@@ -135,8 +135,8 @@ private slots:
         // The start-up behind the showing may sit in a message box while
         // splash ticks keep coming.
         int shows = 0;
-        Form9 *splashRef = nullptr;
-        Form9 splash(
+        SplashWindow *splashRef = nullptr;
+        SplashWindow splash(
             [&] {
                 ++shows;
                 for (int i = 0; i < 3; ++i)
@@ -162,7 +162,7 @@ private slots:
 
     void splashWindowShowsTheLogoCentredOnTheScreen()
     {
-        Form9 splash({}, {});
+        SplashWindow splash({}, {});
         QCOMPARE(splash.size(), QSize(327, 304));
         QCOMPARE(splash.minimumSize(), splash.maximumSize());
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -199,7 +199,7 @@ private slots:
     {
         // The start loop may sit under the device-not-found window for a
         // long time; the splash must not wait for it to go.
-        Form9 splash({}, [] { return false; });
+        SplashWindow splash({}, [] { return false; });
         splash.show();
         while (splash.Running())
             splash.SplashTick();
@@ -217,8 +217,8 @@ private slots:
     {
         QFETCH(bool, endedByStartup);
         int shows = 0;
-        Form9 *splashRef = nullptr;
-        Form9 splash(
+        SplashWindow *splashRef = nullptr;
+        SplashWindow splash(
             [&] {
                 ++shows;
                 if (endedByStartup)
@@ -233,7 +233,7 @@ private slots:
         int blocks = 0;
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher,
                 [&] { ++blocks; });
-        QSignalSpy finished(&splash, &Form9::SplashFinished);
+        QSignalSpy finished(&splash, &SplashWindow::SplashFinished);
 
         RunStartLoop(splash);
 
@@ -262,9 +262,9 @@ private slots:
         mainWindow.show();
         mainWindow.setWindowOpacity(1.0);
 
-        std::unique_ptr<Form9> splash;
+        std::unique_ptr<SplashWindow> splash;
         if (withSplash) {
-            splash = std::make_unique<Form9>(Form9::ShowMainWindow{}, Form9::MainWindowOpaque{});
+            splash = std::make_unique<SplashWindow>(SplashWindow::ShowMainWindow{}, SplashWindow::MainWindowOpaque{});
             splash->SplashTimer().start(SplashTailIntervalMs);
         }
 

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(world.prompts.asked.isEmpty());
         QCOMPARE(world.Window().windowOpacity(), 0.0);
         QSignalSpy finished(world.program.get(), &Program::Finished);
-        world.prompts.AnswerDialog(QDialog::Rejected);   // Cancel in Form5
+        world.prompts.AnswerDialog(QDialog::Rejected);   // Cancel in DeviceNotFoundDialog
         world.Ticks(1);
         QCOMPARE(world.prompts.asked.size(), 1);
         QCOMPARE(world.prompts.asked.first().kind, ScriptedPrompts::Kind::Dialog);

@@ -2,7 +2,7 @@
 // What a configuration dialog needs, without the rest of the program: one
 // virtual controller on a manual clock, the link on top, scripted prompts,
 // a backdrop that counts, a dictionary from text. Build it, then
-// `Form10 form(bench.Context(), record);` or drive the link through `codec`.
+// `SystemInfoDialog form(bench.Context(), record);` or drive the link through `codec`.
 
 #include "dialogs/dialog_context.h"
 #include "journal/event_dictionary.h"

@@ -7,7 +7,7 @@
 #include "core/user_prompts.h"
 #include "dialogs/dialog_context.h"
 #include "dialogs/keypad_editor.h"
-#include "dialogs/prox_editor.h"
+#include "dialogs/card_editor.h"
 #include "journal/event_dictionary.h"
 #include "link/link_state.h"
 #include "link/wake_codec.h"
@@ -58,7 +58,7 @@ bool KeypadShots(const QDir &dir)
 {
     Bench bench;
     sim::ControllerModel &model = bench.controller.Model();
-    Form6 form(bench.context);
+    KeypadEditor form(bench.context);
     form.show();
     // Code 1 typed and checked: '#' still held, the digits just released
     // still grey.
@@ -87,10 +87,10 @@ bool CardShots(const QDir &dir)
 {
     Bench bench;
     sim::ControllerModel &model = bench.controller.Model();
-    auto &readers = bench.controller.State().prox.readers;
+    auto &readers = bench.controller.State().cardEditor.readers;
     readers[0].cards = {{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
     readers[1].cards = {{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
-    Form7 form(bench.context);
+    CardEditor form(bench.context);
     form.show();
 
     // Reader 2 saw an unknown card that has gone (it now stands beside the

@@ -5,7 +5,7 @@
 
 #include "dialog_bench.h"
 #include "dialogs/battery_timer_dialog.h"
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/system_info_dialog.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
 
@@ -51,14 +51,14 @@ int main(int argc, char **argv)
     state.systemInfo.service = QDateTime(QDate(2024, 2, 1), QTime(11, 20, 5), Qt::UTC);
     const sim::Bytes bytes = sim::SystemInfoRecord(state);
 
-    Form10 form(bench.Context(), DecodeSystemInfoRecord(bytes.data(), int(bytes.size())));
+    SystemInfoDialog form(bench.Context(), DecodeSystemInfoRecord(bytes.data(), int(bytes.size())));
     form.ui().Timer1->stop();
     form.show();
     bool ok = Save(form, dir + QStringLiteral("/sysinfo-global.png"));
     form.ui().PageControl1->setCurrentIndex(1 + 4);
     ok &= Save(form, dir + QStringLiteral("/sysinfo-mode.png"));
 
-    AkbTimeSet battery(bench.Context(), {1, 24, 12}, &form);
+    BatteryTimerDialog battery(bench.Context(), {1, 24, 12}, &form);
     battery.ui().Timer1->stop();
     battery.show();
     ok &= Save(battery, dir + QStringLiteral("/battery-timer.png"));

@@ -3,7 +3,7 @@
 // cut short by the controller.
 
 #include "dialogs/keypad_state_record.h"
-#include "dialogs/prox_state_record.h"
+#include "dialogs/card_state_record.h"
 
 #include <QtTest>
 
@@ -21,9 +21,9 @@ KeypadStateRecord Keypad(const QByteArray &bytes)
     return DecodeKeypadState(Bytes(bytes), int(bytes.size()));
 }
 
-ProxyStateRecord Prox(const QByteArray &bytes)
+ProxyStateRecord CardState(const QByteArray &bytes)
 {
-    return DecodeProxState(Bytes(bytes), int(bytes.size()));
+    return DecodeCardState(Bytes(bytes), int(bytes.size()));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(r.enteredCode.size(), std::clamp(count - 7, 0, 10));
         QCOMPARE(r.currentKey, count > 4 ? '9' : 0);
 
-        const ProxyStateRecord p = Prox(QByteArray(count, '\x0B'));
+        const ProxyStateRecord p = CardState(QByteArray(count, '\x0B'));
         QCOMPARE(p.readers[1].flags, count > 13 ? 0x0B : 0);
         QCOMPARE(p.registeredCards[1], count > 15 ? 0x0B : 0);
     }
@@ -98,7 +98,7 @@ private slots:
 
     void cardRecordsSeparateTheReaders()
     {
-        const ProxyStateRecord r = Prox(QByteArray::fromHex("001A2B3C4D5E" "03" "A0B0C0D0E0F0" "0D" "07" "FF"));
+        const ProxyStateRecord r = CardState(QByteArray::fromHex("001A2B3C4D5E" "03" "A0B0C0D0E0F0" "0D" "07" "FF"));
         QCOMPARE(CardIdText(r.readers[0].id), QString("5E 4D 3C 2B 1A 00"));
         QCOMPARE(CardIdText(r.readers[1].id), QString("F0 E0 D0 C0 B0 A0"));
         QVERIFY(r.readers[0].CardPresent() && r.readers[0].CardKnown() && !r.readers[0].JustRegistered());

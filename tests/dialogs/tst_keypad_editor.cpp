@@ -1,4 +1,4 @@
-// The keypad editor (Form6): its mirror of the keypad fed with state records,
+// The keypad editor (KeypadEditor): its mirror of the keypad fed with state records,
 // its three views and their rules, and what it sends to the in-process
 // virtual controller when opened from the running program.
 
@@ -53,14 +53,14 @@ struct KeypadBytes {
     }
 };
 
-struct Keypad : EditorFixture<Form6> {
+struct Keypad : EditorFixture<KeypadEditor> {
     Keypad() : EditorFixture(cmd::KeypadState) {}
     void Show(const KeypadBytes &record)
     {
         Report(record.Bytes());
         Tick();
     }
-    const Form6Controls &ui() const { return form.ui(); }
+    const KeypadEditorControls &ui() const { return form.ui(); }
 };
 
 QColor Face(const QWidget *panel)
@@ -85,9 +85,9 @@ struct KeypadWorld : ProgramWorld {
     }
     // Opens the editor through the poll cycle and runs `act` on it; the
     // editor is gone when this returns.
-    void WithEditor(const std::function<void(Form6 &)> &act)
+    void WithEditor(const std::function<void(KeypadEditor &)> &act)
     {
-        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<Form6 &>(dialog)); }, std::nullopt, false});
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<KeypadEditor &>(dialog)); }, std::nullopt, false});
         poll.SetPending(cmd::KeypadEditorEnter);
         Ticks(1);
     }
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(k.ui().Label8->text(), QString("1"));
         QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
         k.Tick();
-        QVERIFY(k.driver.clock.NowMs() >= 20000 && k.driver.clock.NowMs() < 20000 + Form6::TickMs);
+        QVERIFY(k.driver.clock.NowMs() >= 20000 && k.driver.clock.NowMs() < 20000 + KeypadEditor::TickMs);
         QCOMPARE(k.ui().Label8->text(), QString("0"));
         QCOMPARE(k.Sent().last(), cmd::KeypadEditorLeave);
         QVERIFY(k.form.Loop().Finished());   // acknowledged at once
@@ -309,7 +309,7 @@ private slots:
     void newCodeViewTakesDigitsOnlyAndOffersSetCodeOnceThereAreAny()
     {
         Keypad k;
-        const Form6Controls &ui = k.ui();
+        const KeypadEditorControls &ui = k.ui();
         ui.Button3->click();
         QCOMPARE(ui.Label6->text(), QString("2"));
         QVERIFY(!ui.Panel4->isHidden());
@@ -338,7 +338,7 @@ private slots:
     void optionsViewAndItsCancel()
     {
         Keypad k;
-        const Form6Controls &ui = k.ui();
+        const KeypadEditorControls &ui = k.ui();
         ui.Button6->click();
         QVERIFY(!ui.Panel5->isHidden() && ui.Panel4->isHidden());
         QVERIFY(!ui.Panel1->isEnabled() && !ui.Panel3->isEnabled() && ui.Panel2->isEnabled());
@@ -362,7 +362,7 @@ private slots:
     {
         QFETCH(QString, view);
         Keypad k;
-        const Form6Controls &ui = k.ui();
+        const KeypadEditorControls &ui = k.ui();
         k.form.findChild<QPushButton *>(view)->click();
         QVERIFY(ui.Panel4->isHidden() != ui.Panel5->isHidden());
         QTest::keyClick(&k.form, Qt::Key_Escape);
@@ -380,7 +380,7 @@ private slots:
     void enterPressesTheFocusedButton()
     {
         Keypad k;
-        const Form6Controls &ui = k.ui();
+        const KeypadEditorControls &ui = k.ui();
         k.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k.form));
         ui.Button6->setFocus();
@@ -432,7 +432,7 @@ private slots:
     {
         KeypadWorld world;
         world.prompts.AnswerConfirm(true);
-        world.WithEditor([](Form6 &f) {
+        world.WithEditor([](KeypadEditor &f) {
             f.Timer1Timer();
             f.ui().Button3->click();
             QTest::keyClicks(f.ui().Edit4, "1234");
@@ -456,7 +456,7 @@ private slots:
         KeypadWorld world;
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerConfirm(true);
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             f.Timer1Timer();
             sim::Fault late{sim::FaultKind::Late, 1};
             late.delayMs = 260;   // after its time-out, inside the next request's wait
@@ -470,7 +470,7 @@ private slots:
             f.ui().Button4->click();
             for (int i = 0; i < 4; ++i) {
                 f.Timer1Timer();
-                world.clock.Advance(Form6::TickMs);
+                world.clock.Advance(KeypadEditor::TickMs);
             }
         });
         QList<QByteArray> codes;
@@ -490,7 +490,7 @@ private slots:
         world.Keys().doorToActivate = 20;
         world.prompts.AnswerConfirm(true);
         int reopened = -2;
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             f.Timer1Timer();
             f.ui().Button6->click();
             QCOMPARE(f.ui().RadioGroup1->ItemIndex(), 0);
@@ -518,7 +518,7 @@ private slots:
         KeypadWorld world;
         world.prompts.AnswerConfirm(false);
         world.prompts.AnswerConfirm(false);
-        world.WithEditor([](Form6 &f) {
+        world.WithEditor([](KeypadEditor &f) {
             f.Timer1Timer();
             f.ui().Button2->click();
             f.ui().Edit4->setText("4321");
@@ -537,7 +537,7 @@ private slots:
     {
         KeypadWorld world;
         bool finished = false;
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             f.Timer1Timer();
             f.ui().Button1->click();
             f.Timer1Timer();
@@ -556,14 +556,14 @@ private slots:
         KeypadWorld world;
         std::int64_t opened = 0;
         std::int64_t requested = -1;
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             opened = world.clock.NowMs();
-            PacedTicks<Form6> ticks(world.clock, f);
+            PacedTicks<KeypadEditor> ticks(world.clock, f);
             ticks.Until([&] { return f.Loop().ExitPending(); }, 1000);
             requested = world.clock.NowMs();
             ticks.Until([&] { return f.Loop().Finished(); }, 10);
         });
-        QVERIFY2(requested - opened >= 20000 && requested - opened <= 20000 + Form6::TickMs,
+        QVERIFY2(requested - opened >= 20000 && requested - opened <= 20000 + KeypadEditor::TickMs,
                  qPrintable(QString::number(requested - opened)));
         const QList<int> codes = Codes(world.EditorRequests());
         QCOMPARE(codes.mid(codes.size() - 2), (QList<int>{cmd::KeypadState, cmd::KeypadEditorLeave}));
@@ -587,22 +587,22 @@ private slots:
         std::int64_t opened = 0;
         std::int64_t requested = -1;
         std::int64_t longest = 0;
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             opened = world.clock.NowMs();
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             if (closeClicked)
                 f.ui().Button1->click();
-            PacedTicks<Form6> ticks(world.clock, f);
+            PacedTicks<KeypadEditor> ticks(world.clock, f);
             requested = world.clock.NowMs();
             while (!f.Loop().ExitPending() && ticks.Ticks() < 1000) {
-                requested = world.clock.NowMs() + Form6::TickMs;   // the start of the tick that asks
+                requested = world.clock.NowMs() + KeypadEditor::TickMs;   // the start of the tick that asks
                 ticks.Next();
             }
             ticks.Until([&] { return f.Loop().Finished(); }, 1000);
             longest = ticks.Longest();
         });
         // A tick may begin just before a deadline and wait its receive past it.
-        const std::int64_t tick = Form6::TickMs + wake::ReceiveDeadlineMs(timeout::Poll);
+        const std::int64_t tick = KeypadEditor::TickMs + wake::ReceiveDeadlineMs(timeout::Poll);
         QVERIFY2(requested - opened <= exitAfterMs + tick, qPrintable(QString::number(requested - opened)));
         const std::int64_t waited = world.clock.NowMs() - requested;
         QVERIFY2(waited >= 3000 && waited <= 3000 + tick, qPrintable(QString::number(waited)));
@@ -684,9 +684,9 @@ private slots:
         world.Controller().SetLive(true);
         bool keySeen = false;
         bool codeSeen = false;
-        world.WithEditor([&](Form6 &f) {
+        world.WithEditor([&](KeypadEditor &f) {
             for (int tick = 0; tick < 600 && !(keySeen && codeSeen); ++tick) {
-                world.clock.Advance(Form6::TickMs);
+                world.clock.Advance(KeypadEditor::TickMs);
                 f.Timer1Timer();
                 for (QLabel *key : f.ui().keys)
                     keySeen = keySeen || key->frameShadow() == QFrame::Sunken;

@@ -6,7 +6,7 @@
 #include "core/backdrop.h"
 #include "core/backdrop_window.h"
 #include "dialogs/battery_timer_dialog.h"
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/system_info_dialog.h"
 #include "link/commands.h"
 #include "support/paced_ticks.h"
 #include "support/program_world.h"
@@ -27,7 +27,7 @@ using namespace harlix::test;
 
 namespace {
 
-// A started program on one controller; Open() answers the next Form10 with
+// A started program on one controller; Open() answers the next SystemInfoDialog with
 // `act` (which may end it) and lets the poll cycle fetch 0x23.
 struct SysInfoWorld : ProgramWorld {
     explicit SysInfoWorld(sim::BatteryTimerState timer = {true, 24, 12})
@@ -37,23 +37,23 @@ struct SysInfoWorld : ProgramWorld {
         Ticks(1);
     }
 
-    // True when Form10 was shown and every dialog answer queued was used.
-    [[nodiscard]] bool Open(std::function<void(Form10 &)> act)
+    // True when SystemInfoDialog was shown and every dialog answer queued was used.
+    [[nodiscard]] bool Open(std::function<void(SystemInfoDialog &)> act)
     {
         bool shown = false;
         prompts.AnswerDialog({[act, &shown](QDialog &dialog) {
                                   shown = true;
-                                  act(*qobject_cast<Form10 *>(&dialog));
+                                  act(*qobject_cast<SystemInfoDialog *>(&dialog));
                               },
                               std::nullopt, false});
         poll.SetPending(cmd::SysInfo);
         Ticks(1);
         return shown && prompts.dialogs.empty();
     }
-    // Answers the next AkbTimeSet with `act`.
-    void AnswerBatteryTimer(std::function<void(AkbTimeSet &)> act)
+    // Answers the next BatteryTimerDialog with `act`.
+    void AnswerBatteryTimer(std::function<void(BatteryTimerDialog &)> act)
     {
-        prompts.AnswerDialog({[act](QDialog &dialog) { act(*qobject_cast<AkbTimeSet *>(&dialog)); }, std::nullopt, false});
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(*qobject_cast<BatteryTimerDialog *>(&dialog)); }, std::nullopt, false});
     }
 
     int Mark() { return int(Requests().size()); }
@@ -72,7 +72,7 @@ struct SysInfoWorld : ProgramWorld {
     }
 };
 
-void Type(AkbTimeSet &dialog, const QString &text)
+void Type(BatteryTimerDialog &dialog, const QString &text)
 {
     dialog.ui().Edit1->clear();
     QTest::keyClicks(dialog.ui().Edit1, text);
@@ -86,11 +86,11 @@ private slots:
     void replyOpensTheControllersRecordOverTheBackdrop()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             QVERIFY(world.BackdropShown());
             QVERIFY(!world.Polling());
             QCOMPARE(form.parentWidget(), &world.Window());
-            const Form10Controls &ui = form.ui();
+            const SystemInfoControls &ui = form.ui();
             QCOMPARE(ui.Label5->text(), QString("12"));
             QCOMPARE(ui.Label6->text(), QString("Inside"));
             QCOMPARE(ui.Label9->text(), QString("30"));
@@ -121,9 +121,9 @@ private slots:
     void autocloseCountsDownAndRestartsOnAPageChange()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             QSignalSpy finished(&form, &QDialog::finished);
-            PacedTicks<Form10> ticks(world.clock, form);
+            PacedTicks<SystemInfoDialog> ticks(world.clock, form);
             const int mark = world.Mark();
             QStringList shown;
             for (int i = 0; i < 35; ++i) {
@@ -134,9 +134,9 @@ private slots:
             QCOMPARE(shown.last(), QString("5"));
             QCOMPARE(form.Autoclose(), 5);
 
-            world.clock.Advance(Form10::TickMs / 2);   // the page changes between two ticks
+            world.clock.Advance(SystemInfoDialog::TickMs / 2);   // the page changes between two ticks
             form.ui().PageControl1->setCurrentIndex(3);
-            world.clock.Advance(Form10::TickMs / 2);
+            world.clock.Advance(SystemInfoDialog::TickMs / 2);
             form.Timer1Timer();
             QCOMPARE(form.ui().Label13->text(), QString("40"));
             const int after = 1 + ticks.Until([&] { return !finished.isEmpty(); }, 100);
@@ -152,7 +152,7 @@ private slots:
     void everyTickSendsOneKeepAliveAndBlinks()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             world.link.LinkCredit = 3;
             const std::int64_t start = world.clock.NowMs();
             for (int i = 1; i <= 3; ++i) {
@@ -172,15 +172,15 @@ private slots:
     void silentControllerDoesNotHoldTheDialogOpen()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             QSignalSpy finished(&form, &QDialog::finished);
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             const std::int64_t start = world.clock.NowMs();
-            PacedTicks<Form10> ticks(world.clock, form);
+            PacedTicks<SystemInfoDialog> ticks(world.clock, form);
             ticks.Until([&] { return !finished.isEmpty(); }, 100);
             QCOMPARE(ticks.Longest(), std::int64_t{wake::WaitingFrameMs + 200});
             const std::int64_t took = world.clock.NowMs() - start;
-            QVERIFY2(took >= 40000 && took <= 40000 + Form10::TickMs + wake::WaitingFrameMs + 200,
+            QVERIFY2(took >= 40000 && took <= 40000 + SystemInfoDialog::TickMs + wake::WaitingFrameMs + 200,
                      qPrintable(QString::number(took)));
         }));
     }
@@ -190,11 +190,11 @@ private slots:
     void setWritesTheValueAsTypedAndTheNextRecordShowsIt()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
-            PacedTicks<Form10>(world.clock, form).Next(10);
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
+            PacedTicks<SystemInfoDialog>(world.clock, form).Next(10);
             const int mark = world.Mark();
             world.codec.SendFrame(cmd::Status, 0);   // its reply is left on the line
-            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+            world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 QCOMPARE(world.RequestsSince(mark), (QList<int>{cmd::Status, cmd::BatteryTimerRead}));
                 QVERIFY(!form.ui().Timer1->isActive());
                 QVERIFY(world.BackdropShown());
@@ -217,24 +217,24 @@ private slots:
             QCOMPARE(world.LastRequestData(), QByteArray(1, 7));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 7);
             QCOMPARE(form.ui().Label5->text(), QString("007"));
-            QVERIFY(world.BackdropShown());   // still under Form10, which is open
+            QVERIFY(world.BackdropShown());   // still under SystemInfoDialog, which is open
             QVERIFY(form.ui().Timer1->isActive());
             QCOMPARE(form.Autoclose(), 30);   // where it stood, however long it took
-            PacedTicks<Form10>(world.clock, form).Next();
+            PacedTicks<SystemInfoDialog>(world.clock, form).Next();
             QCOMPARE(form.ui().Label13->text(), QString("29"));
             form.ui().Button1->click();
         }));
         QCOMPARE(world.Dialogs(), 2);
         QCOMPARE(world.prompts.asked.back().caption, QString("Akb max timer set"));
 
-        QVERIFY(world.Open([](Form10 &form) { QCOMPARE(form.ui().Label5->text(), QString("7")); }));
+        QVERIFY(world.Open([](SystemInfoDialog &form) { QCOMPARE(form.ui().Label5->text(), QString("7")); }));
     }
 
     void writingZeroShowsZero()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
-            world.AnswerBatteryTimer([](AkbTimeSet &dialog) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
+            world.AnswerBatteryTimer([](BatteryTimerDialog &dialog) {
                 Type(dialog, "0");
                 dialog.ui().Button1->click();
             });
@@ -247,9 +247,9 @@ private slots:
     void cancelSendsNothingAfterTheRead()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             const int mark = world.Mark();
-            world.AnswerBatteryTimer([](AkbTimeSet &dialog) {
+            world.AnswerBatteryTimer([](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
                 dialog.ui().Button2->click();
             });
@@ -277,7 +277,7 @@ private slots:
         QFETCH(bool, available);
         QFETCH(int, fault);
         SysInfoWorld world({available, 24, 12});
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             const int mark = world.Mark();
             if (fault >= 0)
                 world.Controller().InjectFault({sim::FaultKind(fault), 1});
@@ -295,8 +295,8 @@ private slots:
     void aWriteAcknowledgedTwiceIsConfirmed()
     {
         SysInfoWorld world;
-        QVERIFY(world.Open([&](Form10 &form) {
-            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
+            world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
                 world.Controller().InjectFault({sim::FaultKind::Stray, 1});
                 dialog.ui().Button1->click();
@@ -325,9 +325,9 @@ private slots:
             if (prompt.kind == ScriptedPrompts::Kind::Error)
                 dimmedBehindTheMessage = world.BackdropShown();
         };
-        QVERIFY(world.Open([&](Form10 &form) {
+        QVERIFY(world.Open([&](SystemInfoDialog &form) {
             const int mark = world.Mark();
-            world.AnswerBatteryTimer([&](AkbTimeSet &dialog) {
+            world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
                 world.Controller().InjectFault({sim::FaultKind(fault), 1});
                 dialog.ui().Button1->click();

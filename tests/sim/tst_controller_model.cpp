@@ -398,18 +398,18 @@ private slots:
     {
         SimLink link;
         const CardId card{1, 2, 3, 4, 5, 6};
-        QVERIFY(link.Exchange(cmd::ProxEditorEnter));
-        QVERIFY(link.Exchange(cmd::ProxStartRegistration2));
+        QVERIFY(link.Exchange(cmd::CardEditorEnter));
+        QVERIFY(link.Exchange(cmd::CardStartRegistration2));
         link.controller.Model().PresentCard(1, card);
-        QVERIFY(link.Exchange(cmd::ProxState));
+        QVERIFY(link.Exchange(cmd::CardState));
         QCOMPARE(link.Reply().mid(7).toHex(), QByteArray("0102030405060f0001"));   // at reader, known, registered, registering
-        QVERIFY(link.Exchange(cmd::ProxStopRegistration2));
+        QVERIFY(link.Exchange(cmd::CardStopRegistration2));
         link.controller.Model().RemoveCard(1);
         link.controller.Model().PresentCard(1, card);
-        QVERIFY(link.Exchange(cmd::ProxState));
+        QVERIFY(link.Exchange(cmd::CardState));
         QCOMPARE(link.ReplyByte(13), 0x03);
-        QVERIFY(link.Exchange(cmd::ProxClear2));
-        QVERIFY(link.Exchange(cmd::ProxState));
+        QVERIFY(link.Exchange(cmd::CardClear2));
+        QVERIFY(link.Exchange(cmd::CardState));
         QCOMPARE(link.ReplyByte(13), 0x01);   // no longer known
         QCOMPARE(link.ReplyByte(15), 0);
         QList<int> events;

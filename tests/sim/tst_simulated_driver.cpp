@@ -311,16 +311,16 @@ private slots:
             const auto frame = wake::EncodeFrame(command, nullptr, 0);
             return controller->Receive(frame);
         };
-        send(cmd::ProxEditorEnter);
-        send(cmd::ProxStartRegistration1);
+        send(cmd::CardEditorEnter);
+        send(cmd::CardStartRegistration1);
         bool cardSeen = false;
         for (int tick = 0; tick < 30 && !cardSeen; ++tick) {
             clock.Advance(500);
             controller->Sync();
-            cardSeen = controller->State().prox.readers[0].card.has_value();
+            cardSeen = controller->State().cardEditor.readers[0].card.has_value();
         }
         QVERIFY(cardSeen);
-        QCOMPARE(int(controller->State().prox.readers[0].cards.size()), 2);   // registered next to the known one
+        QCOMPARE(int(controller->State().cardEditor.readers[0].cards.size()), 2);   // registered next to the known one
 
         send(cmd::KeypadEditorEnter);
         bool keySeen = false;

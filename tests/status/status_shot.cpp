@@ -49,7 +49,7 @@ void FillJournal(QStandardItemModel &model)
     }
 }
 
-bool Save(Form1 &form, const QString &path)
+bool Save(MainWindow &form, const QString &path)
 {
     QApplication::processEvents();
     const bool saved = form.grab().save(path);
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
 
     EventDictionary dictionary;
     dictionary.Load(QStringLiteral(HARLIX_SOURCE_DIR "/assets/kvlogo.lst"));
-    Form1 form(dictionary);
+    MainWindow form(dictionary);
     QStandardItemModel journal;
     FillJournal(journal);
     form.AttachJournalModel(&journal);

@@ -1,4 +1,4 @@
-// Form1 as the engineer sees it: controls found by their names, where they
+// MainWindow as the engineer sees it: controls found by their names, where they
 // stand, what a status, clock or identity reply does to them.
 
 #include "link/identity.h"
@@ -55,7 +55,7 @@ const QStringList ModeControls = {"Button6", "Button14", "Button4",   "Button17"
 // Show(bytes) to feed it a status reply as the poll cycle would.
 struct Window {
     EventDictionary dictionary = EventDictionary::FromText("[PIN]\nF003=Vibration\n");
-    Form1 form{dictionary};
+    MainWindow form{dictionary};
     Window() { form.BuildIndicators(); }
     const Indicators &ind() const { return form.indicators(); }
     template <typename T = QWidget>
@@ -502,7 +502,7 @@ private slots:
         Window w;
         w.form.show();
         const QRect available = w.form.screen()->availableGeometry();
-        QVERIFY(available.width() < Form1::ClientWidth);
+        QVERIFY(available.width() < MainWindow::ClientWidth);
         QCoreApplication::processEvents();
         // The title bar and the top-left corner in reach (centred, the
         // frame would start far off the screen's top and left).

@@ -14,10 +14,10 @@ namespace harlix::test {
 
 // The login dialog: `act` runs on it, then OK is clicked with `password`
 // typed (nothing is typed or clicked when `password` is null).
-inline ScriptedPrompts::DialogAnswer LoginWith(const QString &password, std::function<void(Form2 &)> act = {})
+inline ScriptedPrompts::DialogAnswer LoginWith(const QString &password, std::function<void(LoginDialog &)> act = {})
 {
     return {[password, act](QDialog &dialog) {
-                auto &form = static_cast<Form2 &>(dialog);
+                auto &form = static_cast<LoginDialog &>(dialog);
                 if (act)
                     act(form);
                 if (password.isNull())
@@ -32,7 +32,7 @@ inline ScriptedPrompts::DialogAnswer LoginWith(const QString &password, std::fun
 inline ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString &replacement)
 {
     return {[old, replacement](QDialog &dialog) {
-                auto &form = static_cast<Form4 &>(dialog);
+                auto &form = static_cast<PasswordChangeDialog &>(dialog);
                 form.Edit1->setText(old);
                 form.Edit2->setText(replacement);
                 form.Edit3->setText(replacement);

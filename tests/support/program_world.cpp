@@ -30,7 +30,7 @@ void ProgramWorld::Start()
 {
     if (!program)
         Build();
-    program->MainWindow().show();
+    program->Window().show();
 }
 
 void ProgramWorld::Ticks(int n)

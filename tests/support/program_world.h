@@ -26,7 +26,7 @@ public:
 
     QString Path(const QString &name) const { return dir.filePath(name); }
     sim::SimulatedController &Controller() { return driver.Controller(); }
-    Form1 &Window() { return program->MainWindow(); }
+    MainWindow &Window() { return program->Window(); }
     // Command codes the controller received, identity requests left out.
     QList<int> Requests();
 

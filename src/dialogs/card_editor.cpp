@@ -1,4 +1,4 @@
-#include "dialogs/prox_editor.h"
+#include "dialogs/card_editor.h"
 
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
@@ -17,7 +17,7 @@
 namespace harlix {
 
 // One action button: its caption, what it asks, and the command OK sends.
-struct ProxAction {
+struct CardAction {
     const char *button;
     const char *caption;
     const char *message;
@@ -27,25 +27,25 @@ struct ProxAction {
 
 namespace {
 
-constexpr ReplyRow ProxReplies[] = {
-    {cmd::ProxState, ReplyAction::Refresh},
-    {cmd::ProxStopRegistration1, ReplyAction::BackToPoll},
-    {cmd::ProxStopRegistration2, ReplyAction::BackToPoll},
-    {cmd::ProxClear1, ReplyAction::BackToPoll},
-    {cmd::ProxClear2, ReplyAction::BackToPoll},
-    {cmd::ProxStartRegistration1, ReplyAction::BackToPoll},
-    {cmd::ProxStartRegistration2, ReplyAction::BackToPoll},
-    {cmd::ProxEditorLeave, ReplyAction::Close},
+constexpr ReplyRow CardReplies[] = {
+    {cmd::CardState, ReplyAction::Refresh},
+    {cmd::CardStopRegistration1, ReplyAction::BackToPoll},
+    {cmd::CardStopRegistration2, ReplyAction::BackToPoll},
+    {cmd::CardClear1, ReplyAction::BackToPoll},
+    {cmd::CardClear2, ReplyAction::BackToPoll},
+    {cmd::CardStartRegistration1, ReplyAction::BackToPoll},
+    {cmd::CardStartRegistration2, ReplyAction::BackToPoll},
+    {cmd::CardEditorLeave, ReplyAction::Close},
 };
 
 // 20 seconds; at 0 the dialog closes by itself, whether the controller
 // answers or not.
-constexpr EditorLoopTable ProxLoop{
-    Sender::ProxEditor, cmd::ProxState, cmd::ProxEditorLeave, ProxReplies, 20, AtZero::Close, 0,
+constexpr EditorLoopTable CardLoop{
+    Sender::CardEditor, cmd::CardState, cmd::CardEditorLeave, CardReplies, 20, AtZero::Close, 0,
 };
-static_assert(SendsFromIndex(ProxLoop, {cmd::ProxStartRegistration1, cmd::ProxStartRegistration2,
-                                        cmd::ProxStopRegistration1, cmd::ProxStopRegistration2, cmd::ProxClear1,
-                                        cmd::ProxClear2}));
+static_assert(SendsFromIndex(CardLoop, {cmd::CardStartRegistration1, cmd::CardStartRegistration2,
+                                        cmd::CardStopRegistration1, cmd::CardStopRegistration2, cmd::CardClear1,
+                                        cmd::CardClear2}));
 
 constexpr int ClientWidth = 581;
 constexpr int ClientHeight = 385;
@@ -62,22 +62,22 @@ struct ReaderLayout {
     const char *side;
     const char *count, *cards;
     const char *touch;
-    ProxAction clear, start, stop;
+    CardAction clear, start, stop;
 };
 
 const ReaderLayout Readers[ProxyStateRecord::Readers] = {
     {0, "Panel1", "Panel4", "LabeledEdit1", "PROXY 1 ID  ", "Label1", "LabeledEdit3", "Label3", "Label5",
-     {"Button6", "Clear proxy1", "Clear ALL PROXY1 card?", "Clear warning", cmd::ProxClear1},
+     {"Button6", "Clear proxy1", "Clear ALL PROXY1 card?", "Clear warning", cmd::CardClear1},
      {"Button8", "Start registration  proxy1", "Start card registration for PROXY1 ?", "Warning",
-      cmd::ProxStartRegistration1},
+      cmd::CardStartRegistration1},
      {"Button2", "Stop registration  proxy1", "Stop card registration for PROXY1 ?", "Warning",
-      cmd::ProxStopRegistration1}},
+      cmd::CardStopRegistration1}},
     {ColumnWidth + 1, "Panel5", "Panel6", "LabeledEdit2", "PROXY 2 ID  ", "Label2", "LabeledEdit4", "Label4", "Label6",
-     {"Button3", "Clear proxy2", "Clear ALL PROXY2 card?", "Clear warning", cmd::ProxClear2},
+     {"Button3", "Clear proxy2", "Clear ALL PROXY2 card?", "Clear warning", cmd::CardClear2},
      {"Button5", "Start registration  proxy2", "Start card registration for PROXY2 ?", "Warning",
-      cmd::ProxStartRegistration2},
+      cmd::CardStartRegistration2},
      {"Button4", "Stop registration  proxy2", "Stop card registration for PROXY2 ?", "Warning",
-      cmd::ProxStopRegistration2}},
+      cmd::CardStopRegistration2}},
 };
 
 QColor Rgb(QRgb rgb)
@@ -87,8 +87,8 @@ QColor Rgb(QRgb rgb)
 
 } // namespace
 
-Form7::Form7(const DialogContext &context, QWidget *parent)
-    : QDialog(parent), context_(context), loop_(ProxLoop, context_, *this)
+CardEditor::CardEditor(const DialogContext &context, QWidget *parent)
+    : QDialog(parent), context_(context), loop_(CardLoop, context_, *this)
 {
     SetUpEditorWindow(*this, "Form7", QStringLiteral("Proxy card editor"), {ClientWidth, ClientHeight});
     for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader)
@@ -99,10 +99,10 @@ Form7::Form7(const DialogContext &context, QWidget *parent)
     ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui_.Timer1->setInterval(TickMs);
     PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
-    connect(ui_.Button1, &QPushButton::clicked, this, &Form7::Button1Click);
+    connect(ui_.Button1, &QPushButton::clicked, this, &CardEditor::Button1Click);
 }
 
-void Form7::BuildReader(int reader)
+void CardEditor::BuildReader(int reader)
 {
     const ReaderLayout &l = Readers[reader];
     ReaderControls &r = ui_.readers[reader];
@@ -134,18 +134,18 @@ void Form7::BuildReader(int reader)
     const QRect lower{45, 78, 200, 27};   // start and stop share it: one of them is shown
     const struct {
         QPushButton *&button;
-        const ProxAction &action;
+        const CardAction &action;
         QRect place;
     } buttons[] = {{r.clear, l.clear, upper}, {r.start, l.start, lower}, {r.stop, l.stop, lower}};
     for (const auto &b : buttons) {
         b.button = AddButton(r.buttons, b.action.button, QString::fromLatin1(b.action.caption), b.place);
-        const ProxAction *action = &b.action;
+        const CardAction *action = &b.action;
         connect(b.button, &QPushButton::clicked, this, [this, action] { ConfirmAndSend(*action); });
     }
     r.stop->hide();
 }
 
-void Form7::BuildBar()
+void CardEditor::BuildBar()
 {
     ui_.Panel3 = AddPanel(this, "Panel3", {0, ClientHeight - BarHeight, ClientWidth, BarHeight});
     ui_.Button1 = AddButton(ui_.Panel3, "Button1", QStringLiteral("Cancel"), {8, 8, 75, 25});
@@ -156,7 +156,7 @@ void Form7::BuildBar()
     ui_.CheckBox1 = AddCheckBox(ui_.Panel3, "CheckBox1", QStringLiteral("Activity"), {500, 12, 0, 0});
 }
 
-void Form7::showEvent(QShowEvent *event)
+void CardEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     CentreOnScreen(*this);
@@ -164,7 +164,7 @@ void Form7::showEvent(QShowEvent *event)
     ui_.Timer1->start(TickMs);
 }
 
-void Form7::keyPressEvent(QKeyEvent *event)
+void CardEditor::keyPressEvent(QKeyEvent *event)
 {
     // Escape is "Cancel": it leaves the card editor mode as the button does.
     if (event->key() == Qt::Key_Escape && ui_.Button1->isVisibleTo(this) && ui_.Button1->isEnabled()) {
@@ -175,35 +175,35 @@ void Form7::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Form7::hideEvent(QHideEvent *event)
+void CardEditor::hideEvent(QHideEvent *event)
 {
     ui_.Timer1->stop();
     QDialog::hideEvent(event);
 }
 
-void Form7::reject()
+void CardEditor::reject()
 {
     if (loop_.Finished())
         QDialog::reject();
 }
 
-void Form7::Finish()
+void CardEditor::Finish()
 {
     ui_.Timer1->stop();
     done(QDialog::Rejected);
 }
 
-void Form7::ShowCountdown(int seconds)
+void CardEditor::ShowCountdown(int seconds)
 {
     ui_.Label8->setText(QString::number(seconds));
 }
 
-void Form7::Heartbeat()
+void CardEditor::Heartbeat()
 {
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
 }
 
-std::vector<std::uint8_t> Form7::FarewellCommands() const
+std::vector<std::uint8_t> CardEditor::FarewellCommands() const
 {
     // Left registering with nobody at the dialog, the controller would take
     // every unknown card presented later: the readers stop first, and the
@@ -213,16 +213,16 @@ std::vector<std::uint8_t> Form7::FarewellCommands() const
         if (registering_[reader])
             codes.push_back(Readers[reader].stop.command);
     if (!codes.empty())
-        codes.push_back(cmd::ProxEditorLeave);
+        codes.push_back(cmd::CardEditorLeave);
     return codes;
 }
 
-void Form7::Button1Click()
+void CardEditor::Button1Click()
 {
     loop_.RequestExit();
 }
 
-void Form7::ConfirmAndSend(const ProxAction &action)
+void CardEditor::ConfirmAndSend(const CardAction &action)
 {
     loop_.RestartCountdown();
     const TimedAnswer answer = context_.prompts.AskTimed(QString::fromLatin1(action.message), ConfirmTimeoutMs,
@@ -234,9 +234,9 @@ void Form7::ConfirmAndSend(const ProxAction &action)
     loop_.RestartCountdown();
 }
 
-void Form7::Refresh(const std::uint8_t *data, int count)
+void CardEditor::Refresh(const std::uint8_t *data, int count)
 {
-    const ProxyStateRecord record = DecodeProxState(data, count);
+    const ProxyStateRecord record = DecodeCardState(data, count);
     for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader) {
         registering_[reader] = record.readers[reader].Registering();
         RefreshReader(reader, record.readers[reader]);
@@ -245,7 +245,7 @@ void Form7::Refresh(const std::uint8_t *data, int count)
     ShowRegistrationView(record);
 }
 
-void Form7::RefreshReader(int reader, const ProxReaderRecord &record)
+void CardEditor::RefreshReader(int reader, const CardReaderRecord &record)
 {
     ReaderControls &r = ui_.readers[reader];
     int &hold = holds_[reader];
@@ -270,7 +270,7 @@ void Form7::RefreshReader(int reader, const ProxReaderRecord &record)
     r.id->clear();
 }
 
-void Form7::ShowRegistrationView(const ProxyStateRecord &record)
+void CardEditor::ShowRegistrationView(const ProxyStateRecord &record)
 {
     // Reader 1 first: while a reader registers, only that reader is shown.
     int registering = -1;

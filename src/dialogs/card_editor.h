@@ -1,5 +1,5 @@
 #pragma once
-// Form7, "Proxy card editor": shows the card at each of the two readers and
+// CardEditor, "Proxy card editor": shows the card at each of the two readers and
 // whether it is known, the number of cards each reader knows, and starts or
 // stops registration and clears a reader's cards, each after a confirmation
 // that closes itself. Opened once the controller has entered its card
@@ -7,7 +7,7 @@
 
 #include "dialogs/dialog_context.h"
 #include "dialogs/editor_loop.h"
-#include "dialogs/prox_state_record.h"
+#include "dialogs/card_state_record.h"
 
 #include <QDialog>
 #include <array>
@@ -21,7 +21,7 @@ class QTimer;
 
 namespace harlix {
 
-struct ProxAction;
+struct CardAction;
 
 // One reader's controls (reader 1: Panel1/Panel4, reader 2: Panel5/Panel6).
 struct ReaderControls {
@@ -36,7 +36,7 @@ struct ReaderControls {
     QPushButton *stop;      // Button2 / Button4
 };
 
-struct Form7Controls {
+struct CardEditorControls {
     std::array<ReaderControls, ProxyStateRecord::Readers> readers;
     QFrame *Panel3;
     QPushButton *Button1;
@@ -45,16 +45,16 @@ struct Form7Controls {
     QTimer *Timer1;
 };
 
-class Form7 : public QDialog, private EditorHost {
+class CardEditor : public QDialog, private EditorHost {
     Q_OBJECT
 public:
     static constexpr int TickMs = 500;
     static constexpr int ConfirmTimeoutMs = 4000;
     static constexpr int CardHoldRefreshes = 10;
 
-    explicit Form7(const DialogContext &context, QWidget *parent = nullptr);
+    explicit CardEditor(const DialogContext &context, QWidget *parent = nullptr);
 
-    const Form7Controls &ui() const { return ui_; }
+    const CardEditorControls &ui() const { return ui_; }
     const EditorLoop &Loop() const { return loop_; }
 
     void Timer1Timer() { loop_.Tick(); }
@@ -77,13 +77,13 @@ private:
 
     void BuildReader(int reader);
     void BuildBar();
-    void ConfirmAndSend(const ProxAction &action);
-    void RefreshReader(int reader, const ProxReaderRecord &record);
+    void ConfirmAndSend(const CardAction &action);
+    void RefreshReader(int reader, const CardReaderRecord &record);
     void ShowRegistrationView(const ProxyStateRecord &record);
 
     DialogContext context_;
     EditorLoop loop_;
-    Form7Controls ui_{};
+    CardEditorControls ui_{};
     std::array<int, ProxyStateRecord::Readers> holds_{};
     // What the last state record said of each reader's registration.
     std::array<bool, ProxyStateRecord::Readers> registering_{};

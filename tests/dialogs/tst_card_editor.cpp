@@ -1,10 +1,10 @@
-// The card editor (Form7): both readers fed with state records, the
+// The card editor (CardEditor): both readers fed with state records, the
 // registration views, the self-closing confirmations, the countdown, and
 // what it sends to the in-process virtual controller of the running program.
 
 #include "dialogs/dialog_replies.h"
 #include "dialogs/editor_widgets.h"
-#include "dialogs/prox_editor.h"
+#include "dialogs/card_editor.h"
 #include "editor_fixture.h"
 #include "link/commands.h"
 #include "status/colours.h"
@@ -27,14 +27,14 @@ const QByteArray CardA = QByteArray::fromHex("001A2B3C4D5E");
 const QString CardAText = "5E 4D 3C 2B 1A 00";
 
 // A card reader state record: reader 1 and 2 flags, the same card at both.
-QByteArray ProxBytes(int flags1, int flags2 = 0, int count1 = 0, int count2 = 0)
+QByteArray CardStateBytes(int flags1, int flags2 = 0, int count1 = 0, int count2 = 0)
 {
     QByteArray record = CardA + char(flags1) + CardA + char(flags2);
     return record + char(count1) + char(count2);
 }
 
-struct Cards : EditorFixture<Form7> {
-    Cards() : EditorFixture(cmd::ProxState) {}
+struct Cards : EditorFixture<CardEditor> {
+    Cards() : EditorFixture(cmd::CardState) {}
     void Show(const QByteArray &record)
     {
         Report(record);
@@ -57,24 +57,24 @@ struct CardWorld : ProgramWorld {
         Ticks(1);
     }
     // Opens the editor through the poll cycle and runs `act` on it.
-    void WithEditor(const std::function<void(Form7 &)> &act)
+    void WithEditor(const std::function<void(CardEditor &)> &act)
     {
-        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<Form7 &>(dialog)); }, std::nullopt, false});
-        poll.SetPending(cmd::ProxEditorEnter);
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<CardEditor &>(dialog)); }, std::nullopt, false});
+        poll.SetPending(cmd::CardEditorEnter);
         Ticks(1);
     }
     QList<int> EditorRequests()
     {
         const QList<int> all = Requests();
-        return all.mid(all.lastIndexOf(cmd::ProxEditorEnter) + 1);
+        return all.mid(all.lastIndexOf(cmd::CardEditorEnter) + 1);
     }
-    sim::ProxState &Prox() { return Controller().State().prox; }
+    sim::CardState &CardEditor() { return Controller().State().cardEditor; }
 };
 
 // Ticks the editor as its timer would until it has ended; the ticks run.
-int TickUntilFinished(ManualClock &clock, Form7 &form, int limit)
+int TickUntilFinished(ManualClock &clock, CardEditor &form, int limit)
 {
-    PacedTicks<Form7> ticks(clock, form);
+    PacedTicks<CardEditor> ticks(clock, form);
     return ticks.Until([&form] { return form.Loop().Finished(); }, limit);
 }
 
@@ -84,7 +84,7 @@ using Records = QList<QPair<int, int>>;   // reader 1 and reader 2 flags, one re
 
 Q_DECLARE_METATYPE(TimedAnswer)
 
-class ProxEditorTest : public QObject {
+class CardEditorTest : public QObject {
     Q_OBJECT
 private slots:
     void openingShowsTheEditorOverTheBackdrop()
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, side);
         QFETCH(QColor, sideColour);
         Cards c;
-        c.Show(reader == 0 ? ProxBytes(flags) : ProxBytes(0, flags));
+        c.Show(reader == 0 ? CardStateBytes(flags) : CardStateBytes(0, flags));
         const ReaderControls &r = c.Reader(reader);
         QCOMPARE(r.id->text(), CardAText);
         QCOMPARE(TextColour(r.id), idColour);
@@ -150,25 +150,25 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QColor, colour);
         Cards c;
-        c.Show(ProxBytes(0x03));   // an earlier card, already moved aside by the next one
-        c.Show(ProxBytes(flags));
+        c.Show(CardStateBytes(0x03));   // an earlier card, already moved aside by the next one
+        c.Show(CardStateBytes(flags));
         const ReaderControls &r = c.Reader(0);
         for (int refresh = 1; refresh <= 9; ++refresh) {
-            c.Show(ProxBytes(0x00));
+            c.Show(CardStateBytes(0x00));
             QCOMPARE(r.id->text(), CardAText);
         }
-        c.Show(ProxBytes(0x00));
+        c.Show(CardStateBytes(0x00));
         QVERIFY(r.id->text().isEmpty());
         QCOMPARE(r.side->text(), CardAText);
         QCOMPARE(TextColour(r.side), colour);
-        c.Show(ProxBytes(0x00));
+        c.Show(CardStateBytes(0x00));
         QCOMPARE(r.side->text(), CardAText);   // it stays until the next card
     }
 
     void countsOfRegisteredCardsAreShown()
     {
         Cards c;
-        c.Show(ProxBytes(0, 0, 7, 255));
+        c.Show(CardStateBytes(0, 0, 7, 255));
         QCOMPARE(c.Reader(0).count->text(), QString("7"));
         QCOMPARE(c.Reader(1).count->text(), QString("255"));
     }
@@ -196,7 +196,7 @@ private slots:
         QFETCH(QStringList, shown);
         Cards c;
         for (const auto &[flags1, flags2] : flags)
-            c.Show(ProxBytes(flags1, flags2));
+            c.Show(CardStateBytes(flags1, flags2));
         QStringList visible;
         for (const char *name : {"Panel1", "Panel4", "Panel5", "Panel6", "Button6", "Button8", "Button2", "Label5",
                                  "Button3", "Button5", "Button4", "Label6"}) {
@@ -220,15 +220,15 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("registering");   // the reader already in registration, or -1
         QTest::newRow("start 1") << "Button8" << "Start card registration for PROXY1 ?" << "Warning"
-                                 << int(cmd::ProxStartRegistration1) << -1;
+                                 << int(cmd::CardStartRegistration1) << -1;
         QTest::newRow("stop 1") << "Button2" << "Stop card registration for PROXY1 ?" << "Warning"
-                                << int(cmd::ProxStopRegistration1) << 0;
-        QTest::newRow("clear 1") << "Button6" << "Clear ALL PROXY1 card?" << "Clear warning" << int(cmd::ProxClear1) << -1;
+                                << int(cmd::CardStopRegistration1) << 0;
+        QTest::newRow("clear 1") << "Button6" << "Clear ALL PROXY1 card?" << "Clear warning" << int(cmd::CardClear1) << -1;
         QTest::newRow("start 2") << "Button5" << "Start card registration for PROXY2 ?" << "Warning"
-                                 << int(cmd::ProxStartRegistration2) << -1;
+                                 << int(cmd::CardStartRegistration2) << -1;
         QTest::newRow("stop 2") << "Button4" << "Stop card registration for PROXY2 ?" << "Warning"
-                                << int(cmd::ProxStopRegistration2) << 1;
-        QTest::newRow("clear 2") << "Button3" << "Clear ALL PROXY2 card?" << "Clear warning" << int(cmd::ProxClear2) << -1;
+                                << int(cmd::CardStopRegistration2) << 1;
+        QTest::newRow("clear 2") << "Button3" << "Clear ALL PROXY2 card?" << "Clear warning" << int(cmd::CardClear2) << -1;
     }
     void okQueuesTheCommandAndItsAcknowledgementReturnsToThePoll()
     {
@@ -239,9 +239,9 @@ private slots:
         QFETCH(int, registering);
         CardWorld world;
         if (registering >= 0)
-            world.Prox().readers[registering].registering = true;
+            world.CardEditor().readers[registering].registering = true;
         world.prompts.AnswerTimed(TimedAnswer::Ok);
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             f.Timer1Timer();
             auto *b = f.findChild<QPushButton *>(button);
             QVERIFY(b->isVisibleTo(&f));
@@ -250,22 +250,22 @@ private slots:
             QCOMPARE(f.Loop().Seconds(), 20);
             f.Timer1Timer();
             f.Timer1Timer();
-            QCOMPARE(f.Loop().PendingCode(), cmd::ProxState);
+            QCOMPARE(f.Loop().PendingCode(), cmd::CardState);
         });
         const ScriptedPrompts::Prompt asked = world.prompts.asked.last();
         QCOMPARE(asked.kind, ScriptedPrompts::Kind::Timed);
         QCOMPARE(asked.text, message);
         QCOMPARE(asked.caption, caption);
         QCOMPARE(asked.timeoutMs, 4000);
-        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::ProxState, command, cmd::ProxState}));
+        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::CardState, command, cmd::CardState}));
     }
 
     void registrationStartedRegistersTheNextUnknownCard()
     {
         CardWorld world;
-        world.Prox().readers[1].cards.clear();
+        world.CardEditor().readers[1].cards.clear();
         world.prompts.AnswerTimed(TimedAnswer::Ok);
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             f.Timer1Timer();
             f.ui().readers[1].start->click();
             f.Timer1Timer();
@@ -290,24 +290,24 @@ private slots:
         QFETCH(TimedAnswer, answer);
         QFETCH(bool, restarted);
         CardWorld world;
-        world.Prox().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
+        world.CardEditor().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
         world.prompts.AnswerTimed(answer);
-        Form7 *open = nullptr;
+        CardEditor *open = nullptr;
         // The box stays up 4 s: eight ticks go on behind it.
         world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
             if (prompt.kind != ScriptedPrompts::Kind::Timed)
                 return;
-            PacedTicks<Form7>(world.clock, *open).Next(8);
+            PacedTicks<CardEditor>(world.clock, *open).Next(8);
         };
         int seconds = -1;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             open = &f;
             f.ui().readers[0].clear->click();
             seconds = f.Loop().Seconds();
         });
         QCOMPARE(seconds, restarted ? 20 : 16);
-        QCOMPARE(world.EditorRequests(), QList<int>(8, cmd::ProxState));
-        QCOMPARE(int(world.Prox().readers[0].cards.size()), 1);
+        QCOMPARE(world.EditorRequests(), QList<int>(8, cmd::CardState));
+        QCOMPARE(int(world.CardEditor().readers[0].cards.size()), 1);
     }
 
     void cancelLeavesTheModeAndEndsOnTheAcknowledgement_data()
@@ -322,7 +322,7 @@ private slots:
         QFETCH(bool, byEscape);
         CardWorld world;
         bool finished = false;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             f.Timer1Timer();
             if (byEscape)
                 QTest::keyClick(&f, Qt::Key_Escape);
@@ -332,8 +332,8 @@ private slots:
             finished = f.Loop().Finished();
         });
         QVERIFY(finished);
-        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::ProxState, cmd::ProxEditorLeave}));
-        QVERIFY(!world.Prox().editing);
+        QCOMPARE(world.EditorRequests(), (QList<int>{cmd::CardState, cmd::CardEditorLeave}));
+        QVERIFY(!world.CardEditor().editing);
     }
 
     void silentControllerIsLeftByTheCountdown_data()
@@ -350,9 +350,9 @@ private slots:
         QString shown;
         bool activity = true;
         std::int64_t opened = 0;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             opened = world.clock.NowMs();
-            PacedTicks<Form7>(world.clock, f).Next();   // one reply, then nothing
+            PacedTicks<CardEditor>(world.clock, f).Next();   // one reply, then nothing
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             if (cancelled)
                 f.ui().Button1->click();
@@ -364,12 +364,12 @@ private slots:
         // Twenty seconds from the opening, though each silent tick takes its
         // receive time-out on top of the pause: one tick late at most.
         const std::int64_t took = world.clock.NowMs() - opened;
-        QVERIFY2(took >= 20000 && took <= 20000 + Form7::TickMs + timeout::Poll, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 20000 && took <= 20000 + CardEditor::TickMs + timeout::Poll, qPrintable(QString::number(took)));
         QCOMPARE(shown, QString("0"));
         QVERIFY(activity);     // no reply, no heartbeat
         const QList<int> sent = world.EditorRequests();
         QCOMPARE(sent.size(), 1 + ticks - 1);   // the closing tick sends nothing
-        QCOMPARE(sent.last(), cancelled ? cmd::ProxEditorLeave : cmd::ProxState);
+        QCOMPARE(sent.last(), cancelled ? cmd::CardEditorLeave : cmd::CardState);
     }
 
     // Closing by itself while a reader registers would leave the controller
@@ -379,11 +379,11 @@ private slots:
     {
         QTest::addColumn<QList<int>>("registering");
         QTest::addColumn<QList<int>>("farewell");
-        QTest::newRow("reader 1") << QList<int>{0} << QList<int>{cmd::ProxStopRegistration1, cmd::ProxEditorLeave};
-        QTest::newRow("reader 2") << QList<int>{1} << QList<int>{cmd::ProxStopRegistration2, cmd::ProxEditorLeave};
+        QTest::newRow("reader 1") << QList<int>{0} << QList<int>{cmd::CardStopRegistration1, cmd::CardEditorLeave};
+        QTest::newRow("reader 2") << QList<int>{1} << QList<int>{cmd::CardStopRegistration2, cmd::CardEditorLeave};
         QTest::newRow("both") << QList<int>{0, 1}
-                              << QList<int>{cmd::ProxStopRegistration1, cmd::ProxStopRegistration2,
-                                            cmd::ProxEditorLeave};
+                              << QList<int>{cmd::CardStopRegistration1, cmd::CardStopRegistration2,
+                                            cmd::CardEditorLeave};
         QTest::newRow("none: nothing sent") << QList<int>{} << QList<int>{};
     }
     void autocloseStopsARegisteringReaderAndLeavesTheMode()
@@ -392,16 +392,16 @@ private slots:
         QFETCH(QList<int>, farewell);
         CardWorld world;
         for (int reader : registering)
-            world.Prox().readers[reader].registering = true;
+            world.CardEditor().readers[reader].registering = true;
         int ticks = 0;
-        world.WithEditor([&](Form7 &f) { ticks = TickUntilFinished(world.clock, f, 1000); });
+        world.WithEditor([&](CardEditor &f) { ticks = TickUntilFinished(world.clock, f, 1000); });
         // Polls until the tick that finds the time run out; from there one
         // farewell command a tick, or nothing at all.
         const int polls = ticks - std::max<int>(1, farewell.size());
-        QCOMPARE(world.EditorRequests(), QList<int>(polls, cmd::ProxState) + farewell);
-        for (const sim::ProxReaderState &reader : world.Prox().readers)
+        QCOMPARE(world.EditorRequests(), QList<int>(polls, cmd::CardState) + farewell);
+        for (const sim::CardReaderState &reader : world.CardEditor().readers)
             QVERIFY(!reader.registering);
-        QCOMPARE(world.Prox().editing, registering.isEmpty());   // without registration it stays as it was
+        QCOMPARE(world.CardEditor().editing, registering.isEmpty());   // without registration it stays as it was
     }
 
     // The same against a controller that no longer answers: each farewell
@@ -409,20 +409,20 @@ private slots:
     void autocloseWhileRegisteringClosesAgainstASilentController()
     {
         CardWorld world;
-        world.Prox().readers[1].registering = true;
+        world.CardEditor().readers[1].registering = true;
         std::int64_t opened = 0;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             opened = world.clock.NowMs();
-            PacedTicks<Form7>(world.clock, f).Next();
+            PacedTicks<CardEditor>(world.clock, f).Next();
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             TickUntilFinished(world.clock, f, 1000);
         });
         const QList<int> sent = world.EditorRequests();
-        QCOMPARE(sent.mid(sent.size() - 3), (QList<int>{cmd::ProxState, cmd::ProxStopRegistration2, cmd::ProxEditorLeave}));
+        QCOMPARE(sent.mid(sent.size() - 3), (QList<int>{cmd::CardState, cmd::CardStopRegistration2, cmd::CardEditorLeave}));
         // One tick late to find the time run out, one more tick for the
         // second command.
         const std::int64_t took = world.clock.NowMs() - opened;
-        QVERIFY2(took <= 20000 + 2 * (Form7::TickMs + timeout::Poll) + timeout::Poll, qPrintable(QString::number(took)));
+        QVERIFY2(took <= 20000 + 2 * (CardEditor::TickMs + timeout::Poll) + timeout::Poll, qPrintable(QString::number(took)));
     }
 
     void cardHeldAtEitherReaderKeepsTheEditorOpen_data()
@@ -437,7 +437,7 @@ private slots:
         CardWorld world;
         bool openWhileHeld = false;
         std::int64_t removed = 0;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             world.Controller().Model().PresentCard(reader, {9, 8, 7, 6, 5, 4});
             TickUntilFinished(world.clock, f, 200);   // 100 s
             openWhileHeld = !f.Loop().Finished();
@@ -447,19 +447,19 @@ private slots:
         });
         QVERIFY(openWhileHeld);
         const std::int64_t after = world.clock.NowMs() - removed;
-        QVERIFY2(after >= 20000 - Form7::TickMs && after <= 20000 + Form7::TickMs, qPrintable(QString::number(after)));
+        QVERIFY2(after >= 20000 - CardEditor::TickMs && after <= 20000 + CardEditor::TickMs, qPrintable(QString::number(after)));
     }
 
     void liveCardsComeAndGoAtBothReaders()
     {
         CardWorld world;
         world.Controller().SetLive(true);
-        world.Prox().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
-        world.Prox().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
+        world.CardEditor().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
+        world.CardEditor().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
         QSet<QString> seen;
-        world.WithEditor([&](Form7 &f) {
+        world.WithEditor([&](CardEditor &f) {
             for (int tick = 0; tick < 200 && seen.size() < 4; ++tick) {
-                world.clock.Advance(Form7::TickMs);
+                world.clock.Advance(CardEditor::TickMs);
                 f.Timer1Timer();
                 for (int r : {0, 1}) {
                     const QColor colour = TextColour(f.ui().readers[r].id);
@@ -472,5 +472,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProxEditorTest)
-#include "tst_prox_editor.moc"
+QTEST_MAIN(CardEditorTest)
+#include "tst_card_editor.moc"

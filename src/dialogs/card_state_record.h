@@ -9,7 +9,7 @@
 
 namespace harlix {
 
-struct ProxReaderRecord {
+struct CardReaderRecord {
     static constexpr int IdSize = 6;
 
     std::array<std::uint8_t, IdSize> id{};   // as sent, lowest offset first
@@ -25,15 +25,15 @@ struct ProxyStateRecord {
     static constexpr int Size = 16;
     static constexpr int Readers = 2;
 
-    std::array<ProxReaderRecord, Readers> readers{};
+    std::array<CardReaderRecord, Readers> readers{};
     std::array<std::uint8_t, Readers> registeredCards{};
 };
 
 // Bytes missing from a short record read as 0.
-ProxyStateRecord DecodeProxState(const std::uint8_t *data, int count);
+ProxyStateRecord DecodeCardState(const std::uint8_t *data, int count);
 
 // A card ID as the readers show it: the bytes from the highest offset down,
 // two upper-case hex digits each, joined by single blanks.
-QString CardIdText(const std::array<std::uint8_t, ProxReaderRecord::IdSize> &id);
+QString CardIdText(const std::array<std::uint8_t, CardReaderRecord::IdSize> &id);
 
 } // namespace harlix

@@ -1,5 +1,5 @@
 #pragma once
-// Form10, "SysInfo": what the controller reports about itself in its reply
+// SystemInfoDialog, "SysInfo": what the controller reports about itself in its reply
 // to 0x23 (identity, firmware settings, journal capacity, the rules of its
 // six guard modes), read-only, with the battery timer's "Set" button. While
 // it is open its Timer1 keeps the link alive about once a second, and the
@@ -29,8 +29,8 @@ namespace harlix {
 class IndicatorStyle;
 struct SystemInfoTexts;
 
-// The controls of Form10, named as in its window definition.
-struct Form10Controls {
+// The controls of SystemInfoDialog, named as in its window definition.
+struct SystemInfoControls {
     QTabWidget *PageControl1 = nullptr;
     QWidget *Global = nullptr;
     std::array<QWidget *, SystemInfoRecord::Modes> rej{};
@@ -51,14 +51,14 @@ struct Form10Controls {
     QLabel *IncompleteReply = nullptr;   // says how much of a short reply came
 };
 
-class Form10 : public QDialog {
+class SystemInfoDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int AutocloseStart = 40;   // seconds
     static constexpr int TickMs = 1000;
 
-    Form10(DialogContext context, const SystemInfoRecord &record);
-    ~Form10() override;
+    SystemInfoDialog(DialogContext context, const SystemInfoRecord &record);
+    ~SystemInfoDialog() override;
 
     // The Autoclose label, the activity blink and one keep-alive exchange;
     // the dialog ends on the tick that finds the time run out.
@@ -70,7 +70,7 @@ public:
     void Button2Click();
 
     int Autoclose() const { return countdown_.Seconds(); }
-    const Form10Controls &ui() const { return ui_; }
+    const SystemInfoControls &ui() const { return ui_; }
     // The controls of mode m's page; not Built() when the reply ended before its block.
     const ModePageControls &ModePage(int mode) const { return modePages_.at(mode); }
 
@@ -87,11 +87,11 @@ private:
     DialogContext context_;
     Countdown countdown_;
     std::unique_ptr<IndicatorStyle> groupStyle_;
-    Form10Controls ui_;
+    SystemInfoControls ui_;
     std::array<ModePageControls, SystemInfoRecord::Modes> modePages_{};
 };
 
-// The reply handler of 0x23: backdrop, Form10 from the reply in RxData,
+// The reply handler of 0x23: backdrop, SystemInfoDialog from the reply in RxData,
 // shown modally, backdrop hidden, dialog freed.
 void RunSysInfo(DialogContext context);
 

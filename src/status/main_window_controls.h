@@ -1,6 +1,6 @@
 #pragma once
 // The main window's fixed controls as typed members, one per control of the
-// window definition, named as there. Filled once when Form1 is built; a name
+// window definition, named as there. Filled once when MainWindow is built; a name
 // the layout does not create stops the program at that moment, so a
 // misspelt control never reaches a click or a status reply.
 
@@ -13,7 +13,7 @@ class QTimer;
 
 namespace harlix {
 
-// type, name: every fixed control of Form1 (the row titles beside the
+// type, name: every fixed control of MainWindow (the row titles beside the
 // device groups are never touched after layout and are left out).
 #define HARLIX_FORM1_CONTROLS(X) \
     X(QGroupBox, GB_MOD) \
@@ -87,7 +87,7 @@ namespace harlix {
     X(QTimer, Timer2) \
     X(QTimer, Timer3)
 
-struct Form1Controls {
+struct MainWindowControls {
 #define HARLIX_DECLARE_CONTROL(type, name) type *name = nullptr;
     HARLIX_FORM1_CONTROLS(HARLIX_DECLARE_CONTROL)
 #undef HARLIX_DECLARE_CONTROL

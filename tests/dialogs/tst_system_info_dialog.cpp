@@ -1,10 +1,10 @@
-// Form10 and AkbTimeSet as windows, on a virtual controller without the rest
+// SystemInfoDialog and BatteryTimerDialog as windows, on a virtual controller without the rest
 // of the program: layout, what a record puts on the pages, the dictionary
 // captions of the mode pages, the battery timer's value checks and ticks.
 
 #include "dialog_bench.h"
 #include "dialogs/battery_timer_dialog.h"
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/system_info_dialog.h"
 #include "link/commands.h"
 #include "status/colours.h"
 #include "sysinfo_bytes.h"
@@ -83,12 +83,12 @@ private slots:
     void form10HasItsWindowAndPages()
     {
         DialogBench bench;
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         QCOMPARE(form.objectName(), QString("Form10"));
         QCOMPARE(form.windowTitle(), QString("SysInfo"));
         QCOMPARE(form.size(), QSize(755, 477));
         QVERIFY(!(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
-        const Form10Controls &ui = form.ui();
+        const SystemInfoControls &ui = form.ui();
         QCOMPARE(ui.PageControl1->count(), 7);
         QCOMPARE(ui.PageControl1->currentWidget(), ui.Global);
         QCOMPARE(ui.PageControl1->tabText(0), QString("Global"));
@@ -114,8 +114,8 @@ private slots:
     void globalPageShowsTheRecord()
     {
         DialogBench bench;
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
-        const Form10Controls &ui = form.ui();
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
+        const SystemInfoControls &ui = form.ui();
         QCOMPARE(ui.Label5->text(), QString("12"));
         QCOMPARE(ui.Label6->text(), QString("Inside"));
         for (QLabel *doorRow : {ui.Label8, ui.Label9, ui.Label10, ui.Label11})
@@ -140,8 +140,8 @@ private slots:
     void invalidProductionDateIsMarkedWithoutAnErrorBox()
     {
         DialogBench bench;
-        Form10 form(bench.Context(), Record(Put(SampleSystemInfo(), 94, "1F0217000000")));
-        const Form10Controls &ui = form.ui();
+        SystemInfoDialog form(bench.Context(), Record(Put(SampleSystemInfo(), 94, "1F0217000000")));
+        const SystemInfoControls &ui = form.ui();
         QCOMPARE(ui.Label4->text(), QString("Invalid date 31.02.2023 00:00:00"));
         QCOMPARE(ui.Label4->palette().color(QPalette::WindowText), QColor(colour::Red));
         QVERIFY(ui.Label15->palette().color(QPalette::WindowText) != QColor(colour::Red));
@@ -164,8 +164,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, modePages);
         DialogBench bench;
-        Form10 form(bench.Context(), Record(SampleSystemInfo(), count));
-        const Form10Controls &ui = form.ui();
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo(), count));
+        const SystemInfoControls &ui = form.ui();
         QVERIFY(ui.IncompleteReply->isVisibleTo(&form));
         QCOMPARE(ui.IncompleteReply->text(), QString("Incomplete reply from the controller: %1 of 131 bytes").arg(count));
         QCOMPARE(ui.Label27->text(), QString("0"));
@@ -182,7 +182,7 @@ private slots:
     void modePageControlsStandInTheirPlaces()
     {
         DialogBench bench;
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         const ModePageControls &page = form.ModePage(0);
         const QList<QRect> groups{{20, 30, 130, 350}, {170, 30, 170, 350}, {360, 30, 220, 350}, {600, 30, 130, 350}};
         const QStringList titles{"Destroy from module", "Destroy sensor", "Mode switch rules", "OUT trigger"};
@@ -237,7 +237,7 @@ private slots:
         DialogBench bench;
         QByteArray bytes = SampleSystemInfo();
         bytes.replace(4 + 14 * 4, 14, block);
-        Form10 form(bench.Context(), Record(bytes));
+        SystemInfoDialog form(bench.Context(), Record(bytes));
         const ModePageControls &page = form.ModePage(4);
         auto byte = [&](int i) { return unsigned(std::uint8_t(block[i])); };
         auto le = [&](int i) { return byte(i) | byte(i + 1) << 8; };
@@ -254,7 +254,7 @@ private slots:
     void modePageCaptionsComeFromTheDictionaryOrTheirDefaults()
     {
         DialogBench bench(FullDictionary);
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         const ModePageControls &page = form.ModePage(2);
         QCOMPARE(page.name->text(), QString("Mode name : Armed"));
         QCOMPARE(form.ModePage(3).name->text(), QString("Mode name : Mode 3"));
@@ -272,7 +272,7 @@ private slots:
     void missingSectionsGiveTheDefaultCaptions()
     {
         DialogBench bench("[EVNT]\nNAME=x\n");
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         const ModePageControls &page = form.ModePage(2);
         QCOMPARE(page.name->text(), QString("Mode name : Mode 2"));
         QCOMPARE(Captions(page.columns[int(RuleColumn::DestroyFromModule)]), Numbered("DESTR", 9));
@@ -286,7 +286,7 @@ private slots:
     void modePagesTakeNoInput()
     {
         DialogBench bench;
-        Form10 form(bench.Context(), Record(SampleSystemInfo()));
+        SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.ui().PageControl1->setCurrentIndex(1);
@@ -303,15 +303,15 @@ private slots:
         form.done(QDialog::Accepted);
     }
 
-    void akbTimeSetHasItsWindow()
+    void batteryTimerDialogHasItsWindow()
     {
         DialogBench bench;
-        AkbTimeSet dialog(bench.Context(), {1, 24, 12}, nullptr);
+        BatteryTimerDialog dialog(bench.Context(), {1, 24, 12}, nullptr);
         QCOMPARE(dialog.objectName(), QString("AkbTimeSet"));
         QCOMPARE(dialog.windowTitle(), QString("Akb max timer set"));
         QCOMPARE(dialog.size(), QSize(300, 146));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        const AkbTimeSetControls &ui = dialog.ui();
+        const BatteryTimerControls &ui = dialog.ui();
         QCOMPARE(ui.GroupBox1->title(), QString("Battery activation timer"));
         QCOMPARE(ui.GroupBox1->geometry(), QRect(0, 0, 300, 146));
         QCOMPARE(ui.Label1->text(), QString("MAXIMUM battery timer :"));
@@ -354,7 +354,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, enabled);
         DialogBench bench;
-        AkbTimeSet dialog(bench.Context(), {1, std::uint8_t(maximum), 0}, nullptr);
+        BatteryTimerDialog dialog(bench.Context(), {1, std::uint8_t(maximum), 0}, nullptr);
         QLineEdit *edit = dialog.ui().Edit1;
         edit->clear();
         QTest::keyClicks(edit, typed);
@@ -366,16 +366,16 @@ private slots:
     void setIsDisabledAtOpenForACurrentValueAboveTheMaximum()
     {
         DialogBench bench;
-        AkbTimeSet dialog(bench.Context(), {1, 10, 12}, nullptr);
+        BatteryTimerDialog dialog(bench.Context(), {1, 10, 12}, nullptr);
         QVERIFY(!dialog.ui().Button1->isEnabled());
     }
 
     // Every tick sends the keep-alive read, waits at most 400 ms for its
     // answer whether or not one comes, and blinks.
-    void akbTimeSetTickSendsItsKeepAliveAndBlinks()
+    void batteryTimerTickSendsItsKeepAliveAndBlinks()
     {
         DialogBench bench;
-        AkbTimeSet dialog(bench.Context(), {1, 24, 12}, nullptr);
+        BatteryTimerDialog dialog(bench.Context(), {1, 24, 12}, nullptr);
         const bool blink = dialog.ui().CheckBox1->isChecked();
         dialog.Timer1Timer();
         QCOMPARE(bench.Requests(), QList<int>{cmd::BatteryTimerRead});
@@ -393,4 +393,4 @@ private slots:
 };
 
 QTEST_MAIN(SysInfoDialogTest)
-#include "tst_sysinfo_dialog.moc"
+#include "tst_system_info_dialog.moc"

@@ -1,4 +1,4 @@
-#include "dialogs/prox_state_record.h"
+#include "dialogs/card_state_record.h"
 
 #include "link/hex_byte.h"
 
@@ -8,27 +8,27 @@ namespace harlix {
 
 namespace {
 
-constexpr int ReaderBlockSize = ProxReaderRecord::IdSize + 1;   // the ID, then the flags
+constexpr int ReaderBlockSize = CardReaderRecord::IdSize + 1;   // the ID, then the flags
 constexpr int CountsAt = ProxyStateRecord::Readers * ReaderBlockSize;
 
 } // namespace
 
-ProxyStateRecord DecodeProxState(const std::uint8_t *data, int count)
+ProxyStateRecord DecodeCardState(const std::uint8_t *data, int count)
 {
     const auto byteAt = [data, count](int offset) -> std::uint8_t { return offset < count ? data[offset] : 0; };
     ProxyStateRecord record;
     for (int r = 0; r < ProxyStateRecord::Readers; ++r) {
-        ProxReaderRecord &reader = record.readers[r];
+        CardReaderRecord &reader = record.readers[r];
         const int block = r * ReaderBlockSize;
-        for (int i = 0; i < ProxReaderRecord::IdSize; ++i)
+        for (int i = 0; i < CardReaderRecord::IdSize; ++i)
             reader.id[i] = byteAt(block + i);
-        reader.flags = byteAt(block + ProxReaderRecord::IdSize);
+        reader.flags = byteAt(block + CardReaderRecord::IdSize);
         record.registeredCards[r] = byteAt(CountsAt + r);
     }
     return record;
 }
 
-QString CardIdText(const std::array<std::uint8_t, ProxReaderRecord::IdSize> &id)
+QString CardIdText(const std::array<std::uint8_t, CardReaderRecord::IdSize> &id)
 {
     QStringList pairs;
     for (auto byte = id.rbegin(); byte != id.rend(); ++byte)

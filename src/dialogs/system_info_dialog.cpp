@@ -1,4 +1,4 @@
-#include "dialogs/sysinfo_dialog.h"
+#include "dialogs/system_info_dialog.h"
 
 #include "core/backdrop.h"
 #include "core/dialog_controls.h"
@@ -29,7 +29,7 @@ namespace harlix {
 
 namespace {
 
-using C = Form10Controls;
+using C = SystemInfoControls;
 using T = SystemInfoTexts;
 
 constexpr int ClientWidth = 755;
@@ -112,7 +112,7 @@ void SetTextColour(QWidget *widget, QRgb colour)
 
 } // namespace
 
-Form10::Form10(DialogContext context, const SystemInfoRecord &record)
+SystemInfoDialog::SystemInfoDialog(DialogContext context, const SystemInfoRecord &record)
     : QDialog(context.mainWindow, BorderWithoutSystemButtons), context_(context),
       countdown_(context_.clock, AutocloseStart), groupStyle_(std::make_unique<IndicatorStyle>())
 {
@@ -124,7 +124,7 @@ Form10::Form10(DialogContext context, const SystemInfoRecord &record)
     ui_.Timer1->start(TickMs);
 }
 
-Form10::~Form10()
+SystemInfoDialog::~SystemInfoDialog()
 {
     // The group boxes use the style owned here; hand them back to the
     // application's style before it goes.
@@ -133,7 +133,7 @@ Form10::~Form10()
             widget->setStyle(nullptr);
 }
 
-void Form10::BuildWindow()
+void SystemInfoDialog::BuildWindow()
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("SysInfo"));
@@ -163,7 +163,7 @@ void Form10::BuildWindow()
     PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
 }
 
-void Form10::BuildGlobalPage()
+void SystemInfoDialog::BuildGlobalPage()
 {
     for (const GroupSpec &place : GlobalGroups) {
         auto *group = new QGroupBox(QString::fromLatin1(place.caption), ui_.Global);
@@ -193,7 +193,7 @@ void Form10::BuildGlobalPage()
     connect(ui_.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void Form10::BuildBottomRow()
+void SystemInfoDialog::BuildBottomRow()
 {
     ui_.Panel1 = new QFrame(this);
     ui_.Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -224,7 +224,7 @@ void Form10::BuildBottomRow()
     connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Form10::ShowTexts(const SystemInfoTexts &texts)
+void SystemInfoDialog::ShowTexts(const SystemInfoTexts &texts)
 {
     for (const TextSlot &slot : TextSlots)
         if (const std::optional<QString> &text = texts.*slot.text)
@@ -239,14 +239,14 @@ void Form10::ShowTexts(const SystemInfoTexts &texts)
     ui_.IncompleteReply->setVisible(!texts.incompleteNote.isEmpty());
 }
 
-void Form10::BuildModePages(const SystemInfoRecord &record)
+void SystemInfoDialog::BuildModePages(const SystemInfoRecord &record)
 {
     for (int m = 0; m < SystemInfoRecord::Modes; ++m)
         if (record.modes[m])
             modePages_[m] = BuildModePage(*ui_.rej[m], m, *record.modes[m], context_.dictionary, groupStyle_.get());
 }
 
-void Form10::Timer1Timer()
+void SystemInfoDialog::Timer1Timer()
 {
     ui_.Label13->setText(QString::number(countdown_.Seconds()));
     ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
@@ -256,12 +256,12 @@ void Form10::Timer1Timer()
     context_.codec.Engine().Ask(Command<cmd::Status, Sender::SysInfoDialog>());
 }
 
-void Form10::PageControl1Change()
+void SystemInfoDialog::PageControl1Change()
 {
     countdown_.Restart();
 }
 
-void Form10::Button2Click()
+void SystemInfoDialog::Button2Click()
 {
     ui_.Timer1->stop();
     countdown_.Hold();
@@ -274,7 +274,7 @@ void Form10::Button2Click()
     ui_.Timer1->start(TickMs);
 }
 
-void Form10::ReturnToFront()
+void SystemInfoDialog::ReturnToFront()
 {
     // The battery dialog has gone; the main window stays dimmed beneath
     // this still open dialog, which takes the keyboard back.
@@ -282,7 +282,7 @@ void Form10::ReturnToFront()
     activateWindow();
 }
 
-void Form10::done(int result)
+void SystemInfoDialog::done(int result)
 {
     ui_.Timer1->stop();
     QDialog::done(result);
@@ -291,7 +291,7 @@ void Form10::done(int result)
 void RunSysInfo(DialogContext context)
 {
     BackdropScope backdrop(context.backdrop);
-    Form10 dialog(context, DecodeSystemInfoRecord(context.codec.RxData.data(), context.codec.RxCount));
+    SystemInfoDialog dialog(context, DecodeSystemInfoRecord(context.codec.RxData.data(), context.codec.RxCount));
     context.prompts.RunModal(dialog);
 }
 
