@@ -2,8 +2,8 @@
 // The journal as an SQLite database: its schema, the check that a file is
 // ours, the refill in one transaction, and reading it back. It opens the
 // file it is given and judges it; what is done with a file that is not ours,
-// or that cannot be read just now, is decided by JournalStore, which also
-// words every message for a person.
+// or that cannot be read just now, is decided by JournalStore; the reasons
+// given here are details for its messages, never a message of their own.
 
 #include "journal/journal_record.h"
 
