@@ -8,30 +8,30 @@ namespace harlix {
 
 Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts &prompts, Clock &clock,
                  ProgramOptions options)
-    : window_(window_, store_, prompts),
+    : window_(mainWindow_, store_, prompts),
       cycle_(codec, link, poll, window_, routes_),
       statusReplies_(codec, link, poll, window_),
       journalReader_(codec, poll, store_, window_),
-      dialogReplies_({codec, link, prompts, backdrop_, dictionary_, clock, &window_}),
-      passwordAccess_({codec, link, poll, prompts, backdrop_, window_}),
-      operatorCommands_({codec, link, poll, prompts, backdrop_, window_}, passwordAccess_, options.factoryButtons),
-      lifecycle_({codec, link, poll, prompts, dictionary_, store_, window_, cycle_}, std::move(options.files))
+      dialogReplies_({codec, link, prompts, backdrop_, dictionary_, clock, &mainWindow_}),
+      passwordAccess_({codec, link, poll, prompts, backdrop_, mainWindow_}),
+      operatorCommands_({codec, link, poll, prompts, backdrop_, mainWindow_}, passwordAccess_, options.factoryButtons),
+      lifecycle_({codec, link, poll, prompts, dictionary_, store_, mainWindow_, cycle_}, std::move(options.files))
 {
     model_.SetStore(&store_);
     model_.SetDictionary(&dictionary_);
-    window_.AttachJournalModel(&model_);
+    mainWindow_.AttachJournalModel(&model_);
 
     statusReplies_.Register(routes_);
     journalReader_.Register(routes_);
     dialogReplies_.Register(routes_);
     passwordAccess_.Register(routes_);
 
-    connect(&window_, &MainWindow::Showing, &lifecycle_, &ProgramLifecycle::StartupSequence);
-    connect(&window_, &MainWindow::Closing, &lifecycle_, &ProgramLifecycle::CloseHandling);
+    connect(&mainWindow_, &MainWindow::Showing, &lifecycle_, &ProgramLifecycle::StartupSequence);
+    connect(&mainWindow_, &MainWindow::Closing, &lifecycle_, &ProgramLifecycle::CloseHandling);
     connect(&lifecycle_, &ProgramLifecycle::Finished, this, &Program::Finished);
-    connect(&window_, &MainWindow::ExportJournalRequested, this, [this, &prompts] {
+    connect(&mainWindow_, &MainWindow::ExportJournalRequested, this, [this, &prompts] {
         const ProgramFiles &files = lifecycle_.Files();
-        JournalCsvExport{window_, backdrop_, prompts, store_, dictionary_, {files.journalPath, files.dictionaryPath}}.Run();
+        JournalCsvExport{mainWindow_, backdrop_, prompts, store_, dictionary_, {files.journalPath, files.dictionaryPath}}.Run();
     });
     WireTimers();
 }
@@ -40,12 +40,12 @@ Program::~Program()
 {
     // The window may still be shown; no closing fade or start-up runs while
     // the program is taken apart.
-    disconnect(&window_, nullptr, &lifecycle_, nullptr);
+    disconnect(&mainWindow_, nullptr, &lifecycle_, nullptr);
 }
 
 void Program::WireTimers()
 {
-    const MainWindowControls &ui = window_.ui();
+    const MainWindowControls &ui = mainWindow_.ui();
     connect(ui.Timer1, &QTimer::timeout, this, [this] { cycle_.Timer1Timer(); });
     connect(ui.Timer3, &QTimer::timeout, this, [this] { statusReplies_.Timer3Timer(); });
     ui.Timer3->start();

@@ -38,7 +38,7 @@ public:
             ProgramOptions options);
     ~Program() override;
 
-    MainWindow &Window() { return window_; }
+    MainWindow &Window() { return mainWindow_; }
     PollCycle &Cycle() { return cycle_; }
     JournalStore &Store() { return store_; }
     const EventDictionary &Dictionary() const { return dictionary_; }
@@ -61,8 +61,8 @@ private:
     EventDictionary dictionary_;
     JournalStore store_;
     JournalModel model_;
-    MainWindow window_{dictionary_};
-    MainWindowBackdrop backdrop_{window_};
+    MainWindow mainWindow_{dictionary_};
+    MainWindowBackdrop backdrop_{mainWindow_};
     ReplyRoutes routes_;
     MainWindowAdapter window_;
     PollCycle cycle_;
