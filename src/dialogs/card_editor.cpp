@@ -24,25 +24,18 @@ struct CardAction {
 
 namespace {
 
-constexpr ReplyRow CardReplies[] = {
-    {cmd::CardState, ReplyAction::Refresh},
-    {cmd::CardStopRegistration1, ReplyAction::BackToPoll},
-    {cmd::CardStopRegistration2, ReplyAction::BackToPoll},
-    {cmd::CardClear1, ReplyAction::BackToPoll},
-    {cmd::CardClear2, ReplyAction::BackToPoll},
-    {cmd::CardStartRegistration1, ReplyAction::BackToPoll},
-    {cmd::CardStartRegistration2, ReplyAction::BackToPoll},
-    {cmd::CardEditorLeave, ReplyAction::Close},
-};
+// What the readers' buttons send, each acknowledged in its own code; no
+// refusal is looked for.
+constexpr std::uint8_t CardAcknowledged[] = {cmd::CardStopRegistration1,  cmd::CardStopRegistration2, cmd::CardClear1,
+                                             cmd::CardClear2,             cmd::CardStartRegistration1,
+                                             cmd::CardStartRegistration2};
 
 // 20 seconds; at 0 the dialog closes by itself, whether the controller
 // answers or not.
 constexpr EditorLoopTable CardLoop{
-    Sender::CardEditor, cmd::CardState, cmd::CardEditorLeave, CardReplies, 20, AtZero::Close, 0,
+    Sender::CardEditor, cmd::CardState, cmd::CardEditorLeave, CardAcknowledged, std::nullopt, 20, AtZero::Close, 0,
 };
-static_assert(SendsFromIndex(CardLoop, {cmd::CardStartRegistration1, cmd::CardStartRegistration2,
-                                        cmd::CardStopRegistration1, cmd::CardStopRegistration2, cmd::CardClear1,
-                                        cmd::CardClear2}));
+static_assert(SendsFromIndex(CardLoop, CardAcknowledged));
 
 constexpr int ClientWidth = 581;
 constexpr int ClientHeight = 385;

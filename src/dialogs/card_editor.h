@@ -12,9 +12,7 @@
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace harlix {
 

@@ -15,21 +15,17 @@ namespace harlix {
 
 namespace {
 
-constexpr ReplyRow KeypadReplies[] = {
-    {cmd::KeypadState, ReplyAction::Refresh},
-    {cmd::KeypadSetCode, ReplyAction::BackToPoll},
-    {cmd::KeypadSetOptions, ReplyAction::BackToPoll},
-    {cmd::KeypadAck, ReplyAction::Refusal},
-    {cmd::KeypadEditorEnter, ReplyAction::BackToPoll},
-    {cmd::KeypadEditorLeave, ReplyAction::Close},
-};
+// Acknowledged in their own code: set code, set options, and the entry into
+// the edit mode; KeypadAck is the controller's refusal.
+constexpr std::uint8_t KeypadAcknowledged[] = {cmd::KeypadSetCode, cmd::KeypadSetOptions, cmd::KeypadEditorEnter};
 
 // 20 seconds; at 0 the editor asks the controller to leave the mode. Only
 // the acknowledgement of that request ends the editor in the controller's
 // way; a controller that does not give it (silent, locked, confused) is
 // left three seconds after the request.
 constexpr EditorLoopTable KeypadLoop{
-    Sender::KeypadEditor, cmd::KeypadState, cmd::KeypadEditorLeave, KeypadReplies, 20, AtZero::RequestExit, 3000,
+    Sender::KeypadEditor, cmd::KeypadState, cmd::KeypadEditorLeave, KeypadAcknowledged, cmd::KeypadAck,
+    20, AtZero::RequestExit, 3000,
 };
 static_assert(SendsFromIndex(KeypadLoop, {cmd::KeypadSetCode, cmd::KeypadSetOptions}));
 
