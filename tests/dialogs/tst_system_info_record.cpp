@@ -1,11 +1,13 @@
 // The system information reply as the dialog reads it: every field of the
-// record and the texts of the "Global" page, invalid dates, and replies cut
-// short at every length.
+// record and the texts of the "Global" page, invalid dates (and the other
+// readers' own rules for the same six date bytes), and replies cut short at
+// every length.
 
 #include "dialogs/battery_timer_reply.h"
 #include "dialogs/system_info_record.h"
 #include "dialogs/system_info_texts.h"
 #include "journal/journal_record.h"
+#include "status/clock_record.h"
 #include "sysinfo_bytes.h"
 
 #include <QtTest>
@@ -210,6 +212,42 @@ private slots:
         QCOMPARE(production ? texts.serviceDate : texts.productionDate, production ? whole.serviceDate : whole.productionDate);
         for (const auto &block : Decode(record).modes)
             QVERIFY(block.has_value());
+    }
+
+    // The clock, the journal and the system information read the same six
+    // bytes, each with its own rule for a date that is none.
+    void eachReaderKeepsItsOwnRuleForADateThatIsNone_data()
+    {
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<QDateTime>("clock");
+        QTest::addColumn<QDateTime>("journal");
+        QTest::addColumn<QString>("shown");
+        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+        const QDateTime fallback(QDate(2014, 2, 12), QTime(10, 10, 10), Qt::UTC);
+        const QDateTime valid(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC);
+        QTest::newRow("valid") << QByteArray::fromHex("05031F0E0709") << valid << valid
+                               << FormatEventTime(valid, QLocale::c());
+        // Two decimal digits a byte in the journal only: the calendar takes 2100.
+        const QDateTime year2100(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("year byte 100") << QByteArray::fromHex("010164000000") << year2100 << fallback
+                                       << FormatEventTime(year2100, QLocale::c());
+        QTest::newRow("31 February") << QByteArray::fromHex("1F0217000000") << epoch << fallback
+                                     << "Invalid date 31.02.2023 00:00:00";
+        QTest::newRow("hour 24") << QByteArray::fromHex("0A0317180000") << epoch << fallback
+                                 << "Invalid date 10.03.2023 24:00:00";
+    }
+    void eachReaderKeepsItsOwnRuleForADateThatIsNone()
+    {
+        QFETCH(QByteArray, date);
+        QFETCH(QDateTime, clock);
+        QFETCH(QDateTime, journal);
+        QFETCH(QString, shown);
+        const QByteArray clockReply = QByteArray(ClockRecord::CountersSize, '\0') + date;
+        QCOMPARE(ReportedClock(DecodeClockRecord(Bytes(clockReply), int(clockReply.size()))), clock);
+        const QByteArray journalRecord = date + QByteArray::fromHex("0904");
+        const std::span<const std::uint8_t, JournalRecord::kSize> recordBytes(Bytes(journalRecord), JournalRecord::kSize);
+        QCOMPARE(RecordTime(JournalRecord::FromBytes(recordBytes)), journal);
+        QCOMPARE(DescribeDate(DateBytes::From(Bytes(date)), QLocale::c()).text, shown);
     }
 
     void leapDayIsAValidDate()
