@@ -26,8 +26,6 @@ public:
     const EditorLoop &Loop() const { return loop_; }
     // One turn of the loop, as the timer runs it.
     void OnTick() { loop_.Tick(); }
-    // The label that counts the Autoclose seconds down.
-    QLabel *AutocloseSeconds() const { return autocloseSeconds_; }
 
     // Escape and the window manager cannot end it: only the loop can.
     void reject() override;

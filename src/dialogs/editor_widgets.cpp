@@ -155,12 +155,12 @@ RadioGroup::RadioGroup(QWidget *parent, const char *name, const QString &caption
     }
 }
 
-int RadioGroup::ItemIndex() const
+int RadioGroup::CheckedItem() const
 {
     return buttons_->checkedId();
 }
 
-void RadioGroup::SetItemIndex(int index)
+void RadioGroup::CheckItem(int index)
 {
     if (QAbstractButton *radio = buttons_->button(index)) {
         radio->setChecked(true);

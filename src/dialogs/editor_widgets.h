@@ -51,9 +51,9 @@ public:
     RadioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
                const QRect &geometry);
     // The checked item, or -1 when none is.
-    int ItemIndex() const;
+    int CheckedItem() const;
     // Any index outside the items checks none.
-    void SetItemIndex(int index);
+    void CheckItem(int index);
     QButtonGroup *Buttons() const { return buttons_; }
 
 private:

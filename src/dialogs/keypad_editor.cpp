@@ -2,6 +2,7 @@
 
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
+#include "dialogs/keypad_entries.h"
 #include "status/colours.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ void KeypadEditor::OnEnterNewCodeClicked(int code)
 void KeypadEditor::OnOptionsClicked()
 {
     ui_.newCodeView->hide();
-    ui_.keypadType->SetItemIndex(typeIndex_);
+    ui_.keypadType->CheckItem(typeIndex_);
     ui_.guardTimeout->setText(QString::number(guardTimeout_));
     ui_.activateTimeout->setText(QString::number(activateTimeout_));
     EnterEditView(ui_.optionsView);
@@ -177,7 +178,7 @@ void KeypadEditor::OnNewCodeChanged()
 void KeypadEditor::UpdateSaveEnabled()
 {
     // A keypad type the controller does not know is never sent.
-    ui_.saveButton->setEnabled(ui_.keypadType->ItemIndex() >= 0);
+    ui_.saveButton->setEnabled(ui_.keypadType->CheckedItem() >= 0);
 }
 
 void KeypadEditor::OnSetCodeClicked()
@@ -219,7 +220,7 @@ void KeypadEditor::OnSaveClicked()
     if (LeavingRefusesChanges())
         return;
     loop_.RestartCountdown();
-    const int type = ui_.keypadType->ItemIndex();
+    const int type = ui_.keypadType->CheckedItem();
     if (type < 0)
         return;
     const std::optional<int> guard = CheckedTimeout(ui_.guardTimeout);

@@ -7,7 +7,6 @@
 
 #include "dialogs/editor_dialog.h"
 #include "dialogs/keypad_editor_layout.h"
-#include "dialogs/keypad_entries.h"
 #include "dialogs/keypad_state_record.h"
 
 #include <array>
@@ -20,7 +19,6 @@ class KeypadEditor : public EditorDialog {
 public:
     static constexpr int TickMs = 50;
     static constexpr int KeyHoldReplies = 30;
-    static constexpr int MaxTimeout = MaxDoorTimeout;
 
     explicit KeypadEditor(const DialogContext &context, QWidget *parent = nullptr);
 

@@ -29,8 +29,9 @@ namespace harlix {
 class IndicatorStyle;
 struct SystemInfoTexts;
 
-// The controls of SystemInfoDialog; the tables in system_info_dialog.cpp
-// give each its objectName from the window's design.
+// The controls of SystemInfoDialog. Each keeps the objectName of the
+// window's design, given where it is built (for the "Global" page, in the
+// rows of its tables).
 struct SystemInfoControls {
     QTabWidget *pages = nullptr;
     QWidget *globalPage = nullptr;

@@ -253,7 +253,7 @@ private slots:
         Keypad k;
         k.Show({.guard = 45, .type = type, .activate = 200});
         k.ui().optionsButton->click();
-        QCOMPARE(k.ui().keypadType->ItemIndex(), index);
+        QCOMPARE(k.ui().keypadType->CheckedItem(), index);
         QCOMPARE(k.ui().guardTimeout->text(), QString("45"));
         QCOMPARE(k.ui().activateTimeout->text(), QString("200"));
         // No type the controller knows: nothing to save until one is chosen.
@@ -493,15 +493,15 @@ private slots:
         world.WithEditor([&](KeypadEditor &f) {
             f.OnTick();
             f.ui().optionsButton->click();
-            QCOMPARE(f.ui().keypadType->ItemIndex(), 0);
-            f.ui().keypadType->SetItemIndex(1);
+            QCOMPARE(f.ui().keypadType->CheckedItem(), 0);
+            f.ui().keypadType->CheckItem(1);
             f.ui().guardTimeout->setText("30");
             f.ui().activateTimeout->setText("15");
             f.ui().saveButton->click();
             f.OnTick();
             f.OnTick();
             f.ui().optionsButton->click();
-            reopened = f.ui().keypadType->ItemIndex();
+            reopened = f.ui().keypadType->CheckedItem();
         });
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm),
                  QStringList{"Set keyboard type to <Indoor>, \"go to guard\" timer to <30>, "
