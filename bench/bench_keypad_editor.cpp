@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < Singles; ++i) {
         QElapsedTimer timer;
         timer.start();
-        form.Timer1Timer();
+        form.OnTick();
         roundTrips.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(roundTrips.begin(), roundTrips.end());
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     // An engineer at work: a view opened and closed now and then keeps
     // the countdown from ending the session.
     QTimer engineer;
-    QObject::connect(&engineer, &QTimer::timeout, &form, &KeypadEditor::Button5Click);
+    QObject::connect(&engineer, &QTimer::timeout, &form, &KeypadEditor::OnCancelEditClicked);
     engineer.start(5000);
     const std::uint64_t writesBefore = driver.writes;
     const double cpuBefore = CpuSeconds();
@@ -101,9 +101,9 @@ int main(int argc, char *argv[])
     const double cpu = CpuSeconds() - cpuBefore;
     const double rate = double(driver.writes - writesBefore) / elapsed;
 
-    form.ui().Button1->click();
+    form.ui().closeButton->click();
     for (int i = 0; i < 20 && !form.Loop().Finished(); ++i)
-        form.Timer1Timer();
+        form.OnTick();
 
     std::printf("Keypad editor against harlix-sim, paced 115200 8N1:\n");
     std::printf("  wire time of one exchange     %6.2f ms (request %.2f ms, state record %.2f ms; the\n"

@@ -79,16 +79,16 @@ BatteryTimerDialog::BatteryTimerDialog(DialogContext context, const BatteryTimer
       groupStyle_(std::make_unique<IndicatorStyle>()), maximum_(reply.maximum)
 {
     BuildWindow();
-    ui_.Label3->setText(QString::number(reply.maximum));
-    ui_.Edit1->setText(QString::number(reply.current));   // runs Edit1Change
-    ui_.Timer1->start(TickMs);
+    ui_.maximum->setText(QString::number(reply.maximum));
+    ui_.value->setText(QString::number(reply.current));   // runs OnValueChanged
+    ui_.timer->start(TickMs);
 }
 
 BatteryTimerDialog::~BatteryTimerDialog()
 {
     // The group box uses the style owned here; it goes back to the
     // application's style first.
-    ui_.GroupBox1->setStyle(nullptr);
+    ui_.group->setStyle(nullptr);
 }
 
 void BatteryTimerDialog::BuildWindow()
@@ -98,63 +98,60 @@ void BatteryTimerDialog::BuildWindow()
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont(DefaultFontPixels));
 
-    ui_.GroupBox1 = new QGroupBox(QStringLiteral("Battery activation timer"), this);
-    ui_.GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    ui_.GroupBox1->setGeometry(0, 0, ClientWidth, ClientHeight);
-    ui_.GroupBox1->setStyle(groupStyle_.get());
-    QWidget *group = ui_.GroupBox1;
+    ui_.group = new QGroupBox(QStringLiteral("Battery activation timer"), this);
+    ui_.group->setObjectName(QStringLiteral("GroupBox1"));
+    ui_.group->setGeometry(0, 0, ClientWidth, ClientHeight);
+    ui_.group->setStyle(groupStyle_.get());
+    QWidget *group = ui_.group;
 
-    ui_.Label1 = AddLabel(group, "Label1", QStringLiteral("MAXIMUM battery timer :"), QRect(16, 28, 130, LabelHeight));
-    ui_.Label3 = AddLabel(group, "Label3", QStringLiteral("0"), QRect(152, 28, 40, LabelHeight));
-    ui_.Label3->setFont(WindowFont(DefaultFontPixels, true));
-    ui_.Label2 = AddLabel(group, "Label2", QStringLiteral("Current  battery timer :"), QRect(16, 58, 130, LabelHeight));
+    ui_.maximumCaption = AddLabel(group, "Label1", QStringLiteral("MAXIMUM battery timer :"), QRect(16, 28, 130, LabelHeight));
+    ui_.maximum = AddLabel(group, "Label3", QStringLiteral("0"), QRect(152, 28, 40, LabelHeight));
+    ui_.maximum->setFont(WindowFont(DefaultFontPixels, true));
+    ui_.currentCaption = AddLabel(group, "Label2", QStringLiteral("Current  battery timer :"), QRect(16, 58, 130, LabelHeight));
 
-    ui_.Edit1 = new QLineEdit(group);
-    ui_.Edit1->setObjectName(QStringLiteral("Edit1"));
-    ui_.Edit1->setGeometry(150, 55, 41, 21);
-    ui_.Edit1->setMaxLength(MaxDigits);
+    ui_.value = new QLineEdit(group);
+    ui_.value->setObjectName(QStringLiteral("Edit1"));
+    ui_.value->setGeometry(150, 55, 41, 21);
+    ui_.value->setMaxLength(MaxDigits);
     // Digits only, as typed or pasted.
-    ui_.Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui_.Edit1));
-    connect(ui_.Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    ui_.value->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui_.value));
+    connect(ui_.value, &QLineEdit::textChanged, this, [this] { OnValueChanged(); });
 
-    ui_.Label4 = AddLabel(group, "Label4", QStringLiteral("\"0\" - timer disabled"), QRect(198, 58, 96, LabelHeight));
+    ui_.disabledHint = AddLabel(group, "Label4", QStringLiteral("\"0\" - timer disabled"), QRect(198, 58, 96, LabelHeight));
 
-    ui_.Button1 = AddButton(group, "Button1", QStringLiteral("Set"), QRect(56, 104, 75, 25));
-    ui_.Button2 = AddButton(group, "Button2", QStringLiteral("Cancel"), QRect(168, 104, 75, 25));
-    connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_.setButton = AddButton(group, "Button1", QStringLiteral("Set"), QRect(56, 104, 75, 25));
+    ui_.cancelButton = AddButton(group, "Button2", QStringLiteral("Cancel"), QRect(168, 104, 75, 25));
+    connect(ui_.setButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    ui_.CheckBox1 = new QCheckBox(group);
-    ui_.CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    ui_.CheckBox1->setGeometry(279, 2, 15, LabelHeight);
-    ui_.CheckBox1->setEnabled(false);
+    ui_.activity = new QCheckBox(group);
+    ui_.activity->setObjectName(QStringLiteral("CheckBox1"));
+    ui_.activity->setGeometry(279, 2, 15, LabelHeight);
+    ui_.activity->setEnabled(false);
 
-    ui_.Timer1 = new QTimer(this);
-    ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ui_.Timer1->setInterval(TickMs);
-    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
+    ui_.timer = AddPacedTimer(*this, "Timer1", TickMs, [this] { OnTick(); });
 }
 
-void BatteryTimerDialog::Edit1Change()
+void BatteryTimerDialog::OnValueChanged()
 {
-    ui_.Button1->setEnabled(AcceptableTimerValue(ui_.Edit1->text(), maximum_));
+    ui_.setButton->setEnabled(AcceptableTimerValue(ui_.value->text(), maximum_));
 }
 
-void BatteryTimerDialog::Timer1Timer()
+void BatteryTimerDialog::OnTick()
 {
     // Keeps the link alive; the answer is not looked at.
     context_.codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::BatteryTimerDialog>());
-    ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
+    ui_.activity->setChecked(!ui_.activity->isChecked());
 }
 
 QString BatteryTimerDialog::Value() const
 {
-    return ui_.Edit1->text();
+    return ui_.value->text();
 }
 
 void BatteryTimerDialog::done(int result)
 {
-    ui_.Timer1->stop();
+    ui_.timer->stop();
     QDialog::done(result);
 }
 

@@ -23,17 +23,19 @@ namespace harlix {
 
 class IndicatorStyle;
 
+// The controls of BatteryTimerDialog; BuildWindow gives each its objectName
+// from the window's design.
 struct BatteryTimerControls {
-    QGroupBox *GroupBox1 = nullptr;   // "Battery activation timer"
-    QLabel *Label1 = nullptr;         // "MAXIMUM battery timer :"
-    QLabel *Label3 = nullptr;         // the maximum
-    QLabel *Label2 = nullptr;         // "Current  battery timer :"
-    QLineEdit *Edit1 = nullptr;       // the value to write
-    QLabel *Label4 = nullptr;         // hint: 0 switches the timer off
-    QPushButton *Button1 = nullptr;   // "Set"
-    QPushButton *Button2 = nullptr;   // "Cancel"
-    QCheckBox *CheckBox1 = nullptr;   // activity blinker
-    QTimer *Timer1 = nullptr;
+    QGroupBox *group = nullptr;             // "Battery activation timer"
+    QLabel *maximumCaption = nullptr;       // "MAXIMUM battery timer :"
+    QLabel *maximum = nullptr;
+    QLabel *currentCaption = nullptr;       // "Current  battery timer :"
+    QLineEdit *value = nullptr;             // the value to write
+    QLabel *disabledHint = nullptr;         // 0 switches the timer off
+    QPushButton *setButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QCheckBox *activity = nullptr;          // blinks with every tick
+    QTimer *timer = nullptr;
 };
 
 // A value "Set" accepts: one to three digits, no more than `maximum`.
@@ -49,11 +51,11 @@ public:
     ~BatteryTimerDialog() override;
 
     // "Set" is enabled only for an acceptable value.
-    void Edit1Change();
+    void OnValueChanged();
     // The keep-alive exchange and the activity blink.
-    void Timer1Timer();
+    void OnTick();
 
-    // Edit1's text exactly as typed ("007" stays "007").
+    // The value's text exactly as typed ("007" stays "007").
     QString Value() const;
     int Maximum() const { return maximum_; }
     const BatteryTimerControls &ui() const { return ui_; }
@@ -75,7 +77,7 @@ struct BatteryTimerOutcome {
     std::optional<QString> written;  // the text typed, when the controller confirmed the write
 };
 
-// Button2Click of SystemInfoDialog between stopping and restarting its timer: reads
+// "Set" of SystemInfoDialog between stopping and restarting its timer: reads
 // the timer, shows BatteryTimerDialog over the backdrop and writes the value chosen.
 // Nothing is written when the controller offers no timer or the engineer
 // cancels; a write the controller does not acknowledge is reported.

@@ -2,17 +2,14 @@
 
 #include "core/user_prompts.h"
 #include "dialogs/editor_widgets.h"
-#include "dialogs/paced_timer.h"
 #include "status/colours.h"
 #include "status/window_layout.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace harlix {
 
@@ -27,25 +24,18 @@ struct CardAction {
 
 namespace {
 
-constexpr ReplyRow CardReplies[] = {
-    {cmd::CardState, ReplyAction::Refresh},
-    {cmd::CardStopRegistration1, ReplyAction::BackToPoll},
-    {cmd::CardStopRegistration2, ReplyAction::BackToPoll},
-    {cmd::CardClear1, ReplyAction::BackToPoll},
-    {cmd::CardClear2, ReplyAction::BackToPoll},
-    {cmd::CardStartRegistration1, ReplyAction::BackToPoll},
-    {cmd::CardStartRegistration2, ReplyAction::BackToPoll},
-    {cmd::CardEditorLeave, ReplyAction::Close},
-};
+// What the readers' buttons send, each acknowledged in its own code; no
+// refusal is looked for.
+constexpr std::uint8_t CardAcknowledged[] = {cmd::CardStopRegistration1,  cmd::CardStopRegistration2, cmd::CardClear1,
+                                             cmd::CardClear2,             cmd::CardStartRegistration1,
+                                             cmd::CardStartRegistration2};
 
 // 20 seconds; at 0 the dialog closes by itself, whether the controller
 // answers or not.
 constexpr EditorLoopTable CardLoop{
-    Sender::CardEditor, cmd::CardState, cmd::CardEditorLeave, CardReplies, 20, AtZero::Close, 0,
+    Sender::CardEditor, cmd::CardState, cmd::CardEditorLeave, CardAcknowledged, std::nullopt, 20, AtZero::Close, 0,
 };
-static_assert(SendsFromIndex(CardLoop, {cmd::CardStartRegistration1, cmd::CardStartRegistration2,
-                                        cmd::CardStopRegistration1, cmd::CardStopRegistration2, cmd::CardClear1,
-                                        cmd::CardClear2}));
+static_assert(SendsFromIndex(CardLoop, CardAcknowledged));
 
 constexpr int ClientWidth = 581;
 constexpr int ClientHeight = 385;
@@ -54,7 +44,8 @@ constexpr int ColumnWidth = 290;
 constexpr int DisplayHeight = 200;
 constexpr int ButtonsHeight = ClientHeight - BarHeight - DisplayHeight;
 
-// The controls of one reader, named as in the window definition.
+// One reader's place and the objectName of each of its controls in the
+// window's design, with the captions and what each button asks and sends.
 struct ReaderLayout {
     int left;
     const char *display, *buttons;
@@ -88,18 +79,16 @@ QColor Rgb(QRgb rgb)
 } // namespace
 
 CardEditor::CardEditor(const DialogContext &context, QWidget *parent)
-    : QDialog(parent), context_(context), loop_(CardLoop, context_, *this)
+    : EditorDialog(context, CardLoop, "Form7", QStringLiteral("Proxy card editor"), {ClientWidth, ClientHeight},
+                   TickMs, parent)
 {
-    SetUpEditorWindow(*this, "Form7", QStringLiteral("Proxy card editor"), {ClientWidth, ClientHeight});
     for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader)
         BuildReader(reader);
     BuildBar();
-
-    ui_.Timer1 = new QTimer(this);
-    ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ui_.Timer1->setInterval(TickMs);
-    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
-    connect(ui_.Button1, &QPushButton::clicked, this, &CardEditor::Button1Click);
+    CountDownIn(ui_.autocloseSeconds);
+    // Escape is "Cancel": it leaves the card editor mode as the button does.
+    SetEscapeButtons({ui_.cancelButton});
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &CardEditor::OnCancelClicked);
 }
 
 void CardEditor::BuildReader(int reader)
@@ -147,60 +136,22 @@ void CardEditor::BuildReader(int reader)
 
 void CardEditor::BuildBar()
 {
-    ui_.Panel3 = AddPanel(this, "Panel3", {0, ClientHeight - BarHeight, ClientWidth, BarHeight});
-    ui_.Button1 = AddButton(ui_.Panel3, "Button1", QStringLiteral("Cancel"), {8, 8, 75, 25});
-    ui_.Label7 = AddLabel(ui_.Panel3, "Label7", QStringLiteral("Autoclose"), {232, 14, 0, 0});
-    ui_.Label8 = AddLabel(ui_.Panel3, "Label8", QStringLiteral("0"), {288, 13, 24, 16});
-    ui_.Label8->setFont(WindowFont(13, true));
-    SetTextColour(ui_.Label8, Rgb(colour::Maroon));
-    ui_.CheckBox1 = AddCheckBox(ui_.Panel3, "CheckBox1", QStringLiteral("Activity"), {500, 12, 0, 0});
+    ui_.bar = AddPanel(this, "Panel3", {0, ClientHeight - BarHeight, ClientWidth, BarHeight});
+    ui_.cancelButton = AddButton(ui_.bar, "Button1", QStringLiteral("Cancel"), {8, 8, 75, 25});
+    ui_.autocloseSeconds = AddAutocloseLabels(ui_.bar, {232, 14}, {288, 13, 24, 16});
+    ui_.activity = AddCheckBox(ui_.bar, "CheckBox1", QStringLiteral("Activity"), {500, 12, 0, 0});
 }
 
 void CardEditor::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    CentreOnScreen(*this);
+    // The countdown runs from the moment the engineer sees the editor.
     loop_.RestartCountdown();
-    ui_.Timer1->start(TickMs);
-}
-
-void CardEditor::keyPressEvent(QKeyEvent *event)
-{
-    // Escape is "Cancel": it leaves the card editor mode as the button does.
-    if (event->key() == Qt::Key_Escape && ui_.Button1->isVisibleTo(this) && ui_.Button1->isEnabled()) {
-        ui_.Button1->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CardEditor::hideEvent(QHideEvent *event)
-{
-    ui_.Timer1->stop();
-    QDialog::hideEvent(event);
-}
-
-void CardEditor::reject()
-{
-    if (loop_.Finished())
-        QDialog::reject();
-}
-
-void CardEditor::Finish()
-{
-    ui_.Timer1->stop();
-    done(QDialog::Rejected);
-}
-
-void CardEditor::ShowCountdown(int seconds)
-{
-    ui_.Label8->setText(QString::number(seconds));
+    EditorDialog::showEvent(event);
 }
 
 void CardEditor::Heartbeat()
 {
-    ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
+    ui_.activity->setChecked(!ui_.activity->isChecked());
 }
 
 std::vector<std::uint8_t> CardEditor::FarewellCommands() const
@@ -217,7 +168,7 @@ std::vector<std::uint8_t> CardEditor::FarewellCommands() const
     return codes;
 }
 
-void CardEditor::Button1Click()
+void CardEditor::OnCancelClicked()
 {
     loop_.RequestExit();
 }

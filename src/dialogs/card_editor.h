@@ -5,47 +5,42 @@
 // that closes itself. Opened once the controller has entered its card
 // editor mode.
 
-#include "dialogs/dialog_context.h"
-#include "dialogs/editor_loop.h"
 #include "dialogs/card_state_record.h"
+#include "dialogs/editor_dialog.h"
 
-#include <QDialog>
 #include <array>
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTimer;
 
 namespace harlix {
 
 struct CardAction;
 
-// One reader's controls (reader 1: Panel1/Panel4, reader 2: Panel5/Panel6).
+// One reader's controls; its table row in card_editor.cpp names each
+// control's objectName (reader 1: Panel1/Panel4, reader 2: Panel5/Panel6).
 struct ReaderControls {
-    QFrame *display;        // Panel1 / Panel5
-    QFrame *buttons;        // Panel4 / Panel6
-    QLineEdit *id;          // LabeledEdit1 / LabeledEdit2
-    QLabel *side;           // Label1 / Label2
-    QLineEdit *count;       // LabeledEdit3 / LabeledEdit4
-    QLabel *touch;          // Label5 / Label6
-    QPushButton *clear;     // Button6 / Button3
-    QPushButton *start;     // Button8 / Button5
-    QPushButton *stop;      // Button2 / Button4
+    QFrame *display;        // what the reader sees
+    QFrame *buttons;        // what can be done with it
+    QLineEdit *id;          // the card at the reader
+    QLabel *side;           // the card before it, moved aside
+    QLineEdit *count;       // cards the reader knows
+    QLabel *touch;          // "Touch card to registration", while registering
+    QPushButton *clear;
+    QPushButton *start;     // start and stop registration share a place
+    QPushButton *stop;
 };
 
 struct CardEditorControls {
     std::array<ReaderControls, ProxyStateRecord::Readers> readers;
-    QFrame *Panel3;
-    QPushButton *Button1;
-    QLabel *Label7, *Label8;
-    QCheckBox *CheckBox1;
-    QTimer *Timer1;
+    QFrame *bar;
+    QPushButton *cancelButton;   // leaves the card editor mode
+    QLabel *autocloseSeconds;
+    QCheckBox *activity;         // blinks with every reply
 };
 
-class CardEditor : public QDialog, private EditorHost {
+class CardEditor : public EditorDialog {
     Q_OBJECT
 public:
     static constexpr int TickMs = 500;
@@ -55,25 +50,16 @@ public:
     explicit CardEditor(const DialogContext &context, QWidget *parent = nullptr);
 
     const CardEditorControls &ui() const { return ui_; }
-    const EditorLoop &Loop() const { return loop_; }
 
-    void Timer1Timer() { loop_.Tick(); }
-    void Button1Click();   // "Cancel": leave the card editor mode
-
-    // Escape and the window manager cannot end it: the loop does.
-    void reject() override;
+    void OnCancelClicked();   // "Cancel": leave the card editor mode
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void Refresh(const std::uint8_t *data, int count) override;
-    void ShowCountdown(int seconds) override;
     void Heartbeat() override;
     std::vector<std::uint8_t> FarewellCommands() const override;
-    void Finish() override;
 
     void BuildReader(int reader);
     void BuildBar();
@@ -81,8 +67,6 @@ private:
     void RefreshReader(int reader, const CardReaderRecord &record);
     void ShowRegistrationView(const ProxyStateRecord &record);
 
-    DialogContext context_;
-    EditorLoop loop_;
     CardEditorControls ui_{};
     std::array<int, ProxyStateRecord::Readers> holds_{};
     // What the last state record said of each reader's registration.

@@ -102,11 +102,10 @@ void EditorLoop::Handle(const Answer &answer)
 void EditorLoop::Dispatch(const Answer &answer, bool answersPending)
 {
     const std::uint8_t reply = answer.reply.code;
-    const auto row = std::find_if(table_.replies.begin(), table_.replies.end(),
-                                  [reply](const ReplyRow &r) { return r.reply == reply; });
-    if (row == table_.replies.end())
+    const std::optional<ReplyAction> action = ActionOf(table_, reply);
+    if (!action)
         return;
-    switch (row->action) {
+    switch (*action) {
     case ReplyAction::Refresh:
         host_.Refresh(answer.reply.data.data(), answer.reply.count);
         break;

@@ -24,17 +24,12 @@ namespace harlix {
 
 struct DialogContext;
 
-// What a reply with a given code does.
+// What a reply does, by its code.
 enum class ReplyAction {
-    Refresh,      // a state record: show it
+    Refresh,      // the poll's reply, a state record: show it
     BackToPoll,   // acknowledges the pending command of the same code: the state poll is pending again
     Refusal,      // the controller turned the pending command down: the state poll, unless the exit is pending
     Close,        // acknowledges the pending exit: the controller has left the edit mode
-};
-
-struct ReplyRow {
-    std::uint8_t reply;
-    ReplyAction action;
 };
 
 // What happens on the tick the countdown has run out.
@@ -48,7 +43,8 @@ struct EditorLoopTable {
     Sender sender;
     std::uint8_t poll;             // the state poll, pending when nothing else is
     std::uint8_t exit;             // the command that leaves the edit mode
-    std::span<const ReplyRow> replies;   // codes not listed are ignored
+    std::span<const std::uint8_t> acknowledged;   // replies that acknowledge a command of their own code
+    std::optional<std::uint8_t> refusal;          // the reply that turns a command down, if there is one
     int countdownSeconds;          // where the countdown starts, in seconds of the link's clock
     AtZero atZero;
     // With the exit pending this long and not acknowledged, the dialog
@@ -56,14 +52,34 @@ struct EditorLoopTable {
     std::int64_t exitEscapeMs;
 };
 
+// What the reply `code` does under `table`; nothing for a code it does not
+// name, which is ignored.
+constexpr std::optional<ReplyAction> ActionOf(const EditorLoopTable &table, std::uint8_t code)
+{
+    if (code == table.poll)
+        return ReplyAction::Refresh;
+    if (code == table.exit)
+        return ReplyAction::Close;
+    if (code == table.refusal)
+        return ReplyAction::Refusal;
+    for (std::uint8_t acknowledged : table.acknowledged)
+        if (code == acknowledged)
+            return ReplyAction::BackToPoll;
+    return std::nullopt;
+}
+
 // The loop's own commands and the editor's `others` are in the command
 // index for the editor: checked while compiling.
-constexpr bool SendsFromIndex(const EditorLoopTable &table, std::initializer_list<std::uint8_t> others)
+constexpr bool SendsFromIndex(const EditorLoopTable &table, std::span<const std::uint8_t> others)
 {
     for (std::uint8_t code : others)
         if (!InIndex(code, table.sender))
             return false;
     return InIndex(table.poll, table.sender) && InIndex(table.exit, table.sender);
+}
+constexpr bool SendsFromIndex(const EditorLoopTable &table, std::initializer_list<std::uint8_t> others)
+{
+    return SendsFromIndex(table, std::span<const std::uint8_t>(others.begin(), others.size()));
 }
 
 // The dialog side of the loop.

@@ -1,6 +1,7 @@
 #include "dialogs/editor_widgets.h"
 
 #include "core/dialog_controls.h"
+#include "status/colours.h"
 #include "status/screen_fit.h"
 
 #include "dialogs/dialog_frame.h"
@@ -84,6 +85,16 @@ QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, cons
     return label;
 }
 
+QLabel *AddAutocloseLabels(QWidget *bar, QPoint captionAt, const QRect &secondsPlace)
+{
+    // The bar may be disabled while an edit view is open; the caption keeps its look.
+    KeepLookWhenDisabled(AddLabel(bar, "Label7", QStringLiteral("Autoclose"), QRect(captionAt, QSize(0, 0))));
+    QLabel *seconds = AddLabel(bar, "Label8", QStringLiteral("0"), secondsPlace);
+    seconds->setFont(WindowFont(13, true));
+    SetTextColour(seconds, QColor::fromRgb(colour::Maroon));
+    return seconds;
+}
+
 QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
     auto *button = Named(new QPushButton(caption, parent), name);
@@ -144,12 +155,12 @@ RadioGroup::RadioGroup(QWidget *parent, const char *name, const QString &caption
     }
 }
 
-int RadioGroup::ItemIndex() const
+int RadioGroup::CheckedItem() const
 {
     return buttons_->checkedId();
 }
 
-void RadioGroup::SetItemIndex(int index)
+void RadioGroup::CheckItem(int index)
 {
     if (QAbstractButton *radio = buttons_->button(index)) {
         radio->setChecked(true);

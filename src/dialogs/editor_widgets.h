@@ -1,7 +1,8 @@
 #pragma once
-// Building blocks of the editor windows as their window definitions name
-// them: fixed dialogs without system buttons, bevelled panels, labelled
-// edits, radio groups, and colours that stay put on display-only panels.
+// Building blocks of the editor windows, each control given the objectName
+// of the window's design: fixed dialogs without system buttons, bevelled
+// panels, labelled edits, radio groups, the Autoclose labels, and colours
+// that stay put on display-only panels.
 
 #include <QColor>
 #include <QGroupBox>
@@ -37,6 +38,10 @@ QLineEdit *AddLabeledEdit(QWidget *parent, const char *name, const QString &labe
                           int gap = 4);
 // The label AddLabeledEdit gave `edit`.
 QLabel *EditLabelOf(const QLineEdit *edit);
+// An editor's Autoclose in its bottom bar: the caption "Autoclose" (Label7)
+// at `captionAt` and the seconds (Label8) at `secondsPlace`, which is
+// returned.
+QLabel *AddAutocloseLabels(QWidget *bar, QPoint captionAt, const QRect &secondsPlace);
 // Edits that admit at most `maxDigits` decimal digits.
 void AcceptDigitsOnly(QLineEdit *edit, int maxDigits);
 
@@ -46,9 +51,9 @@ public:
     RadioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
                const QRect &geometry);
     // The checked item, or -1 when none is.
-    int ItemIndex() const;
+    int CheckedItem() const;
     // Any index outside the items checks none.
-    void SetItemIndex(int index);
+    void CheckItem(int index);
     QButtonGroup *Buttons() const { return buttons_; }
 
 private:

@@ -20,4 +20,13 @@ void PaceTicks(QTimer &timer, QWidget &dialog, std::function<void()> tick)
     });
 }
 
+QTimer *AddPacedTimer(QWidget &dialog, const char *name, int intervalMs, std::function<void()> tick)
+{
+    auto *timer = new QTimer(&dialog);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(intervalMs);
+    PaceTicks(*timer, dialog, std::move(tick));
+    return timer;
+}
+
 } // namespace harlix

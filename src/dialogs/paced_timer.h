@@ -27,4 +27,9 @@ constexpr std::int64_t PauseAfterTick(std::int64_t intervalMs, std::int64_t tick
 // names the whole interval.
 void PaceTicks(QTimer &timer, QWidget &dialog, std::function<void()> tick);
 
+// A dialog's timer, whole: a child of `dialog` named `name` (its
+// objectName), of `intervalMs`, paced by PaceTicks. Not started: the dialog
+// starts it (with `intervalMs`) once it is shown.
+QTimer *AddPacedTimer(QWidget &dialog, const char *name, int intervalMs, std::function<void()> tick);
+
 } // namespace harlix

@@ -48,9 +48,9 @@ struct GroupSpec {
 };
 
 constexpr std::array<GroupSpec, 3> GlobalGroups{{
-    {&C::GroupBox1, "GroupBox1", "Hardware info", 8, 8, 360, 200, 12, 130, 222},
-    {&C::GroupBox2, "GroupBox2", "Firmware setup", 376, 8, 356, 200, 12, 250, 48},
-    {&C::GroupBox3, "GroupBox3", "Hardware config", 8, 216, 360, 52, 12, 130, 100},
+    {&C::hardwareInfo, "GroupBox1", "Hardware info", 8, 8, 360, 200, 12, 130, 222},
+    {&C::firmwareSetup, "GroupBox2", "Firmware setup", 376, 8, 356, 200, 12, 250, 48},
+    {&C::hardwareConfig, "GroupBox3", "Hardware config", 8, 216, 360, 52, 12, 130, 100},
 }};
 
 struct ValueRow {
@@ -65,20 +65,20 @@ struct ValueRow {
 };
 
 constexpr std::array<ValueRow, 13> GlobalRows{{
-    {&C::GroupBox1, "Device :", nullptr, "CaptionDevice", &C::Label20, "Label20", "None", 24},
-    {&C::GroupBox1, "Serial number :", nullptr, "CaptionSerial", &C::Label18, "Label18", "None", 48},
-    {&C::GroupBox1, "Hardware version :", nullptr, "CaptionHardware", &C::Label22, "Label22", "None", 72},
-    {&C::GroupBox1, "Firmware version :", nullptr, "CaptionFirmware", &C::Label24, "Label24", "None", 96},
-    {&C::GroupBox1, "Firmware Date :", nullptr, "CaptionFirmwareDate", &C::Label26, "Label26", "None", 120},
-    {&C::GroupBox1, "Production date :", nullptr, "CaptionProduction", &C::Label4, "Label4", "None", 144},
-    {&C::GroupBox1, "Last service date:", nullptr, "CaptionService", &C::Label15, "Label15", "None", 168},
-    {&C::GroupBox2, "Destroy by Battery timer, hour:", nullptr, "CaptionBatteryTimer", &C::Label5, "Label5", "Disabled", 24},
-    {&C::GroupBox2, "Keypad type:", nullptr, "CaptionKeypad", &C::Label6, "Label6", "Disabled", 56},
-    {&C::GroupBox2, "Time to close door, sec:", &C::Label8, "Label8", &C::Label9, "Label9", "Disabled", 80},
-    {&C::GroupBox2, "Delay before destroy after open door, sec:", &C::Label10, "Label10", &C::Label11, "Label11",
+    {&C::hardwareInfo, "Device :", nullptr, "CaptionDevice", &C::device, "Label20", "None", 24},
+    {&C::hardwareInfo, "Serial number :", nullptr, "CaptionSerial", &C::serialNumber, "Label18", "None", 48},
+    {&C::hardwareInfo, "Hardware version :", nullptr, "CaptionHardware", &C::hardwareVersion, "Label22", "None", 72},
+    {&C::hardwareInfo, "Firmware version :", nullptr, "CaptionFirmware", &C::firmwareVersion, "Label24", "None", 96},
+    {&C::hardwareInfo, "Firmware Date :", nullptr, "CaptionFirmwareDate", &C::firmwareDate, "Label26", "None", 120},
+    {&C::hardwareInfo, "Production date :", nullptr, "CaptionProduction", &C::productionDate, "Label4", "None", 144},
+    {&C::hardwareInfo, "Last service date:", nullptr, "CaptionService", &C::serviceDate, "Label15", "None", 168},
+    {&C::firmwareSetup, "Destroy by Battery timer, hour:", nullptr, "CaptionBatteryTimer", &C::batteryTimerHours, "Label5", "Disabled", 24},
+    {&C::firmwareSetup, "Keypad type:", nullptr, "CaptionKeypad", &C::keypadType, "Label6", "Disabled", 56},
+    {&C::firmwareSetup, "Time to close door, sec:", &C::doorCloseCaption, "Label8", &C::doorCloseSeconds, "Label9", "Disabled", 80},
+    {&C::firmwareSetup, "Delay before destroy after open door, sec:", &C::destroyDelayCaption, "Label10", &C::destroyDelaySeconds, "Label11",
      "Disabled", 104},
-    {&C::GroupBox2, "Total activation :", nullptr, "CaptionActivations", &C::Label3, "Label3", "0", 128},
-    {&C::GroupBox3, "Max log size, records :", nullptr, "CaptionJournal", &C::Label27, "Label27", "0", 24},
+    {&C::firmwareSetup, "Total activation :", nullptr, "CaptionActivations", &C::totalActivations, "Label3", "0", 128},
+    {&C::hardwareConfig, "Max log size, records :", nullptr, "CaptionJournal", &C::journalCapacity, "Label27", "0", 24},
 }};
 
 // Which text goes to which label.
@@ -88,10 +88,10 @@ struct TextSlot {
 };
 
 constexpr std::array<TextSlot, 13> TextSlots{{
-    {&T::Label5, &C::Label5},   {&T::Label6, &C::Label6},   {&T::Label9, &C::Label9},   {&T::Label11, &C::Label11},
-    {&T::Label3, &C::Label3},   {&T::Label4, &C::Label4},   {&T::Label15, &C::Label15}, {&T::Label18, &C::Label18},
-    {&T::Label20, &C::Label20}, {&T::Label22, &C::Label22}, {&T::Label24, &C::Label24}, {&T::Label26, &C::Label26},
-    {&T::Label27, &C::Label27},
+    {&T::batteryTimerHours, &C::batteryTimerHours},   {&T::keypadType, &C::keypadType},   {&T::doorCloseSeconds, &C::doorCloseSeconds},   {&T::destroyDelaySeconds, &C::destroyDelaySeconds},
+    {&T::totalActivations, &C::totalActivations},   {&T::productionDate, &C::productionDate},   {&T::serviceDate, &C::serviceDate}, {&T::serialNumber, &C::serialNumber},
+    {&T::device, &C::device}, {&T::hardwareVersion, &C::hardwareVersion}, {&T::firmwareVersion, &C::firmwareVersion}, {&T::firmwareDate, &C::firmwareDate},
+    {&T::journalCapacity, &C::journalCapacity},
 }};
 
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QRect place)
@@ -117,11 +117,11 @@ SystemInfoDialog::SystemInfoDialog(DialogContext context, const SystemInfoRecord
       countdown_(context_.clock, AutocloseStart), groupStyle_(std::make_unique<IndicatorStyle>())
 {
     BuildWindow();
-    ui_.Label13->setText(QString::number(countdown_.Seconds()));
+    ui_.autocloseSeconds->setText(QString::number(countdown_.Seconds()));
     ShowTexts(DescribeSystemInfo(record));
     BuildModePages(record);
     EnterPressesFocusedButton(*this);   // "Set" as well as "Close"
-    ui_.Timer1->start(TickMs);
+    ui_.timer->start(TickMs);
 }
 
 SystemInfoDialog::~SystemInfoDialog()
@@ -140,33 +140,30 @@ void SystemInfoDialog::BuildWindow()
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont(DefaultFontPixels));
 
-    ui_.PageControl1 = new QTabWidget(this);
-    ui_.PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    ui_.PageControl1->setGeometry(4, 4, 747, 432);
-    ui_.Global = new QWidget;
-    ui_.Global->setObjectName(QStringLiteral("Global"));
-    ui_.PageControl1->addTab(ui_.Global, QStringLiteral("Global"));
+    ui_.pages = new QTabWidget(this);
+    ui_.pages->setObjectName(QStringLiteral("PageControl1"));
+    ui_.pages->setGeometry(4, 4, 747, 432);
+    ui_.globalPage = new QWidget;
+    ui_.globalPage->setObjectName(QStringLiteral("Global"));
+    ui_.pages->addTab(ui_.globalPage, QStringLiteral("Global"));
     for (int m = 0; m < SystemInfoRecord::Modes; ++m) {
-        ui_.rej[m] = new QWidget;
-        ui_.rej[m]->setObjectName(QStringLiteral("rej%1").arg(m));
-        ui_.PageControl1->addTab(ui_.rej[m], QStringLiteral("Mode %1").arg(m));
+        ui_.modeTabs[m] = new QWidget;
+        ui_.modeTabs[m]->setObjectName(QStringLiteral("rej%1").arg(m));
+        ui_.pages->addTab(ui_.modeTabs[m], QStringLiteral("Mode %1").arg(m));
     }
-    ui_.PageControl1->setCurrentWidget(ui_.Global);
-    connect(ui_.PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    ui_.pages->setCurrentWidget(ui_.globalPage);
+    connect(ui_.pages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
 
     BuildGlobalPage();
     BuildBottomRow();
 
-    ui_.Timer1 = new QTimer(this);
-    ui_.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ui_.Timer1->setInterval(TickMs);
-    PaceTicks(*ui_.Timer1, *this, [this] { Timer1Timer(); });
+    ui_.timer = AddPacedTimer(*this, "Timer1", TickMs, [this] { OnTick(); });
 }
 
 void SystemInfoDialog::BuildGlobalPage()
 {
     for (const GroupSpec &place : GlobalGroups) {
-        auto *group = new QGroupBox(QString::fromLatin1(place.caption), ui_.Global);
+        auto *group = new QGroupBox(QString::fromLatin1(place.caption), ui_.globalPage);
         group->setObjectName(QLatin1String(place.name));
         group->setGeometry(place.left, place.top, place.width, place.height);
         group->setStyle(groupStyle_.get());
@@ -183,45 +180,45 @@ void SystemInfoDialog::BuildGlobalPage()
         ui_.*row.value = AddLabel(group, row.valueName, QString::fromLatin1(row.initialText),
                                   QRect(place.valueLeft, row.top, place.valueWidth, LabelHeight));
     }
-    for (QLabel *doorRow : {ui_.Label8, ui_.Label9, ui_.Label10, ui_.Label11})
+    for (QLabel *doorRow : {ui_.doorCloseCaption, ui_.doorCloseSeconds, ui_.destroyDelayCaption, ui_.destroyDelaySeconds})
         doorRow->setVisible(false);
 
-    ui_.Button2 = new QPushButton(QStringLiteral("Set"), ui_.GroupBox2);
-    ui_.Button2->setObjectName(QStringLiteral("Button2"));
-    ui_.Button2->setGeometry(300, 20, 48, 25);
-    ui_.Button2->setAutoDefault(false);
-    connect(ui_.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    ui_.setBatteryTimerButton = new QPushButton(QStringLiteral("Set"), ui_.firmwareSetup);
+    ui_.setBatteryTimerButton->setObjectName(QStringLiteral("Button2"));
+    ui_.setBatteryTimerButton->setGeometry(300, 20, 48, 25);
+    ui_.setBatteryTimerButton->setAutoDefault(false);
+    connect(ui_.setBatteryTimerButton, &QPushButton::clicked, this, [this] { OnSetBatteryTimerClicked(); });
 }
 
 void SystemInfoDialog::BuildBottomRow()
 {
-    ui_.Panel1 = new QFrame(this);
-    ui_.Panel1->setObjectName(QStringLiteral("Panel1"));
-    ui_.Panel1->setGeometry(8, 442, 86, 27);
-    ui_.Panel1->setFrameShape(QFrame::Panel);
-    ui_.Panel1->setFrameShadow(QFrame::Raised);
+    ui_.activityPanel = new QFrame(this);
+    ui_.activityPanel->setObjectName(QStringLiteral("Panel1"));
+    ui_.activityPanel->setGeometry(8, 442, 86, 27);
+    ui_.activityPanel->setFrameShape(QFrame::Panel);
+    ui_.activityPanel->setFrameShadow(QFrame::Raised);
     // The blinker only shows the timer is alive: out of reach of mouse and
     // keyboard, without the grey of a disabled control.
-    ui_.Panel1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui_.CheckBox1 = new QCheckBox(QStringLiteral("Activity"), ui_.Panel1);
-    ui_.CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    ui_.CheckBox1->setGeometry(6, 5, 74, LabelHeight);
-    ui_.CheckBox1->setFocusPolicy(Qt::NoFocus);
+    ui_.activityPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui_.activity = new QCheckBox(QStringLiteral("Activity"), ui_.activityPanel);
+    ui_.activity->setObjectName(QStringLiteral("CheckBox1"));
+    ui_.activity->setGeometry(6, 5, 74, LabelHeight);
+    ui_.activity->setFocusPolicy(Qt::NoFocus);
 
-    ui_.Label12 = AddLabel(this, "Label12", QStringLiteral("Autoclose"), QRect(104, 447, 56, LabelHeight));
-    ui_.Label13 = AddLabel(this, "Label13", QStringLiteral("0"), QRect(162, 447, 30, LabelHeight));
-    ui_.Label13->setFont(WindowFont(DefaultFontPixels, true));
-    SetTextColour(ui_.Label13, colour::Maroon);
+    ui_.autocloseCaption = AddLabel(this, "Label12", QStringLiteral("Autoclose"), QRect(104, 447, 56, LabelHeight));
+    ui_.autocloseSeconds = AddLabel(this, "Label13", QStringLiteral("0"), QRect(162, 447, 30, LabelHeight));
+    ui_.autocloseSeconds->setFont(WindowFont(DefaultFontPixels, true));
+    SetTextColour(ui_.autocloseSeconds, colour::Maroon);
 
-    ui_.IncompleteReply = AddLabel(this, "IncompleteReply", QString(), QRect(200, 447, 460, LabelHeight));
-    ui_.IncompleteReply->setFont(WindowFont(DefaultFontPixels, true));
-    SetTextColour(ui_.IncompleteReply, colour::Red);
-    ui_.IncompleteReply->setVisible(false);
+    ui_.incompleteReply = AddLabel(this, "IncompleteReply", QString(), QRect(200, 447, 460, LabelHeight));
+    ui_.incompleteReply->setFont(WindowFont(DefaultFontPixels, true));
+    SetTextColour(ui_.incompleteReply, colour::Red);
+    ui_.incompleteReply->setVisible(false);
 
-    ui_.Button1 = new QPushButton(QStringLiteral("Close"), this);
-    ui_.Button1->setObjectName(QStringLiteral("Button1"));
-    ui_.Button1->setGeometry(672, 444, 75, 25);
-    connect(ui_.Button1, &QPushButton::clicked, this, &QDialog::accept);
+    ui_.closeButton = new QPushButton(QStringLiteral("Close"), this);
+    ui_.closeButton->setObjectName(QStringLiteral("Button1"));
+    ui_.closeButton->setGeometry(672, 444, 75, 25);
+    connect(ui_.closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void SystemInfoDialog::ShowTexts(const SystemInfoTexts &texts)
@@ -229,49 +226,49 @@ void SystemInfoDialog::ShowTexts(const SystemInfoTexts &texts)
     for (const TextSlot &slot : TextSlots)
         if (const std::optional<QString> &text = texts.*slot.text)
             (ui_.*slot.label)->setText(*text);
-    for (QLabel *doorRow : {ui_.Label8, ui_.Label9, ui_.Label10, ui_.Label11})
+    for (QLabel *doorRow : {ui_.doorCloseCaption, ui_.doorCloseSeconds, ui_.destroyDelayCaption, ui_.destroyDelaySeconds})
         doorRow->setVisible(texts.doorRowsShown);
     if (texts.productionInvalid)
-        SetTextColour(ui_.Label4, colour::Red);
+        SetTextColour(ui_.productionDate, colour::Red);
     if (texts.serviceInvalid)
-        SetTextColour(ui_.Label15, colour::Red);
-    ui_.IncompleteReply->setText(texts.incompleteNote);
-    ui_.IncompleteReply->setVisible(!texts.incompleteNote.isEmpty());
+        SetTextColour(ui_.serviceDate, colour::Red);
+    ui_.incompleteReply->setText(texts.incompleteNote);
+    ui_.incompleteReply->setVisible(!texts.incompleteNote.isEmpty());
 }
 
 void SystemInfoDialog::BuildModePages(const SystemInfoRecord &record)
 {
     for (int m = 0; m < SystemInfoRecord::Modes; ++m)
         if (record.modes[m])
-            modePages_[m] = BuildModePage(*ui_.rej[m], m, *record.modes[m], context_.dictionary, groupStyle_.get());
+            modePages_[m] = BuildModePage(*ui_.modeTabs[m], m, *record.modes[m], context_.dictionary, groupStyle_.get());
 }
 
-void SystemInfoDialog::Timer1Timer()
+void SystemInfoDialog::OnTick()
 {
-    ui_.Label13->setText(QString::number(countdown_.Seconds()));
-    ui_.CheckBox1->setChecked(!ui_.CheckBox1->isChecked());
+    ui_.autocloseSeconds->setText(QString::number(countdown_.Seconds()));
+    ui_.activity->setChecked(!ui_.activity->isChecked());
     if (countdown_.RunOut())
-        ui_.Button1->click();   // the dialog ends once this tick is over
+        ui_.closeButton->click();   // the dialog ends once this tick is over
     // Keeps the controller's link alive; its answer is of no interest.
     context_.codec.Engine().Ask(Command<cmd::Status, Sender::SysInfoDialog>());
 }
 
-void SystemInfoDialog::PageControl1Change()
+void SystemInfoDialog::OnPageChanged()
 {
     countdown_.Restart();
 }
 
-void SystemInfoDialog::Button2Click()
+void SystemInfoDialog::OnSetBatteryTimerClicked()
 {
-    ui_.Timer1->stop();
+    ui_.timer->stop();
     countdown_.Hold();
     const BatteryTimerOutcome outcome = RunBatteryTimerSequence(context_, this);
     if (outcome.dialogShown)
         ReturnToFront();
     if (outcome.written)
-        ui_.Label5->setText(*outcome.written);
+        ui_.batteryTimerHours->setText(*outcome.written);
     countdown_.Resume();
-    ui_.Timer1->start(TickMs);
+    ui_.timer->start(TickMs);
 }
 
 void SystemInfoDialog::ReturnToFront()
@@ -284,7 +281,7 @@ void SystemInfoDialog::ReturnToFront()
 
 void SystemInfoDialog::done(int result)
 {
-    ui_.Timer1->stop();
+    ui_.timer->stop();
     QDialog::done(result);
 }
 

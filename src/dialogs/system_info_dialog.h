@@ -2,7 +2,7 @@
 // SystemInfoDialog, "SysInfo": what the controller reports about itself in its reply
 // to 0x23 (identity, firmware settings, journal capacity, the rules of its
 // six guard modes), read-only, with the battery timer's "Set" button. While
-// it is open its Timer1 keeps the link alive about once a second, and the
+// it is open its timer keeps the link alive about once a second, and the
 // Autoclose time runs down on the link's clock.
 
 #include "dialogs/countdown.h"
@@ -29,26 +29,31 @@ namespace harlix {
 class IndicatorStyle;
 struct SystemInfoTexts;
 
-// The controls of SystemInfoDialog, named as in its window definition.
+// The controls of SystemInfoDialog. Each keeps the objectName of the
+// window's design, given where it is built (for the "Global" page, in the
+// rows of its tables).
 struct SystemInfoControls {
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *Global = nullptr;
-    std::array<QWidget *, SystemInfoRecord::Modes> rej{};
-    QPushButton *Button1 = nullptr;   // "Close"
-    QPushButton *Button2 = nullptr;   // "Set" (battery timer)
-    QLabel *Label12 = nullptr;        // "Autoclose"
-    QLabel *Label13 = nullptr;        // the countdown
-    QFrame *Panel1 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;   // "Activity"
-    QTimer *Timer1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;   // "Hardware info"
-    QGroupBox *GroupBox2 = nullptr;   // "Firmware setup"
-    QGroupBox *GroupBox3 = nullptr;   // "Hardware config"
-    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
-    QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
-    QLabel *Label15 = nullptr, *Label18 = nullptr, *Label20 = nullptr, *Label22 = nullptr;
-    QLabel *Label24 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
-    QLabel *IncompleteReply = nullptr;   // says how much of a short reply came
+    QTabWidget *pages = nullptr;
+    QWidget *globalPage = nullptr;
+    std::array<QWidget *, SystemInfoRecord::Modes> modeTabs{};   // "Mode 0".."Mode 5"
+    QPushButton *closeButton = nullptr;
+    QPushButton *setBatteryTimerButton = nullptr;
+    QLabel *autocloseCaption = nullptr;
+    QLabel *autocloseSeconds = nullptr;
+    QFrame *activityPanel = nullptr;
+    QCheckBox *activity = nullptr;   // blinks with every tick
+    QTimer *timer = nullptr;
+    QGroupBox *hardwareInfo = nullptr;
+    QGroupBox *firmwareSetup = nullptr;
+    QGroupBox *hardwareConfig = nullptr;
+    // The values of the "Global" page, as SystemInfoTexts names them.
+    QLabel *batteryTimerHours = nullptr, *keypadType = nullptr;
+    QLabel *doorCloseCaption = nullptr, *doorCloseSeconds = nullptr;         // inside keypad only
+    QLabel *destroyDelayCaption = nullptr, *destroyDelaySeconds = nullptr;   // inside keypad only
+    QLabel *totalActivations = nullptr, *productionDate = nullptr, *serviceDate = nullptr;
+    QLabel *serialNumber = nullptr, *device = nullptr, *hardwareVersion = nullptr;
+    QLabel *firmwareVersion = nullptr, *firmwareDate = nullptr, *journalCapacity = nullptr;
+    QLabel *incompleteReply = nullptr;   // says how much of a short reply came
 };
 
 class SystemInfoDialog : public QDialog {
@@ -62,12 +67,12 @@ public:
 
     // The Autoclose label, the activity blink and one keep-alive exchange;
     // the dialog ends on the tick that finds the time run out.
-    void Timer1Timer();
+    void OnTick();
     // A page change starts the Autoclose time again.
-    void PageControl1Change();
-    // The battery timer: read, ask, write; Timer1 and the Autoclose time
-    // stand still meanwhile.
-    void Button2Click();
+    void OnPageChanged();
+    // "Set", the battery timer: read, ask, write; the timer and the
+    // Autoclose time stand still meanwhile.
+    void OnSetBatteryTimerClicked();
 
     int Autoclose() const { return countdown_.Seconds(); }
     const SystemInfoControls &ui() const { return ui_; }

@@ -57,12 +57,10 @@ public:
         const std::uint8_t *at = Field(offset, width);
         return at ? std::optional(std::string(at, at + width)) : std::nullopt;
     }
-    std::optional<DateTimeBytes> DateTime(int offset) const
+    std::optional<DateBytes> Date(int offset) const
     {
-        const std::uint8_t *at = Field(offset, 6);
-        if (!at)
-            return std::nullopt;
-        return DateTimeBytes{at[0], at[1], at[2], at[3], at[4], at[5]};
+        const std::uint8_t *at = Field(offset, DateBytes::Size);
+        return at ? std::optional(DateBytes::From(at)) : std::nullopt;
     }
 
     static std::uint16_t Le16(const std::uint8_t *at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
@@ -103,8 +101,8 @@ SystemInfoRecord DecodeSystemInfoRecord(const std::uint8_t *data, int count)
     r.totalActivations = bytes.LittleEndian16(TotalActivationsAt);
     if (const std::uint8_t *serial = bytes.Field(SerialAt, 4))
         r.serial = std::array<std::uint8_t, 4>{serial[0], serial[1], serial[2], serial[3]};
-    r.production = bytes.DateTime(ProductionAt);
-    r.service = bytes.DateTime(ServiceAt);
+    r.production = bytes.Date(ProductionAt);
+    r.service = bytes.Date(ServiceAt);
     r.deviceType = bytes.Byte(DeviceTypeAt);
     r.hardwareVersion = bytes.Characters(HardwareVersionAt, HardwareVersionWidth);
     r.firmwareVersion = bytes.Characters(FirmwareVersionAt, FirmwareVersionWidth);

@@ -3,18 +3,14 @@
 // values. A field is there only when every one of its bytes was received, so
 // a short reply leaves the rest empty instead of showing stale bytes.
 
+#include "journal/date_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace harlix {
-
-// Day, month, year - 2000, hour, minute, second: one byte each, unchecked.
-struct DateTimeBytes {
-    std::uint8_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    bool operator==(const DateTimeBytes &) const = default;
-};
 
 struct ModeSwitchRule {
     std::uint16_t conditions = 0;   // bit i: condition row i (rows 0..11)
@@ -48,8 +44,8 @@ struct SystemInfoRecord {
     std::array<std::optional<ModeRuleBlock>, Modes> modes{};
     std::optional<std::uint16_t> totalActivations;
     std::optional<std::array<std::uint8_t, 4>> serial;
-    std::optional<DateTimeBytes> production;
-    std::optional<DateTimeBytes> service;             // day 0: never serviced
+    std::optional<DateBytes> production;
+    std::optional<DateBytes> service;             // day 0: never serviced
     std::optional<std::uint8_t> deviceType;
     std::optional<std::string> hardwareVersion;       // 4 single-byte characters
     std::optional<std::string> firmwareVersion;       // 6

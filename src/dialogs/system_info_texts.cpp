@@ -35,11 +35,6 @@ QString SerialText(const std::array<std::uint8_t, 4> &serial)
     return device.SerialText();
 }
 
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 // The shown part of a date label: valid or not, and its text.
 void ShowDate(const DateText &date, std::optional<QString> &label, bool &invalid)
 {
@@ -49,54 +44,49 @@ void ShowDate(const DateText &date, std::optional<QString> &label, bool &invalid
 
 } // namespace
 
-DateText DescribeDate(const DateTimeBytes &b, const QLocale &locale)
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale)
 {
-    const QDate date(2000 + b.year, b.month, b.day);
-    const QTime time(b.hour, b.minute, b.second);
-    if (date.isValid() && time.isValid())
-        // Kept in UTC: a wall time in a daylight-saving gap is still shown as sent.
-        return {FormatEventTime(QDateTime(date, time, Qt::UTC), locale), true};
-    return {QStringLiteral("Invalid date %1.%2.%3 %4:%5:%6")
-                .arg(TwoDigits(b.day), TwoDigits(b.month), QString::number(2000 + b.year), TwoDigits(b.hour),
-                     TwoDigits(b.minute), TwoDigits(b.second)),
-            false};
+    // A wall time in a daylight-saving gap is still shown as sent.
+    if (const std::optional<QDateTime> time = bytes.WallTime())
+        return {FormatEventTime(*time, locale), true};
+    return {QStringLiteral("Invalid date ") + bytes.Digits(), false};
 }
 
 SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &locale)
 {
     SystemInfoTexts t;
     if (r.batteryTimerHours && *r.batteryTimerHours != 0)
-        t.Label5 = Decimal(*r.batteryTimerHours);
+        t.batteryTimerHours = Decimal(*r.batteryTimerHours);
     if (r.keypadType) {
         t.doorRowsShown = *r.keypadType == InsideKeypad;
-        t.Label6 = t.doorRowsShown ? QStringLiteral("Inside") : QStringLiteral("Outside");
+        t.keypadType = t.doorRowsShown ? QStringLiteral("Inside") : QStringLiteral("Outside");
     }
     if (t.doorRowsShown && r.doorCloseSeconds)
-        t.Label9 = Decimal(*r.doorCloseSeconds);
+        t.doorCloseSeconds = Decimal(*r.doorCloseSeconds);
     if (t.doorRowsShown && r.destroyDelaySeconds)
-        t.Label11 = Decimal(*r.destroyDelaySeconds);
+        t.destroyDelaySeconds = Decimal(*r.destroyDelaySeconds);
     if (r.totalActivations)
-        t.Label3 = Decimal(*r.totalActivations);
+        t.totalActivations = Decimal(*r.totalActivations);
     if (r.production)
-        ShowDate(DescribeDate(*r.production, locale), t.Label4, t.productionInvalid);
+        ShowDate(DescribeDate(*r.production, locale), t.productionDate, t.productionInvalid);
     if (r.service) {
         if (r.service->day == 0)
-            t.Label15 = QStringLiteral("No service");
+            t.serviceDate = QStringLiteral("No service");
         else
-            ShowDate(DescribeDate(*r.service, locale), t.Label15, t.serviceInvalid);
+            ShowDate(DescribeDate(*r.service, locale), t.serviceDate, t.serviceInvalid);
     }
     if (r.serial)
-        t.Label18 = SerialText(*r.serial);
+        t.serialNumber = SerialText(*r.serial);
     if (r.deviceType)
-        t.Label20 = DeviceName(*r.deviceType);
+        t.device = DeviceName(*r.deviceType);
     if (r.hardwareVersion)
-        t.Label22 = Characters(*r.hardwareVersion);
+        t.hardwareVersion = Characters(*r.hardwareVersion);
     if (r.firmwareVersion)
-        t.Label24 = Characters(*r.firmwareVersion);
+        t.firmwareVersion = Characters(*r.firmwareVersion);
     if (r.firmwareDate)
-        t.Label26 = Characters(*r.firmwareDate);
+        t.firmwareDate = Characters(*r.firmwareDate);
     if (r.journalCapacity)
-        t.Label27 = Decimal(*r.journalCapacity);
+        t.journalCapacity = Decimal(*r.journalCapacity);
     if (!r.Complete())
         t.incompleteNote = QStringLiteral("Incomplete reply from the controller: %1 of %2 bytes")
                                .arg(r.received)

@@ -10,25 +10,26 @@
 
 namespace harlix {
 
-// Texts of the value labels, named as the labels. An empty one leaves the
-// label's initial text ("Disabled", "None", "0") standing.
+// Texts of the value labels, one per label of the same name in
+// SystemInfoControls. An empty one leaves the label's initial text
+// ("Disabled", "None", "0") standing.
 struct SystemInfoTexts {
-    std::optional<QString> Label5;    // battery timer, hours
-    std::optional<QString> Label6;    // keypad type
-    std::optional<QString> Label9;    // time to close the door
-    std::optional<QString> Label11;   // delay before destroy after the door opens
-    std::optional<QString> Label3;    // total activations
-    std::optional<QString> Label4;    // production date
-    std::optional<QString> Label15;   // last service date
-    std::optional<QString> Label18;   // serial number
-    std::optional<QString> Label20;   // device
-    std::optional<QString> Label22;   // hardware version
-    std::optional<QString> Label24;   // firmware version
-    std::optional<QString> Label26;   // firmware date
-    std::optional<QString> Label27;   // journal capacity
-    bool doorRowsShown = false;       // inside keypad: Label8..Label11 visible
-    bool productionInvalid = false;   // Label4 holds bytes that are no date
-    bool serviceInvalid = false;      // Label15 likewise
+    std::optional<QString> batteryTimerHours;
+    std::optional<QString> keypadType;
+    std::optional<QString> doorCloseSeconds;      // time to close the door
+    std::optional<QString> destroyDelaySeconds;   // delay before destroy after the door opens
+    std::optional<QString> totalActivations;
+    std::optional<QString> productionDate;
+    std::optional<QString> serviceDate;           // the last service
+    std::optional<QString> serialNumber;
+    std::optional<QString> device;
+    std::optional<QString> hardwareVersion;
+    std::optional<QString> firmwareVersion;
+    std::optional<QString> firmwareDate;
+    std::optional<QString> journalCapacity;
+    bool doorRowsShown = false;       // inside keypad: both door rows, captions and values, visible
+    bool productionInvalid = false;   // productionDate holds bytes that are no date
+    bool serviceInvalid = false;      // serviceDate likewise
     QString incompleteNote;           // empty for a whole record
 };
 
@@ -40,6 +41,6 @@ struct DateText {
     QString text;
     bool valid = false;
 };
-DateText DescribeDate(const DateTimeBytes &bytes, const QLocale &locale = QLocale::system());
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale = QLocale::system());
 
 } // namespace harlix

@@ -27,7 +27,7 @@ QString WithoutTimeZone(const QString &format)
 
 JournalRecord JournalRecord::FromBytes(std::span<const std::uint8_t, kSize> b)
 {
-    return {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]};
+    return {DateBytes::From(b.data()), b[6], b[7]};
 }
 
 QDateTime FallbackEventTime() { return QDateTime(QDate(2014, 2, 12), QTime(10, 10, 10), Qt::UTC); }
@@ -36,16 +36,7 @@ QDateTime RecordTime(const JournalRecord &r)
 {
     // Each byte is taken as two decimal digits, so 100 or more is never a
     // valid field, even where the calendar alone would accept the value.
-    constexpr int kTwoDigits = 100;
-    for (const int field : {r.day, r.month, r.year, r.hour, r.minute, r.second}) {
-        if (field >= kTwoDigits)
-            return FallbackEventTime();
-    }
-    const QDate date(2000 + r.year, r.month, r.day);
-    const QTime time(r.hour, r.minute, r.second);
-    if (!date.isValid() || !time.isValid())
-        return FallbackEventTime();
-    return QDateTime(date, time, Qt::UTC);
+    return r.date.WallTime(DateFields::TwoDecimalDigits).value_or(FallbackEventTime());
 }
 
 JournalEntry ToJournalEntry(const JournalRecord &record)

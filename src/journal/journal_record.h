@@ -2,6 +2,8 @@
 // One journal record as the controller keeps it and sends it (8 bytes), and
 // the entry the local store keeps for it: the event time and its two codes.
 
+#include "journal/date_bytes.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
@@ -14,12 +16,7 @@ namespace harlix {
 
 struct JournalRecord {
     static constexpr int kSize = 8;
-    std::uint8_t day = 0;
-    std::uint8_t month = 0;
-    std::uint8_t year = 0; // years after 2000
-    std::uint8_t hour = 0;
-    std::uint8_t minute = 0;
-    std::uint8_t second = 0;
+    DateBytes date;
     std::uint8_t code1 = 0; // event code
     std::uint8_t code2 = 0; // event parameter
 
@@ -35,8 +32,8 @@ struct JournalEntry {
     friend bool operator==(const JournalEntry &, const JournalEntry &) = default;
 };
 
-// The time given to a record whose date or time is not a real one:
-// 12 February 2014, 10:10:10.
+// The time given to a record whose date or time is not a real one (any
+// byte of 100 or more included): 12 February 2014, 10:10:10.
 QDateTime FallbackEventTime();
 QDateTime RecordTime(const JournalRecord &record);
 JournalEntry ToJournalEntry(const JournalRecord &record);

@@ -23,12 +23,7 @@ ClockRecord DecodeClockRecord(const std::uint8_t *data, int count)
         record.countersComplete = true;
     }
     if (count >= ClockRecord::Size) {
-        record.day = data[12];
-        record.month = data[13];
-        record.year = data[14];
-        record.hour = data[15];
-        record.minute = data[16];
-        record.second = data[17];
+        record.date = DateBytes::From(data + ClockRecord::CountersSize);
         record.dateComplete = true;
     }
     return record;
@@ -40,11 +35,7 @@ std::optional<QDateTime> ReportedClock(const ClockRecord &record)
 {
     if (!record.dateComplete)
         return std::nullopt;
-    const QDate date(2000 + record.year, record.month, record.day);
-    const QTime time(record.hour, record.minute, record.second);
-    if (!date.isValid() || !time.isValid())
-        return ClockEpoch();
-    return QDateTime(date, time, Qt::UTC);
+    return record.date.WallTime().value_or(ClockEpoch());
 }
 
 QString FormatRunTime(std::uint32_t seconds)

@@ -2,6 +2,8 @@
 // The controller's running-time counters and clock (reply to the clock
 // request) as plain values, and the texts the window shows of them.
 
+#include "journal/date_bytes.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -12,19 +14,14 @@ namespace harlix {
 
 struct ClockRecord {
     static constexpr int CountersSize = 12;
-    static constexpr int Size = 18;
+    static constexpr int Size = CountersSize + DateBytes::Size;
 
     bool countersComplete = false;   // the three counters were received
     bool dateComplete = false;       // the six date-time bytes were received
     std::uint32_t workTime = 0;      // seconds
     std::uint32_t modeTime = 0;
     std::uint32_t powerTime = 0;
-    std::uint8_t day = 0;
-    std::uint8_t month = 0;
-    std::uint8_t year = 0;           // years since 2000
-    std::uint8_t hour = 0;
-    std::uint8_t minute = 0;
-    std::uint8_t second = 0;
+    DateBytes date;
 };
 
 ClockRecord DecodeClockRecord(const std::uint8_t *data, int count);

@@ -351,9 +351,9 @@ QList<Use> Uses()
              [](World &w) {
                  KeypadEditor editor(w.dialogs);
                  w.prompts.AnswerConfirm(true);
-                 editor.ui().Button2->click();
-                 editor.ui().Edit4->setText(QStringLiteral("2468"));
-                 editor.ui().Button4->click();
+                 editor.ui().setCode1Button->click();
+                 editor.ui().newCode->setText(QStringLiteral("2468"));
+                 editor.ui().setCodeButton->click();
                  return RunDialogOut(w, editor, [](const QList<int> &sent) {
                      return sent.count(cmd::KeypadSetCode) == 1 && sent.count(cmd::KeypadEditorLeave) == 1;
                  });

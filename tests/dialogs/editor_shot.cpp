@@ -64,21 +64,21 @@ bool KeypadShots(const QDir &dir)
     // still grey.
     for (char key : QByteArray("1234#")) {
         model.PressKey(key);
-        form.Timer1Timer();
+        form.OnTick();
         if (key == '#')
             break;
         model.ReleaseKey();
         for (int i = 0; i < 4; ++i)
-            form.Timer1Timer();
+            form.OnTick();
     }
     bool saved = Save(form, dir, "keypad-normal.png");
 
-    form.ui().Button3->click();
-    form.ui().Edit4->setText(QStringLiteral("4711"));
+    form.ui().setCode2Button->click();
+    form.ui().newCode->setText(QStringLiteral("4711"));
     saved &= Save(form, dir, "keypad-new-code.png");
-    form.ui().Button5->click();
+    form.ui().newCodeCancelButton->click();
 
-    form.ui().Button6->click();
+    form.ui().optionsButton->click();
     saved &= Save(form, dir, "keypad-options.png");
     return saved;
 }
@@ -96,20 +96,20 @@ bool CardShots(const QDir &dir)
     // Reader 2 saw an unknown card that has gone (it now stands beside the
     // field); then reader 1 holds a known card and reader 2 an unknown one.
     model.PresentCard(1, {0x9A, 0x0C, 0x71, 0xE2, 0x45, 0x08});
-    form.Timer1Timer();
+    form.OnTick();
     model.RemoveCard(1);
     for (int i = 0; i < 10; ++i)
-        form.Timer1Timer();
+        form.OnTick();
     model.PresentCard(0, readers[0].cards[0]);
     model.PresentCard(1, {0x33, 0x8F, 0x10, 0xB7, 0x02, 0xC4});
-    form.Timer1Timer();
+    form.OnTick();
     bool saved = Save(form, dir, "cards-normal.png");
 
     model.RemoveCard(0);
     model.RemoveCard(1);
     readers[0].registering = true;
     model.PresentCard(0, {0x5C, 0x61, 0x0E, 0x93, 0x27, 0xD8});
-    form.Timer1Timer();
+    form.OnTick();
     saved &= Save(form, dir, "cards-registration.png");
     return saved;
 }

@@ -52,14 +52,14 @@ int main(int argc, char **argv)
     const sim::Bytes bytes = sim::SystemInfoRecord(state);
 
     SystemInfoDialog form(bench.Context(), DecodeSystemInfoRecord(bytes.data(), int(bytes.size())));
-    form.ui().Timer1->stop();
+    form.ui().timer->stop();
     form.show();
     bool ok = Save(form, dir + QStringLiteral("/sysinfo-global.png"));
-    form.ui().PageControl1->setCurrentIndex(1 + 4);
+    form.ui().pages->setCurrentIndex(1 + 4);
     ok &= Save(form, dir + QStringLiteral("/sysinfo-mode.png"));
 
     BatteryTimerDialog battery(bench.Context(), {1, 24, 12}, &form);
-    battery.ui().Timer1->stop();
+    battery.ui().timer->stop();
     battery.show();
     ok &= Save(battery, dir + QStringLiteral("/battery-timer.png"));
     return ok ? 0 : 1;

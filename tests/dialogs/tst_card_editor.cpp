@@ -68,7 +68,7 @@ struct CardWorld : ProgramWorld {
         const QList<int> all = Requests();
         return all.mid(all.lastIndexOf(cmd::CardEditorEnter) + 1);
     }
-    sim::CardState &EditorState() { return Controller().State().cardEditor; }
+    sim::CardState &ControllerCards() { return Controller().State().cardEditor; }
 };
 
 // Ticks the editor as its timer would until it has ended; the ticks run.
@@ -239,17 +239,17 @@ private slots:
         QFETCH(int, registering);
         CardWorld world;
         if (registering >= 0)
-            world.EditorState().readers[registering].registering = true;
+            world.ControllerCards().readers[registering].registering = true;
         world.prompts.AnswerTimed(TimedAnswer::Ok);
         world.WithEditor([&](CardEditor &f) {
-            f.Timer1Timer();
+            f.OnTick();
             auto *b = f.findChild<QPushButton *>(button);
             QVERIFY(b->isVisibleTo(&f));
             b->click();
             QCOMPARE(f.Loop().PendingCode(), command);
             QCOMPARE(f.Loop().Seconds(), 20);
-            f.Timer1Timer();
-            f.Timer1Timer();
+            f.OnTick();
+            f.OnTick();
             QCOMPARE(f.Loop().PendingCode(), cmd::CardState);
         });
         const ScriptedPrompts::Prompt asked = world.prompts.asked.last();
@@ -263,14 +263,14 @@ private slots:
     void registrationStartedRegistersTheNextUnknownCard()
     {
         CardWorld world;
-        world.EditorState().readers[1].cards.clear();
+        world.ControllerCards().readers[1].cards.clear();
         world.prompts.AnswerTimed(TimedAnswer::Ok);
         world.WithEditor([&](CardEditor &f) {
-            f.Timer1Timer();
+            f.OnTick();
             f.ui().readers[1].start->click();
-            f.Timer1Timer();
+            f.OnTick();
             world.Controller().Model().PresentCard(1, {1, 2, 3, 4, 5, 6});
-            f.Timer1Timer();
+            f.OnTick();
             const ReaderControls &r = f.ui().readers[1];
             QCOMPARE(r.side->text(), QString("Registered"));
             QCOMPARE(r.count->text(), QString("1"));
@@ -290,7 +290,7 @@ private slots:
         QFETCH(TimedAnswer, answer);
         QFETCH(bool, restarted);
         CardWorld world;
-        world.EditorState().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
+        world.ControllerCards().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
         world.prompts.AnswerTimed(answer);
         CardEditor *open = nullptr;
         // The box stays up 4 s: eight ticks go on behind it.
@@ -307,7 +307,7 @@ private slots:
         });
         QCOMPARE(seconds, restarted ? 20 : 16);
         QCOMPARE(world.EditorRequests(), QList<int>(8, cmd::CardState));
-        QCOMPARE(int(world.EditorState().readers[0].cards.size()), 1);
+        QCOMPARE(int(world.ControllerCards().readers[0].cards.size()), 1);
     }
 
     void cancelLeavesTheModeAndEndsOnTheAcknowledgement_data()
@@ -323,17 +323,17 @@ private slots:
         CardWorld world;
         bool finished = false;
         world.WithEditor([&](CardEditor &f) {
-            f.Timer1Timer();
+            f.OnTick();
             if (byEscape)
                 QTest::keyClick(&f, Qt::Key_Escape);
             else
-                f.ui().Button1->click();
-            f.Timer1Timer();
+                f.ui().cancelButton->click();
+            f.OnTick();
             finished = f.Loop().Finished();
         });
         QVERIFY(finished);
         QCOMPARE(world.EditorRequests(), (QList<int>{cmd::CardState, cmd::CardEditorLeave}));
-        QVERIFY(!world.EditorState().editing);
+        QVERIFY(!world.ControllerCards().editing);
     }
 
     void silentControllerIsLeftByTheCountdown_data()
@@ -355,11 +355,11 @@ private slots:
             PacedTicks<CardEditor>(world.clock, f).Next();   // one reply, then nothing
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             if (cancelled)
-                f.ui().Button1->click();
-            activity = f.ui().CheckBox1->isChecked();
+                f.ui().cancelButton->click();
+            activity = f.ui().activity->isChecked();
             ticks = TickUntilFinished(world.clock, f, 1000);
-            shown = f.ui().Label8->text();
-            activity = activity == f.ui().CheckBox1->isChecked();
+            shown = f.ui().autocloseSeconds->text();
+            activity = activity == f.ui().activity->isChecked();
         });
         // Twenty seconds from the opening, though each silent tick takes its
         // receive time-out on top of the pause: one tick late at most.
@@ -392,16 +392,16 @@ private slots:
         QFETCH(QList<int>, farewell);
         CardWorld world;
         for (int reader : registering)
-            world.EditorState().readers[reader].registering = true;
+            world.ControllerCards().readers[reader].registering = true;
         int ticks = 0;
         world.WithEditor([&](CardEditor &f) { ticks = TickUntilFinished(world.clock, f, 1000); });
         // Polls until the tick that finds the time run out; from there one
         // farewell command a tick, or nothing at all.
         const int polls = ticks - std::max<int>(1, farewell.size());
         QCOMPARE(world.EditorRequests(), QList<int>(polls, cmd::CardState) + farewell);
-        for (const sim::CardReaderState &reader : world.EditorState().readers)
+        for (const sim::CardReaderState &reader : world.ControllerCards().readers)
             QVERIFY(!reader.registering);
-        QCOMPARE(world.EditorState().editing, registering.isEmpty());   // without registration it stays as it was
+        QCOMPARE(world.ControllerCards().editing, registering.isEmpty());   // without registration it stays as it was
     }
 
     // The same against a controller that no longer answers: each farewell
@@ -409,7 +409,7 @@ private slots:
     void autocloseWhileRegisteringClosesAgainstASilentController()
     {
         CardWorld world;
-        world.EditorState().readers[1].registering = true;
+        world.ControllerCards().readers[1].registering = true;
         std::int64_t opened = 0;
         world.WithEditor([&](CardEditor &f) {
             opened = world.clock.NowMs();
@@ -454,13 +454,13 @@ private slots:
     {
         CardWorld world;
         world.Controller().SetLive(true);
-        world.EditorState().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
-        world.EditorState().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
+        world.ControllerCards().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
+        world.ControllerCards().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
         QSet<QString> seen;
         world.WithEditor([&](CardEditor &f) {
             for (int tick = 0; tick < 200 && seen.size() < 4; ++tick) {
                 world.clock.Advance(CardEditor::TickMs);
-                f.Timer1Timer();
+                f.OnTick();
                 for (int r : {0, 1}) {
                     const QColor colour = TextColour(f.ui().readers[r].id);
                     if (!f.ui().readers[r].id->text().isEmpty())

@@ -170,7 +170,7 @@ private slots:
         }
         QLabel *pressed = k.ui().keys[panel];
         QCOMPARE(pressed->text(), QString(QChar(key)));
-        QCOMPARE(k.ui().Label2->text(), QString(QChar(key)));
+        QCOMPARE(k.ui().currentKey->text(), QString(QChar(key)));
 
         for (int reply = 1; reply <= 30; ++reply) {
             k.Show({.key = 0});
@@ -179,7 +179,7 @@ private slots:
         }
         k.Show({.key = 0});
         QCOMPARE(Face(pressed), ButtonFace());
-        QCOMPARE(k.ui().Label2->text(), QString());
+        QCOMPARE(k.ui().currentKey->text(), QString());
     }
 
     void keysSitOnTheirGrid()
@@ -188,7 +188,7 @@ private slots:
         const QString captions = "123456789*0#";
         for (int i = 0; i < 12; ++i) {
             QLabel *p = k.ui().keys[i];
-            QCOMPARE(p->parentWidget(), k.ui().Panel1);
+            QCOMPARE(p->parentWidget(), k.ui().keyPanel);
             QCOMPARE(p->geometry(), QRect(20 + 50 * (i % 3), 20 + 50 * (i / 3), 30, 30));
             QCOMPARE(p->text(), QString(captions[i]));
         }
@@ -197,8 +197,8 @@ private slots:
     void verdictShowsTheCodeEnteredWithoutItsGaps_data()
     {
         QTest::addColumn<KeypadBytes>("record");
-        QTest::addColumn<QString>("checked");   // which of CheckBox1..4 are checked
-        QTest::addColumn<QString>("shown");     // which of Edit1..3 are shown
+        QTest::addColumn<QString>("checked");   // boxes checked: 1 empty code, 2 code 1, 3 code 2, 4 wrong code
+        QTest::addColumn<QString>("shown");     // codes shown beside: 1 code 1, 2 code 2, 3 wrong code
         QTest::addColumn<QString>("code");
         const QByteArray gap("12\0" "34", 5);
         QTest::newRow("code 1") << KeypadBytes{.flags = {0, 0, 1, 0}, .code = gap} << "2" << "1" << "1234";
@@ -217,10 +217,10 @@ private slots:
         // A verdict before, so every control has to change back.
         k.Show({.flags = {1, 1, 1, 1}, .code = "777"});
         k.Show(record);
-        const QCheckBox *checks[] = {k.ui().CheckBox1, k.ui().CheckBox2, k.ui().CheckBox3, k.ui().CheckBox4};
+        const QCheckBox *checks[] = {k.ui().emptyCode, k.ui().code1Entered, k.ui().code2Entered, k.ui().wrongCode};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(checks[i]->isChecked(), checked.contains(QString::number(i + 1)));
-        const QLineEdit *edits[] = {k.ui().Edit1, k.ui().Edit2, k.ui().Edit3};
+        const QLineEdit *edits[] = {k.ui().code1Typed, k.ui().code2Typed, k.ui().wrongCodeTyped};
         for (int i = 0; i < 3; ++i) {
             const bool visible = shown.contains(QString::number(i + 1));
             QCOMPARE(!edits[i]->isHidden(), visible);
@@ -233,8 +233,8 @@ private slots:
     {
         Keypad k;
         k.Show({.key = '7', .lastKey = '#'});
-        QCOMPARE(k.ui().Label2->text(), QString("7"));
-        QCOMPARE(k.ui().Label3->text(), QString("#"));
+        QCOMPARE(k.ui().currentKey->text(), QString("7"));
+        QCOMPARE(k.ui().lastKey->text(), QString("#"));
     }
 
     void optionsViewOpensOnTheRememberedOptions_data()
@@ -252,14 +252,14 @@ private slots:
         QFETCH(int, index);
         Keypad k;
         k.Show({.guard = 45, .type = type, .activate = 200});
-        k.ui().Button6->click();
-        QCOMPARE(k.ui().RadioGroup1->ItemIndex(), index);
-        QCOMPARE(k.ui().LabeledEdit1->text(), QString("45"));
-        QCOMPARE(k.ui().LabeledEdit2->text(), QString("200"));
+        k.ui().optionsButton->click();
+        QCOMPARE(k.ui().keypadType->CheckedItem(), index);
+        QCOMPARE(k.ui().guardTimeout->text(), QString("45"));
+        QCOMPARE(k.ui().activateTimeout->text(), QString("200"));
         // No type the controller knows: nothing to save until one is chosen.
-        QCOMPARE(k.ui().Button8->isEnabled(), index >= 0);
-        k.ui().RadioGroup1->findChild<QRadioButton *>("RadioGroup1Item1")->click();
-        QVERIFY(k.ui().Button8->isEnabled());
+        QCOMPARE(k.ui().saveButton->isEnabled(), index >= 0);
+        k.ui().keypadType->findChild<QRadioButton *>("RadioGroup1Item1")->click();
+        QVERIFY(k.ui().saveButton->isEnabled());
     }
 
     void anyChangeOfTheFlagsRestartsTheCountdown_data()
@@ -276,7 +276,7 @@ private slots:
         k.Report(KeypadBytes{}.Bytes());
         k.Tick(100);   // five seconds
         QCOMPARE(k.form.Loop().Seconds(), 15);
-        QCOMPARE(k.ui().Label8->text(), QString("15"));
+        QCOMPARE(k.ui().autocloseSeconds->text(), QString("15"));
         k.Show(change);
         QCOMPARE(k.form.Loop().Seconds(), 20);
         k.Tick(100);   // the flags stay: no further restart
@@ -288,11 +288,11 @@ private slots:
     {
         Keypad k;
         k.Tick(399);
-        QCOMPARE(k.ui().Label8->text(), QString("1"));
+        QCOMPARE(k.ui().autocloseSeconds->text(), QString("1"));
         QVERIFY(!k.Sent().contains(cmd::KeypadEditorLeave));
         k.Tick();
         QVERIFY(k.driver.clock.NowMs() >= 20000 && k.driver.clock.NowMs() < 20000 + KeypadEditor::TickMs);
-        QCOMPARE(k.ui().Label8->text(), QString("0"));
+        QCOMPARE(k.ui().autocloseSeconds->text(), QString("0"));
         QCOMPARE(k.Sent().last(), cmd::KeypadEditorLeave);
         QVERIFY(k.form.Loop().Finished());   // acknowledged at once
     }
@@ -310,44 +310,44 @@ private slots:
     {
         Keypad k;
         const KeypadEditorControls &ui = k.ui();
-        ui.Button3->click();
-        QCOMPARE(ui.Label6->text(), QString("2"));
-        QVERIFY(!ui.Panel4->isHidden());
-        QVERIFY(ui.Panel5->isHidden());
-        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+        ui.setCode2Button->click();
+        QCOMPARE(ui.newCodeNumber->text(), QString("2"));
+        QVERIFY(!ui.newCodeView->isHidden());
+        QVERIFY(ui.optionsView->isHidden());
+        for (QPushButton *b : {ui.closeButton, ui.setCode1Button, ui.setCode2Button, ui.optionsButton})
             QVERIFY(b->isHidden());
-        QVERIFY(!ui.Panel1->isEnabled() && !ui.Panel3->isEnabled() && ui.Panel2->isEnabled());
-        QVERIFY(ui.Button4->isHidden());
-        QTest::keyClicks(ui.Edit4, "1a2-3 4567890123");
-        QCOMPARE(ui.Edit4->text(), QString("1234567890"));
-        QVERIFY(!ui.Button4->isHidden());
-        ui.Edit4->clear();
-        QVERIFY(ui.Button4->isHidden());
+        QVERIFY(!ui.keyPanel->isEnabled() && !ui.bar->isEnabled() && ui.stateDisplay->isEnabled());
+        QVERIFY(ui.setCodeButton->isHidden());
+        QTest::keyClicks(ui.newCode, "1a2-3 4567890123");
+        QCOMPARE(ui.newCode->text(), QString("1234567890"));
+        QVERIFY(!ui.setCodeButton->isHidden());
+        ui.newCode->clear();
+        QVERIFY(ui.setCodeButton->isHidden());
 
-        ui.Button5->click();
-        QVERIFY(ui.Panel4->isHidden() && ui.Panel5->isHidden());
-        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+        ui.newCodeCancelButton->click();
+        QVERIFY(ui.newCodeView->isHidden() && ui.optionsView->isHidden());
+        for (QPushButton *b : {ui.closeButton, ui.setCode1Button, ui.setCode2Button, ui.optionsButton})
             QVERIFY(!b->isHidden());
-        QVERIFY(ui.Panel1->isEnabled() && ui.Panel3->isEnabled() && !ui.Panel2->isEnabled());
+        QVERIFY(ui.keyPanel->isEnabled() && ui.bar->isEnabled() && !ui.stateDisplay->isEnabled());
 
-        ui.Button2->click();   // opens empty, for code 1
-        QCOMPARE(ui.Label6->text(), QString("1"));
-        QVERIFY(ui.Edit4->text().isEmpty());
+        ui.setCode1Button->click();   // opens empty, for code 1
+        QCOMPARE(ui.newCodeNumber->text(), QString("1"));
+        QVERIFY(ui.newCode->text().isEmpty());
     }
 
     void optionsViewAndItsCancel()
     {
         Keypad k;
         const KeypadEditorControls &ui = k.ui();
-        ui.Button6->click();
-        QVERIFY(!ui.Panel5->isHidden() && ui.Panel4->isHidden());
-        QVERIFY(!ui.Panel1->isEnabled() && !ui.Panel3->isEnabled() && ui.Panel2->isEnabled());
-        for (QPushButton *b : {ui.Button1, ui.Button2, ui.Button3, ui.Button6})
+        ui.optionsButton->click();
+        QVERIFY(!ui.optionsView->isHidden() && ui.newCodeView->isHidden());
+        QVERIFY(!ui.keyPanel->isEnabled() && !ui.bar->isEnabled() && ui.stateDisplay->isEnabled());
+        for (QPushButton *b : {ui.closeButton, ui.setCode1Button, ui.setCode2Button, ui.optionsButton})
             QVERIFY(b->isHidden());
-        QTest::keyClicks(ui.LabeledEdit1, "12x345");
-        QCOMPARE(ui.LabeledEdit1->text(), QString("012"));   // "0" from the record, then three digits at most
-        ui.Button7->click();
-        QVERIFY(ui.Panel5->isHidden() && !ui.Button6->isHidden() && !ui.Panel2->isEnabled());
+        QTest::keyClicks(ui.guardTimeout, "12x345");
+        QCOMPARE(ui.guardTimeout->text(), QString("012"));   // "0" from the record, then three digits at most
+        ui.optionsCancelButton->click();
+        QVERIFY(ui.optionsView->isHidden() && !ui.optionsButton->isHidden() && !ui.stateDisplay->isEnabled());
         QVERIFY(k.prompts.asked.isEmpty());
     }
 
@@ -364,10 +364,10 @@ private slots:
         Keypad k;
         const KeypadEditorControls &ui = k.ui();
         k.form.findChild<QPushButton *>(view)->click();
-        QVERIFY(ui.Panel4->isHidden() != ui.Panel5->isHidden());
+        QVERIFY(ui.newCodeView->isHidden() != ui.optionsView->isHidden());
         QTest::keyClick(&k.form, Qt::Key_Escape);
-        QVERIFY(ui.Panel4->isHidden() && ui.Panel5->isHidden());
-        QVERIFY(!ui.Button6->isHidden() && !ui.Panel2->isEnabled());
+        QVERIFY(ui.newCodeView->isHidden() && ui.optionsView->isHidden());
+        QVERIFY(!ui.optionsButton->isHidden() && !ui.stateDisplay->isEnabled());
 
         // In the live view Escape does not end the editor: only the
         // controller's acknowledgement does.
@@ -383,12 +383,12 @@ private slots:
         const KeypadEditorControls &ui = k.ui();
         k.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&k.form));
-        ui.Button6->setFocus();
-        QTest::keyClick(ui.Button6, Qt::Key_Return);
-        QVERIFY(!ui.Panel5->isHidden());
-        ui.Button7->setFocus();
-        QTest::keyClick(ui.Button7, Qt::Key_Return);
-        QVERIFY(ui.Panel5->isHidden());
+        ui.optionsButton->setFocus();
+        QTest::keyClick(ui.optionsButton, Qt::Key_Return);
+        QVERIFY(!ui.optionsView->isHidden());
+        ui.optionsCancelButton->setFocus();
+        QTest::keyClick(ui.optionsCancelButton, Qt::Key_Return);
+        QVERIFY(ui.optionsView->isHidden());
         k.form.hide();
     }
 
@@ -411,17 +411,17 @@ private slots:
         QFETCH(QString, told);
         Keypad k;
         k.Show({});
-        k.ui().Button6->click();
-        k.ui().LabeledEdit1->setText(guard);
-        k.ui().LabeledEdit2->setText(activate);
+        k.ui().optionsButton->click();
+        k.ui().guardTimeout->setText(guard);
+        k.ui().activateTimeout->setText(activate);
         k.prompts.AnswerConfirm(true);
-        k.ui().Button8->click();
+        k.ui().saveButton->click();
         const QStringList errors = k.prompts.Texts(ScriptedPrompts::Kind::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(named) && errors[0].contains(told) && errors[0].contains("от 0 до 255"),
                  qPrintable(errors[0]));
         QVERIFY(k.prompts.Texts(ScriptedPrompts::Kind::Confirm).isEmpty());
-        QVERIFY(!k.ui().Panel5->isHidden());   // still there to be corrected
+        QVERIFY(!k.ui().optionsView->isHidden());   // still there to be corrected
         k.Tick();
         QCOMPARE(k.Sent(), (QList<int>{cmd::KeypadState, cmd::KeypadState}));
     }
@@ -433,13 +433,13 @@ private slots:
         KeypadWorld world;
         world.prompts.AnswerConfirm(true);
         world.WithEditor([](KeypadEditor &f) {
-            f.Timer1Timer();
-            f.ui().Button3->click();
-            QTest::keyClicks(f.ui().Edit4, "1234");
-            f.ui().Button4->click();
-            QVERIFY(!f.ui().Panel3->isHidden() && f.ui().Panel4->isHidden());   // back to normal
-            f.Timer1Timer();
-            f.Timer1Timer();
+            f.OnTick();
+            f.ui().setCode2Button->click();
+            QTest::keyClicks(f.ui().newCode, "1234");
+            f.ui().setCodeButton->click();
+            QVERIFY(!f.ui().bar->isHidden() && f.ui().newCodeView->isHidden());   // back to normal
+            f.OnTick();
+            f.OnTick();
         });
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm), QStringList{"Set code 2 to <1234> ?"});
         const QList<sim::Frame> sent = world.EditorRequests();
@@ -457,19 +457,19 @@ private slots:
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerConfirm(true);
         world.WithEditor([&](KeypadEditor &f) {
-            f.Timer1Timer();
+            f.OnTick();
             sim::Fault late{sim::FaultKind::Late, 1};
             late.delayMs = 260;   // after its time-out, inside the next request's wait
             world.Controller().InjectFault(late);
-            f.ui().Button2->click();
-            f.ui().Edit4->setText("1111");
-            f.ui().Button4->click();
-            f.Timer1Timer();   // "1111" goes; its acknowledgement is late
-            f.ui().Button2->click();
-            f.ui().Edit4->setText("2222");
-            f.ui().Button4->click();
+            f.ui().setCode1Button->click();
+            f.ui().newCode->setText("1111");
+            f.ui().setCodeButton->click();
+            f.OnTick();   // "1111" goes; its acknowledgement is late
+            f.ui().setCode1Button->click();
+            f.ui().newCode->setText("2222");
+            f.ui().setCodeButton->click();
             for (int i = 0; i < 4; ++i) {
-                f.Timer1Timer();
+                f.OnTick();
                 world.clock.Advance(KeypadEditor::TickMs);
             }
         });
@@ -491,17 +491,17 @@ private slots:
         world.prompts.AnswerConfirm(true);
         int reopened = -2;
         world.WithEditor([&](KeypadEditor &f) {
-            f.Timer1Timer();
-            f.ui().Button6->click();
-            QCOMPARE(f.ui().RadioGroup1->ItemIndex(), 0);
-            f.ui().RadioGroup1->SetItemIndex(1);
-            f.ui().LabeledEdit1->setText("30");
-            f.ui().LabeledEdit2->setText("15");
-            f.ui().Button8->click();
-            f.Timer1Timer();
-            f.Timer1Timer();
-            f.ui().Button6->click();
-            reopened = f.ui().RadioGroup1->ItemIndex();
+            f.OnTick();
+            f.ui().optionsButton->click();
+            QCOMPARE(f.ui().keypadType->CheckedItem(), 0);
+            f.ui().keypadType->CheckItem(1);
+            f.ui().guardTimeout->setText("30");
+            f.ui().activateTimeout->setText("15");
+            f.ui().saveButton->click();
+            f.OnTick();
+            f.OnTick();
+            f.ui().optionsButton->click();
+            reopened = f.ui().keypadType->CheckedItem();
         });
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm),
                  QStringList{"Set keyboard type to <Indoor>, \"go to guard\" timer to <30>, "
@@ -519,14 +519,14 @@ private slots:
         world.prompts.AnswerConfirm(false);
         world.prompts.AnswerConfirm(false);
         world.WithEditor([](KeypadEditor &f) {
-            f.Timer1Timer();
-            f.ui().Button2->click();
-            f.ui().Edit4->setText("4321");
-            f.ui().Button4->click();
-            f.ui().Button6->click();
-            f.ui().Button8->click();
-            QVERIFY(f.ui().Panel5->isHidden());   // Cancel also ends the view
-            f.Timer1Timer();
+            f.OnTick();
+            f.ui().setCode1Button->click();
+            f.ui().newCode->setText("4321");
+            f.ui().setCodeButton->click();
+            f.ui().optionsButton->click();
+            f.ui().saveButton->click();
+            QVERIFY(f.ui().optionsView->isHidden());   // Cancel also ends the view
+            f.OnTick();
         });
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm).size(), 2);
         QCOMPARE(Codes(world.EditorRequests()), (QList<int>{cmd::KeypadState, cmd::KeypadState}));
@@ -538,11 +538,11 @@ private slots:
         KeypadWorld world;
         bool finished = false;
         world.WithEditor([&](KeypadEditor &f) {
-            f.Timer1Timer();
-            f.ui().Button1->click();
-            f.Timer1Timer();
+            f.OnTick();
+            f.ui().closeButton->click();
+            f.OnTick();
             finished = f.Loop().Finished();
-            f.Timer1Timer();   // a tick after the end sends nothing
+            f.OnTick();   // a tick after the end sends nothing
         });
         QVERIFY(finished);
         QCOMPARE(Codes(world.EditorRequests()), (QList<int>{cmd::KeypadState, cmd::KeypadEditorLeave}));
@@ -591,7 +591,7 @@ private slots:
             opened = world.clock.NowMs();
             world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
             if (closeClicked)
-                f.ui().Button1->click();
+                f.ui().closeButton->click();
             PacedTicks<KeypadEditor> ticks(world.clock, f);
             requested = world.clock.NowMs();
             while (!f.Loop().ExitPending() && ticks.Ticks() < 1000) {
@@ -635,16 +635,16 @@ private slots:
             return WireFrame(static_cast<std::uint8_t>(reply), QByteArray(20, '\0'));
         };
         const int before = int(k.frames.size());
-        k.ui().Button1->click();
+        k.ui().closeButton->click();
         const std::int64_t requested = k.driver.clock.NowMs();
 
         // "Set code" and "Save" while the exit is pending: nothing is asked or queued.
         k.prompts.AnswerConfirm(true);
-        k.ui().Button2->click();
-        k.ui().Edit4->setText("1234");
-        k.ui().Button4->click();
-        k.ui().Button6->click();
-        k.ui().Button8->click();
+        k.ui().setCode1Button->click();
+        k.ui().newCode->setText("1234");
+        k.ui().setCodeButton->click();
+        k.ui().optionsButton->click();
+        k.ui().saveButton->click();
         QVERIFY(k.prompts.Texts(ScriptedPrompts::Kind::Confirm).isEmpty());
         QCOMPARE(k.form.Loop().PendingCode(), cmd::KeypadEditorLeave);
 
@@ -687,13 +687,13 @@ private slots:
         world.WithEditor([&](KeypadEditor &f) {
             for (int tick = 0; tick < 600 && !(keySeen && codeSeen); ++tick) {
                 world.clock.Advance(KeypadEditor::TickMs);
-                f.Timer1Timer();
+                f.OnTick();
                 for (QLabel *key : f.ui().keys)
                     keySeen = keySeen || key->frameShadow() == QFrame::Sunken;
-                codeSeen = codeSeen || f.ui().CheckBox2->isChecked() || f.ui().CheckBox4->isChecked();
+                codeSeen = codeSeen || f.ui().code1Entered->isChecked() || f.ui().wrongCode->isChecked();
             }
-            f.ui().Button1->click();
-            f.Timer1Timer();
+            f.ui().closeButton->click();
+            f.OnTick();
         });
         QVERIFY(keySeen);
         QVERIFY(codeSeen);

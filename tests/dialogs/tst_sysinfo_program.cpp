@@ -74,8 +74,8 @@ struct SysInfoWorld : ProgramWorld {
 
 void Type(BatteryTimerDialog &dialog, const QString &text)
 {
-    dialog.ui().Edit1->clear();
-    QTest::keyClicks(dialog.ui().Edit1, text);
+    dialog.ui().value->clear();
+    QTest::keyClicks(dialog.ui().value, text);
 }
 
 } // namespace
@@ -91,19 +91,19 @@ private slots:
             QVERIFY(!world.Polling());
             QCOMPARE(form.parentWidget(), &world.Window());
             const SystemInfoControls &ui = form.ui();
-            QCOMPARE(ui.Label5->text(), QString("12"));
-            QCOMPARE(ui.Label6->text(), QString("Inside"));
-            QCOMPARE(ui.Label9->text(), QString("30"));
-            QCOMPARE(ui.Label11->text(), QString("15"));
-            QCOMPARE(ui.Label3->text(), QString("0"));
-            QCOMPARE(ui.Label15->text(), QString("No service"));
-            QCOMPARE(ui.Label18->text(), QString("56 43 20 01"));
-            QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
-            QCOMPARE(ui.Label22->text(), QString("HW02"));
-            QCOMPARE(ui.Label24->text(), QString("008.50"));
-            QCOMPARE(ui.Label26->text(), QString("Mar 14 2023"));
-            QCOMPARE(ui.Label27->text(), QString("500"));
-            QVERIFY(!ui.IncompleteReply->isVisibleTo(&form));
+            QCOMPARE(ui.batteryTimerHours->text(), QString("12"));
+            QCOMPARE(ui.keypadType->text(), QString("Inside"));
+            QCOMPARE(ui.doorCloseSeconds->text(), QString("30"));
+            QCOMPARE(ui.destroyDelaySeconds->text(), QString("15"));
+            QCOMPARE(ui.totalActivations->text(), QString("0"));
+            QCOMPARE(ui.serviceDate->text(), QString("No service"));
+            QCOMPARE(ui.serialNumber->text(), QString("56 43 20 01"));
+            QCOMPARE(ui.device->text(), QString("Vantrel 9"));
+            QCOMPARE(ui.hardwareVersion->text(), QString("HW02"));
+            QCOMPARE(ui.firmwareVersion->text(), QString("008.50"));
+            QCOMPARE(ui.firmwareDate->text(), QString("Mar 14 2023"));
+            QCOMPARE(ui.journalCapacity->text(), QString("500"));
+            QVERIFY(!ui.incompleteReply->isVisibleTo(&form));
             QCOMPARE(form.ModePage(0).name->text(), QString::fromUtf8("Mode name : Service / Сервис"));
             QCOMPARE(form.ModePage(0).Box(RuleColumn::SwitchRule1, 0)->text(), QString("Keypad code"));
             QCOMPARE(form.ModePage(1).Box(RuleColumn::OutTrigger, 0)->text(), QString("Siren"));
@@ -128,23 +128,23 @@ private slots:
             QStringList shown;
             for (int i = 0; i < 35; ++i) {
                 ticks.Next();
-                shown << form.ui().Label13->text();
+                shown << form.ui().autocloseSeconds->text();
             }
             QCOMPARE(shown.first(), QString("39"));
             QCOMPARE(shown.last(), QString("5"));
             QCOMPARE(form.Autoclose(), 5);
 
             world.clock.Advance(SystemInfoDialog::TickMs / 2);   // the page changes between two ticks
-            form.ui().PageControl1->setCurrentIndex(3);
+            form.ui().pages->setCurrentIndex(3);
             world.clock.Advance(SystemInfoDialog::TickMs / 2);
-            form.Timer1Timer();
-            QCOMPARE(form.ui().Label13->text(), QString("40"));
+            form.OnTick();
+            QCOMPARE(form.ui().autocloseSeconds->text(), QString("40"));
             const int after = 1 + ticks.Until([&] { return !finished.isEmpty(); }, 100);
             QCOMPARE(after, 41);
-            QCOMPARE(form.ui().Label13->text(), QString("0"));
+            QCOMPARE(form.ui().autocloseSeconds->text(), QString("0"));
             QCOMPARE(finished.takeFirst().at(0).toInt(), int(QDialog::Accepted));
             QCOMPARE(world.RequestsSince(mark), QList<int>(35 + 41, cmd::Status));
-            QVERIFY(!form.ui().Timer1->isActive());
+            QVERIFY(!form.ui().timer->isActive());
         }));
         QVERIFY(world.Polling());
     }
@@ -157,10 +157,10 @@ private slots:
             const std::int64_t start = world.clock.NowMs();
             for (int i = 1; i <= 3; ++i) {
                 const int mark = world.Mark();
-                const bool blink = form.ui().CheckBox1->isChecked();
-                form.Timer1Timer();
+                const bool blink = form.ui().activity->isChecked();
+                form.OnTick();
                 QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::Status});
-                QCOMPARE(form.ui().CheckBox1->isChecked(), !blink);
+                QCOMPARE(form.ui().activity->isChecked(), !blink);
             }
             QCOMPARE(world.clock.NowMs(), start + 3 * wake::WaitingFrameMs);   // answered at once, after a look
             QCOMPARE(world.link.LinkCredit, 3);     // the dialog leaves the link's credit alone
@@ -196,38 +196,38 @@ private slots:
             world.codec.SendFrame(cmd::Status, 0);   // its reply is left on the line
             world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 QCOMPARE(world.RequestsSince(mark), (QList<int>{cmd::Status, cmd::BatteryTimerRead}));
-                QVERIFY(!form.ui().Timer1->isActive());
+                QVERIFY(!form.ui().timer->isActive());
                 QVERIFY(world.BackdropShown());
                 QCOMPARE(dialog.parentWidget(), &form);
-                QCOMPARE(dialog.ui().Label3->text(), QString("24"));
-                QCOMPARE(dialog.ui().Edit1->text(), QString("12"));
-                QVERIFY(dialog.ui().Button1->isEnabled());
+                QCOMPARE(dialog.ui().maximum->text(), QString("24"));
+                QCOMPARE(dialog.ui().value->text(), QString("12"));
+                QVERIFY(dialog.ui().setButton->isEnabled());
                 for (const auto &[typed, enabled] : {std::pair{"25", false}, {"24", true}, {"0", true}, {"", false}}) {
                     Type(dialog, typed);
-                    QCOMPARE(dialog.ui().Button1->isEnabled(), enabled);
+                    QCOMPARE(dialog.ui().setButton->isEnabled(), enabled);
                 }
                 Type(dialog, "007");
                 world.codec.SendFrame(cmd::Status, 0);
-                dialog.ui().Button1->click();
+                dialog.ui().setButton->click();
             });
-            form.ui().Button2->click();
+            form.ui().setBatteryTimerButton->click();
 
             QCOMPARE(world.RequestsSince(mark),
                      (QList<int>{cmd::Status, cmd::BatteryTimerRead, cmd::Status, cmd::BatteryTimerWrite}));
             QCOMPARE(world.LastRequestData(), QByteArray(1, 7));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 7);
-            QCOMPARE(form.ui().Label5->text(), QString("007"));
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("007"));
             QVERIFY(world.BackdropShown());   // still under SystemInfoDialog, which is open
-            QVERIFY(form.ui().Timer1->isActive());
+            QVERIFY(form.ui().timer->isActive());
             QCOMPARE(form.Autoclose(), 30);   // where it stood, however long it took
             PacedTicks<SystemInfoDialog>(world.clock, form).Next();
-            QCOMPARE(form.ui().Label13->text(), QString("29"));
-            form.ui().Button1->click();
+            QCOMPARE(form.ui().autocloseSeconds->text(), QString("29"));
+            form.ui().closeButton->click();
         }));
         QCOMPARE(world.Dialogs(), 2);
         QCOMPARE(world.prompts.asked.back().caption, QString("Akb max timer set"));
 
-        QVERIFY(world.Open([](SystemInfoDialog &form) { QCOMPARE(form.ui().Label5->text(), QString("7")); }));
+        QVERIFY(world.Open([](SystemInfoDialog &form) { QCOMPARE(form.ui().batteryTimerHours->text(), QString("7")); }));
     }
 
     void writingZeroShowsZero()
@@ -236,10 +236,10 @@ private slots:
         QVERIFY(world.Open([&](SystemInfoDialog &form) {
             world.AnswerBatteryTimer([](BatteryTimerDialog &dialog) {
                 Type(dialog, "0");
-                dialog.ui().Button1->click();
+                dialog.ui().setButton->click();
             });
-            form.Button2Click();
-            QCOMPARE(form.ui().Label5->text(), QString("0"));
+            form.OnSetBatteryTimerClicked();
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("0"));
             QCOMPARE(world.LastRequestData(), QByteArray(1, 0));
         }));
     }
@@ -251,14 +251,14 @@ private slots:
             const int mark = world.Mark();
             world.AnswerBatteryTimer([](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
-                dialog.ui().Button2->click();
+                dialog.ui().cancelButton->click();
             });
-            form.Button2Click();
+            form.OnSetBatteryTimerClicked();
             QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::BatteryTimerRead});
-            QCOMPARE(form.ui().Label5->text(), QString("12"));
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("12"));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 12);
             QVERIFY(world.BackdropShown());
-            QVERIFY(form.ui().Timer1->isActive());
+            QVERIFY(form.ui().timer->isActive());
         }));
         QCOMPARE(world.Dialogs(), 2);
     }
@@ -281,10 +281,10 @@ private slots:
             const int mark = world.Mark();
             if (fault >= 0)
                 world.Controller().InjectFault({sim::FaultKind(fault), 1});
-            form.Button2Click();
+            form.OnSetBatteryTimerClicked();
             QCOMPARE(world.RequestsSince(mark), QList<int>{cmd::BatteryTimerRead});
-            QCOMPARE(form.ui().Label5->text(), QString("12"));
-            QVERIFY(form.ui().Timer1->isActive());
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("12"));
+            QVERIFY(form.ui().timer->isActive());
         }));
         QCOMPARE(world.Dialogs(), 1);
         QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
@@ -299,10 +299,10 @@ private slots:
             world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
                 world.Controller().InjectFault({sim::FaultKind::Stray, 1});
-                dialog.ui().Button1->click();
+                dialog.ui().setButton->click();
             });
-            form.Button2Click();
-            QCOMPARE(form.ui().Label5->text(), QString("5"));
+            form.OnSetBatteryTimerClicked();
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("5"));
             QCOMPARE(int(world.Controller().State().batteryTimer.hours), 5);
         }));
         QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
@@ -330,12 +330,12 @@ private slots:
             world.AnswerBatteryTimer([&](BatteryTimerDialog &dialog) {
                 Type(dialog, "5");
                 world.Controller().InjectFault({sim::FaultKind(fault), 1});
-                dialog.ui().Button1->click();
+                dialog.ui().setButton->click();
             });
-            form.Button2Click();
+            form.OnSetBatteryTimerClicked();
             QCOMPARE(world.RequestsSince(mark), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerWrite}));
-            QCOMPARE(form.ui().Label5->text(), QString("12"));
-            QVERIFY(form.ui().Timer1->isActive());
+            QCOMPARE(form.ui().batteryTimerHours->text(), QString("12"));
+            QVERIFY(form.ui().timer->isActive());
         }));
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
                  QStringList{"Контроллер не подтвердил новое значение таймера батареи: 5.\n\r"

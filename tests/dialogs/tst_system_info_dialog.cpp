@@ -89,26 +89,26 @@ private slots:
         QCOMPARE(form.size(), QSize(755, 477));
         QVERIFY(!(form.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
         const SystemInfoControls &ui = form.ui();
-        QCOMPARE(ui.PageControl1->count(), 7);
-        QCOMPARE(ui.PageControl1->currentWidget(), ui.Global);
-        QCOMPARE(ui.PageControl1->tabText(0), QString("Global"));
+        QCOMPARE(ui.pages->count(), 7);
+        QCOMPARE(ui.pages->currentWidget(), ui.globalPage);
+        QCOMPARE(ui.pages->tabText(0), QString("Global"));
         for (int m = 0; m < 6; ++m) {
-            QCOMPARE(ui.PageControl1->tabText(m + 1), QString("Mode %1").arg(m));
-            QVERIFY(ui.PageControl1->isTabEnabled(m + 1));
+            QCOMPARE(ui.pages->tabText(m + 1), QString("Mode %1").arg(m));
+            QVERIFY(ui.pages->isTabEnabled(m + 1));
         }
-        QCOMPARE(ui.GroupBox1->title(), QString("Hardware info"));
-        QCOMPARE(ui.GroupBox2->title(), QString("Firmware setup"));
-        QCOMPARE(ui.GroupBox3->title(), QString("Hardware config"));
-        QCOMPARE(ui.Button1->text(), QString("Close"));
-        QCOMPARE(ui.Button2->text(), QString("Set"));
-        QCOMPARE(ui.Label12->text(), QString("Autoclose"));
-        QCOMPARE(ui.Label13->text(), QString("40"));
-        QCOMPARE(ui.Label13->palette().color(QPalette::WindowText), QColor(colour::Maroon));
-        QVERIFY(ui.Label13->font().bold());
-        QCOMPARE(ui.CheckBox1->text(), QString("Activity"));
-        QCOMPARE(ui.Timer1->interval(), 1000);
-        QVERIFY(ui.Timer1->isActive());
-        QVERIFY(!ui.IncompleteReply->isVisibleTo(&form));
+        QCOMPARE(ui.hardwareInfo->title(), QString("Hardware info"));
+        QCOMPARE(ui.firmwareSetup->title(), QString("Firmware setup"));
+        QCOMPARE(ui.hardwareConfig->title(), QString("Hardware config"));
+        QCOMPARE(ui.closeButton->text(), QString("Close"));
+        QCOMPARE(ui.setBatteryTimerButton->text(), QString("Set"));
+        QCOMPARE(ui.autocloseCaption->text(), QString("Autoclose"));
+        QCOMPARE(ui.autocloseSeconds->text(), QString("40"));
+        QCOMPARE(ui.autocloseSeconds->palette().color(QPalette::WindowText), QColor(colour::Maroon));
+        QVERIFY(ui.autocloseSeconds->font().bold());
+        QCOMPARE(ui.activity->text(), QString("Activity"));
+        QCOMPARE(ui.timer->interval(), 1000);
+        QVERIFY(ui.timer->isActive());
+        QVERIFY(!ui.incompleteReply->isVisibleTo(&form));
     }
 
     void globalPageShowsTheRecord()
@@ -116,21 +116,21 @@ private slots:
         DialogBench bench;
         SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         const SystemInfoControls &ui = form.ui();
-        QCOMPARE(ui.Label5->text(), QString("12"));
-        QCOMPARE(ui.Label6->text(), QString("Inside"));
-        for (QLabel *doorRow : {ui.Label8, ui.Label9, ui.Label10, ui.Label11})
+        QCOMPARE(ui.batteryTimerHours->text(), QString("12"));
+        QCOMPARE(ui.keypadType->text(), QString("Inside"));
+        for (QLabel *doorRow : {ui.doorCloseCaption, ui.doorCloseSeconds, ui.destroyDelayCaption, ui.destroyDelaySeconds})
             QVERIFY(doorRow->isVisibleTo(&form));
-        QCOMPARE(ui.Label8->text(), QString("Time to close door, sec:"));
-        QCOMPARE(ui.Label10->text(), QString("Delay before destroy after open door, sec:"));
-        QCOMPARE(ui.Label9->text(), QString("30"));
-        QCOMPARE(ui.Label11->text(), QString("15"));
-        QCOMPARE(ui.Label3->text(), QString("4660"));
-        QCOMPARE(ui.Label18->text(), QString("0A 1B 2C 3D"));
-        QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
-        QCOMPARE(ui.Label22->text(), QString("HW02"));
-        QCOMPARE(ui.Label24->text(), QString("008.50"));
-        QCOMPARE(ui.Label26->text(), QString("Mar 14 2023"));
-        QCOMPARE(ui.Label27->text(), QString("500"));
+        QCOMPARE(ui.doorCloseCaption->text(), QString("Time to close door, sec:"));
+        QCOMPARE(ui.destroyDelayCaption->text(), QString("Delay before destroy after open door, sec:"));
+        QCOMPARE(ui.doorCloseSeconds->text(), QString("30"));
+        QCOMPARE(ui.destroyDelaySeconds->text(), QString("15"));
+        QCOMPARE(ui.totalActivations->text(), QString("4660"));
+        QCOMPARE(ui.serialNumber->text(), QString("0A 1B 2C 3D"));
+        QCOMPARE(ui.device->text(), QString("Vantrel 9"));
+        QCOMPARE(ui.hardwareVersion->text(), QString("HW02"));
+        QCOMPARE(ui.firmwareVersion->text(), QString("008.50"));
+        QCOMPARE(ui.firmwareDate->text(), QString("Mar 14 2023"));
+        QCOMPARE(ui.journalCapacity->text(), QString("500"));
         for (int m = 0; m < 6; ++m)
             QVERIFY(form.ModePage(m).Built());
     }
@@ -142,11 +142,11 @@ private slots:
         DialogBench bench;
         SystemInfoDialog form(bench.Context(), Record(Put(SampleSystemInfo(), 94, "1F0217000000")));
         const SystemInfoControls &ui = form.ui();
-        QCOMPARE(ui.Label4->text(), QString("Invalid date 31.02.2023 00:00:00"));
-        QCOMPARE(ui.Label4->palette().color(QPalette::WindowText), QColor(colour::Red));
-        QVERIFY(ui.Label15->palette().color(QPalette::WindowText) != QColor(colour::Red));
-        QCOMPARE(ui.Label20->text(), QString("Vantrel 9"));
-        QCOMPARE(ui.Label27->text(), QString("500"));
+        QCOMPARE(ui.productionDate->text(), QString("Invalid date 31.02.2023 00:00:00"));
+        QCOMPARE(ui.productionDate->palette().color(QPalette::WindowText), QColor(colour::Red));
+        QVERIFY(ui.serviceDate->palette().color(QPalette::WindowText) != QColor(colour::Red));
+        QCOMPARE(ui.device->text(), QString("Vantrel 9"));
+        QCOMPARE(ui.journalCapacity->text(), QString("500"));
         QVERIFY(form.ModePage(5).Built());
         QVERIFY(bench.prompts.asked.isEmpty());
     }
@@ -166,16 +166,16 @@ private slots:
         DialogBench bench;
         SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo(), count));
         const SystemInfoControls &ui = form.ui();
-        QVERIFY(ui.IncompleteReply->isVisibleTo(&form));
-        QCOMPARE(ui.IncompleteReply->text(), QString("Incomplete reply from the controller: %1 of 131 bytes").arg(count));
-        QCOMPARE(ui.Label27->text(), QString("0"));
-        QCOMPARE(ui.Label3->text(), count >= 90 ? QString("4660") : QString("0"));
-        QCOMPARE(ui.Label20->text(), count >= 107 ? QString("Vantrel 9") : QString("None"));
-        QCOMPARE(ui.Label5->text(), count >= 1 ? QString("12") : QString("Disabled"));
-        QCOMPARE(ui.Label6->text(), count >= 3 ? QString("Inside") : QString("Disabled"));
+        QVERIFY(ui.incompleteReply->isVisibleTo(&form));
+        QCOMPARE(ui.incompleteReply->text(), QString("Incomplete reply from the controller: %1 of 131 bytes").arg(count));
+        QCOMPARE(ui.journalCapacity->text(), QString("0"));
+        QCOMPARE(ui.totalActivations->text(), count >= 90 ? QString("4660") : QString("0"));
+        QCOMPARE(ui.device->text(), count >= 107 ? QString("Vantrel 9") : QString("None"));
+        QCOMPARE(ui.batteryTimerHours->text(), count >= 1 ? QString("12") : QString("Disabled"));
+        QCOMPARE(ui.keypadType->text(), count >= 3 ? QString("Inside") : QString("Disabled"));
         for (int m = 0; m < 6; ++m) {
             QCOMPARE(form.ModePage(m).Built(), m < modePages);
-            QCOMPARE(ui.rej[m]->children().isEmpty(), m >= modePages);
+            QCOMPARE(ui.modeTabs[m]->children().isEmpty(), m >= modePages);
         }
     }
 
@@ -189,7 +189,7 @@ private slots:
         for (int g = 0; g < 4; ++g) {
             QCOMPARE(page.groups[g]->geometry(), groups[g]);
             QCOMPARE(page.groups[g]->title(), titles[g]);
-            QCOMPARE(page.groups[g]->parentWidget(), form.ui().rej[0]);
+            QCOMPARE(page.groups[g]->parentWidget(), form.ui().modeTabs[0]);
         }
         QCOMPARE(page.name->pos(), QPoint(1, 1));
         struct Column {
@@ -289,17 +289,17 @@ private slots:
         SystemInfoDialog form(bench.Context(), Record(SampleSystemInfo()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ui().PageControl1->setCurrentIndex(1);
+        form.ui().pages->setCurrentIndex(1);
         QCheckBox *box = form.ModePage(0).Box(RuleColumn::DestroyFromModule, 0);
         const bool before = box->isChecked();
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, box->mapTo(&form, box->rect().center()));
         QCOMPARE(box->isChecked(), before);
-        for (QWidget *child : form.ui().rej[0]->findChildren<QWidget *>())
+        for (QWidget *child : form.ui().modeTabs[0]->findChildren<QWidget *>())
             QCOMPARE(child->focusPolicy(), Qt::NoFocus);
         // The pages themselves are still chosen by their tabs.
-        QTabBar *tabs = form.ui().PageControl1->tabBar();
+        QTabBar *tabs = form.ui().pages->tabBar();
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, tabs->mapTo(&form, tabs->tabRect(3).center()));
-        QCOMPARE(form.ui().PageControl1->currentIndex(), 3);
+        QCOMPARE(form.ui().pages->currentIndex(), 3);
         form.done(QDialog::Accepted);
     }
 
@@ -312,20 +312,20 @@ private slots:
         QCOMPARE(dialog.size(), QSize(300, 146));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         const BatteryTimerControls &ui = dialog.ui();
-        QCOMPARE(ui.GroupBox1->title(), QString("Battery activation timer"));
-        QCOMPARE(ui.GroupBox1->geometry(), QRect(0, 0, 300, 146));
-        QCOMPARE(ui.Label1->text(), QString("MAXIMUM battery timer :"));
-        QCOMPARE(ui.Label2->text(), QString("Current  battery timer :"));
-        QCOMPARE(ui.Label4->text(), QString("\"0\" - timer disabled"));
-        QCOMPARE(ui.Label3->text(), QString("24"));
-        QCOMPARE(ui.Edit1->text(), QString("12"));
-        QCOMPARE(ui.Button1->text(), QString("Set"));
-        QCOMPARE(ui.Button2->text(), QString("Cancel"));
-        QVERIFY(ui.Button1->isEnabled());
-        QVERIFY(!ui.CheckBox1->isEnabled());
-        QVERIFY(ui.CheckBox1->text().isEmpty());
-        QCOMPARE(ui.Timer1->interval(), 1000);
-        QVERIFY(ui.Timer1->isActive());
+        QCOMPARE(ui.group->title(), QString("Battery activation timer"));
+        QCOMPARE(ui.group->geometry(), QRect(0, 0, 300, 146));
+        QCOMPARE(ui.maximumCaption->text(), QString("MAXIMUM battery timer :"));
+        QCOMPARE(ui.currentCaption->text(), QString("Current  battery timer :"));
+        QCOMPARE(ui.disabledHint->text(), QString("\"0\" - timer disabled"));
+        QCOMPARE(ui.maximum->text(), QString("24"));
+        QCOMPARE(ui.value->text(), QString("12"));
+        QCOMPARE(ui.setButton->text(), QString("Set"));
+        QCOMPARE(ui.cancelButton->text(), QString("Cancel"));
+        QVERIFY(ui.setButton->isEnabled());
+        QVERIFY(!ui.activity->isEnabled());
+        QVERIFY(ui.activity->text().isEmpty());
+        QCOMPARE(ui.timer->interval(), 1000);
+        QVERIFY(ui.timer->isActive());
     }
 
     void setIsEnabledOnlyForAValueUpToTheMaximum_data()
@@ -355,19 +355,19 @@ private slots:
         QFETCH(bool, enabled);
         DialogBench bench;
         BatteryTimerDialog dialog(bench.Context(), {1, std::uint8_t(maximum), 0}, nullptr);
-        QLineEdit *edit = dialog.ui().Edit1;
+        QLineEdit *edit = dialog.ui().value;
         edit->clear();
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), shown);
         QCOMPARE(dialog.Value(), shown);
-        QCOMPARE(dialog.ui().Button1->isEnabled(), enabled);
+        QCOMPARE(dialog.ui().setButton->isEnabled(), enabled);
     }
 
     void setIsDisabledAtOpenForACurrentValueAboveTheMaximum()
     {
         DialogBench bench;
         BatteryTimerDialog dialog(bench.Context(), {1, 10, 12}, nullptr);
-        QVERIFY(!dialog.ui().Button1->isEnabled());
+        QVERIFY(!dialog.ui().setButton->isEnabled());
     }
 
     // Every tick sends the keep-alive read, waits at most 400 ms for its
@@ -376,19 +376,19 @@ private slots:
     {
         DialogBench bench;
         BatteryTimerDialog dialog(bench.Context(), {1, 24, 12}, nullptr);
-        const bool blink = dialog.ui().CheckBox1->isChecked();
-        dialog.Timer1Timer();
+        const bool blink = dialog.ui().activity->isChecked();
+        dialog.OnTick();
         QCOMPARE(bench.Requests(), QList<int>{cmd::BatteryTimerRead});
         // Answered at once: only the look for a frame already waiting, no
         // discarding wait before.
         QCOMPARE(bench.clock.NowMs(), wake::WaitingFrameMs);
-        QCOMPARE(dialog.ui().CheckBox1->isChecked(), !blink);
+        QCOMPARE(dialog.ui().activity->isChecked(), !blink);
 
         bench.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
-        dialog.Timer1Timer();
+        dialog.OnTick();
         QCOMPARE(bench.Requests(), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerRead}));
         QCOMPARE(bench.clock.NowMs(), 2 * wake::WaitingFrameMs + 400);
-        QCOMPARE(dialog.ui().CheckBox1->isChecked(), blink);
+        QCOMPARE(dialog.ui().activity->isChecked(), blink);
     }
 };
 

@@ -1,11 +1,13 @@
 // The system information reply as the dialog reads it: every field of the
-// record and the texts of the "Global" page, invalid dates, and replies cut
-// short at every length.
+// record and the texts of the "Global" page, invalid dates (and the other
+// readers' own rules for the same six date bytes), and replies cut short at
+// every length.
 
 #include "dialogs/battery_timer_reply.h"
 #include "dialogs/system_info_record.h"
 #include "dialogs/system_info_texts.h"
 #include "journal/journal_record.h"
+#include "status/clock_record.h"
 #include "sysinfo_bytes.h"
 
 #include <QtTest>
@@ -22,13 +24,13 @@ using TextOf = std::optional<QString> SystemInfoTexts::*;
 const QMap<QString, TextOf> &TextsByLabel()
 {
     static const QMap<QString, TextOf> labels{
-        {"Label5", &SystemInfoTexts::Label5},   {"Label6", &SystemInfoTexts::Label6},
-        {"Label9", &SystemInfoTexts::Label9},   {"Label11", &SystemInfoTexts::Label11},
-        {"Label3", &SystemInfoTexts::Label3},   {"Label4", &SystemInfoTexts::Label4},
-        {"Label15", &SystemInfoTexts::Label15}, {"Label18", &SystemInfoTexts::Label18},
-        {"Label20", &SystemInfoTexts::Label20}, {"Label22", &SystemInfoTexts::Label22},
-        {"Label24", &SystemInfoTexts::Label24}, {"Label26", &SystemInfoTexts::Label26},
-        {"Label27", &SystemInfoTexts::Label27},
+        {"batteryTimerHours", &SystemInfoTexts::batteryTimerHours},   {"keypadType", &SystemInfoTexts::keypadType},
+        {"doorCloseSeconds", &SystemInfoTexts::doorCloseSeconds},   {"destroyDelaySeconds", &SystemInfoTexts::destroyDelaySeconds},
+        {"totalActivations", &SystemInfoTexts::totalActivations},   {"productionDate", &SystemInfoTexts::productionDate},
+        {"serviceDate", &SystemInfoTexts::serviceDate}, {"serialNumber", &SystemInfoTexts::serialNumber},
+        {"device", &SystemInfoTexts::device}, {"hardwareVersion", &SystemInfoTexts::hardwareVersion},
+        {"firmwareVersion", &SystemInfoTexts::firmwareVersion}, {"firmwareDate", &SystemInfoTexts::firmwareDate},
+        {"journalCapacity", &SystemInfoTexts::journalCapacity},
     };
     return labels;
 }
@@ -94,24 +96,24 @@ private slots:
         auto row = [](const char *name, int offset, const char *hex, const char *label, const QString &shown) {
             QTest::newRow(name) << offset << QByteArray::fromHex(hex) << QString(label) << shown;
         };
-        row("battery timer 0 keeps Disabled", 0, "00", "Label5", InitialText);
-        row("battery timer 12", 0, "0C", "Label5", "12");
-        row("battery timer 255", 0, "FF", "Label5", "255");
-        row("keypad type 0 is outside", 2, "00", "Label6", "Outside");
-        row("keypad type 1 is outside", 2, "01", "Label6", "Outside");
-        row("keypad type 2 is inside", 2, "02", "Label6", "Inside");
-        row("activations low byte first", 88, "3412", "Label3", "4660");
-        row("activations maximum", 88, "FFFF", "Label3", "65535");
-        row("journal capacity high byte first", 129, "1234", "Label27", "4660");
-        row("service day 0 is no service", 100, "000D631A3C3C", "Label15", "No service");
-        row("serial as hex pairs", 90, "0A1B2C3D", "Label18", "0A 1B 2C 3D");
-        row("serial keeps leading zeros", 90, "00FF0001", "Label18", "00 FF 00 01");
-        row("device 4", 106, "04", "Label20", "Vantrel 9");
-        row("device 6", 106, "06", "Label20", "Vantrel 16");
-        row("device 5", 106, "05", "Label20", "Unknown");
-        row("hardware version byte per character", 108, "4857B2E9", "Label22", QString::fromLatin1("HW\xB2\xE9"));
-        row("firmware version", 112, "3030382E3530", "Label24", "008.50");
-        row("firmware date", 118, "4D61722031342032303233", "Label26", "Mar 14 2023");
+        row("battery timer 0 keeps Disabled", 0, "00", "batteryTimerHours", InitialText);
+        row("battery timer 12", 0, "0C", "batteryTimerHours", "12");
+        row("battery timer 255", 0, "FF", "batteryTimerHours", "255");
+        row("keypad type 0 is outside", 2, "00", "keypadType", "Outside");
+        row("keypad type 1 is outside", 2, "01", "keypadType", "Outside");
+        row("keypad type 2 is inside", 2, "02", "keypadType", "Inside");
+        row("activations low byte first", 88, "3412", "totalActivations", "4660");
+        row("activations maximum", 88, "FFFF", "totalActivations", "65535");
+        row("journal capacity high byte first", 129, "1234", "journalCapacity", "4660");
+        row("service day 0 is no service", 100, "000D631A3C3C", "serviceDate", "No service");
+        row("serial as hex pairs", 90, "0A1B2C3D", "serialNumber", "0A 1B 2C 3D");
+        row("serial keeps leading zeros", 90, "00FF0001", "serialNumber", "00 FF 00 01");
+        row("device 4", 106, "04", "device", "Vantrel 9");
+        row("device 6", 106, "06", "device", "Vantrel 16");
+        row("device 5", 106, "05", "device", "Unknown");
+        row("hardware version byte per character", 108, "4857B2E9", "hardwareVersion", QString::fromLatin1("HW\xB2\xE9"));
+        row("firmware version", 112, "3030382E3530", "firmwareVersion", "008.50");
+        row("firmware date", 118, "4D61722031342032303233", "firmwareDate", "Mar 14 2023");
     }
     void labelsShowTheRecordAsTheControllerMeantIt()
     {
@@ -143,16 +145,16 @@ private slots:
         record[2] = char(type);
         const SystemInfoTexts texts = Describe(record);
         QCOMPARE(texts.doorRowsShown, shown);
-        QCOMPARE(Shown(texts.Label9), shown ? QString("30") : InitialText);
-        QCOMPARE(Shown(texts.Label11), shown ? QString("15") : InitialText);
+        QCOMPARE(Shown(texts.doorCloseSeconds), shown ? QString("30") : InitialText);
+        QCOMPARE(Shown(texts.destroyDelaySeconds), shown ? QString("15") : InitialText);
     }
 
     void datesUseTheLocaleAndMidnightShowsTheDateAlone()
     {
         const QLocale locale = QLocale::c();
         const SystemInfoTexts texts = Describe(SampleSystemInfo());
-        QCOMPARE(*texts.Label4, FormatEventTime(QDateTime(QDate(2023, 3, 20), QTime(14, 5, 9), Qt::UTC), locale));
-        QCOMPARE(*texts.Label15, locale.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
+        QCOMPARE(*texts.productionDate, FormatEventTime(QDateTime(QDate(2023, 3, 20), QTime(14, 5, 9), Qt::UTC), locale));
+        QCOMPARE(*texts.serviceDate, locale.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
         QVERIFY(!texts.productionInvalid && !texts.serviceInvalid);
     }
 
@@ -200,23 +202,59 @@ private slots:
         record.replace(offset, date.size(), date);
         const SystemInfoTexts texts = Describe(record);
         const bool production = offset == 94;
-        QCOMPARE(production ? *texts.Label4 : *texts.Label15, shown);
+        QCOMPARE(production ? *texts.productionDate : *texts.serviceDate, shown);
         QCOMPARE(texts.productionInvalid, production);
         QCOMPARE(texts.serviceInvalid, !production);
         const SystemInfoTexts whole = Describe(SampleSystemInfo());
-        for (TextOf later : {&SystemInfoTexts::Label18, &SystemInfoTexts::Label20, &SystemInfoTexts::Label22,
-                             &SystemInfoTexts::Label24, &SystemInfoTexts::Label26, &SystemInfoTexts::Label27})
+        for (TextOf later : {&SystemInfoTexts::serialNumber, &SystemInfoTexts::device, &SystemInfoTexts::hardwareVersion,
+                             &SystemInfoTexts::firmwareVersion, &SystemInfoTexts::firmwareDate, &SystemInfoTexts::journalCapacity})
             QCOMPARE(texts.*later, whole.*later);
-        QCOMPARE(production ? texts.Label15 : texts.Label4, production ? whole.Label15 : whole.Label4);
+        QCOMPARE(production ? texts.serviceDate : texts.productionDate, production ? whole.serviceDate : whole.productionDate);
         for (const auto &block : Decode(record).modes)
             QVERIFY(block.has_value());
+    }
+
+    // The clock, the journal and the system information read the same six
+    // bytes, each with its own rule for a date that is none.
+    void eachReaderKeepsItsOwnRuleForADateThatIsNone_data()
+    {
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<QDateTime>("clock");
+        QTest::addColumn<QDateTime>("journal");
+        QTest::addColumn<QString>("shown");
+        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+        const QDateTime fallback(QDate(2014, 2, 12), QTime(10, 10, 10), Qt::UTC);
+        const QDateTime valid(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC);
+        QTest::newRow("valid") << QByteArray::fromHex("05031F0E0709") << valid << valid
+                               << FormatEventTime(valid, QLocale::c());
+        // Two decimal digits a byte in the journal only: the calendar takes 2100.
+        const QDateTime year2100(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("year byte 100") << QByteArray::fromHex("010164000000") << year2100 << fallback
+                                       << FormatEventTime(year2100, QLocale::c());
+        QTest::newRow("31 February") << QByteArray::fromHex("1F0217000000") << epoch << fallback
+                                     << "Invalid date 31.02.2023 00:00:00";
+        QTest::newRow("hour 24") << QByteArray::fromHex("0A0317180000") << epoch << fallback
+                                 << "Invalid date 10.03.2023 24:00:00";
+    }
+    void eachReaderKeepsItsOwnRuleForADateThatIsNone()
+    {
+        QFETCH(QByteArray, date);
+        QFETCH(QDateTime, clock);
+        QFETCH(QDateTime, journal);
+        QFETCH(QString, shown);
+        const QByteArray clockReply = QByteArray(ClockRecord::CountersSize, '\0') + date;
+        QCOMPARE(ReportedClock(DecodeClockRecord(Bytes(clockReply), int(clockReply.size()))), clock);
+        const QByteArray journalRecord = date + QByteArray::fromHex("0904");
+        const std::span<const std::uint8_t, JournalRecord::kSize> recordBytes(Bytes(journalRecord), JournalRecord::kSize);
+        QCOMPARE(RecordTime(JournalRecord::FromBytes(recordBytes)), journal);
+        QCOMPARE(DescribeDate(DateBytes::From(Bytes(date)), QLocale::c()).text, shown);
     }
 
     void leapDayIsAValidDate()
     {
         const SystemInfoTexts texts = Describe(Put(SampleSystemInfo(), 94, "1D0218000000"));
         QVERIFY(!texts.productionInvalid);
-        QCOMPARE(*texts.Label4, QLocale::c().toString(QDate(2024, 2, 29), QLocale::ShortFormat));
+        QCOMPARE(*texts.productionDate, QLocale::c().toString(QDate(2024, 2, 29), QLocale::ShortFormat));
     }
 
     // At every length a field is there exactly when all its bytes came, the
@@ -245,9 +283,9 @@ private slots:
     void shortReplyLeavesTheInitialTextsOfWhatIsMissing()
     {
         const SystemInfoTexts texts = Describe(SampleSystemInfo(), 100);
-        QCOMPARE(*texts.Label4, FormatEventTime(QDateTime(QDate(2023, 3, 20), QTime(14, 5, 9), Qt::UTC), QLocale::c()));
-        for (TextOf missing : {&SystemInfoTexts::Label15, &SystemInfoTexts::Label20, &SystemInfoTexts::Label22,
-                               &SystemInfoTexts::Label24, &SystemInfoTexts::Label26, &SystemInfoTexts::Label27})
+        QCOMPARE(*texts.productionDate, FormatEventTime(QDateTime(QDate(2023, 3, 20), QTime(14, 5, 9), Qt::UTC), QLocale::c()));
+        for (TextOf missing : {&SystemInfoTexts::serviceDate, &SystemInfoTexts::device, &SystemInfoTexts::hardwareVersion,
+                               &SystemInfoTexts::firmwareVersion, &SystemInfoTexts::firmwareDate, &SystemInfoTexts::journalCapacity})
             QVERIFY(!(texts.*missing).has_value());
         QCOMPARE(texts.incompleteNote, QString("Incomplete reply from the controller: 100 of 131 bytes"));
     }

@@ -24,7 +24,7 @@ public:
         if (beforeTick)
             beforeTick();
         const std::int64_t start = clock_.NowMs();
-        dialog_.Timer1Timer();
+        dialog_.OnTick();
         last_ = clock_.NowMs() - start;
         longest_ = std::max(longest_, last_);
         ++ticks_;
