@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <algorithm>
-#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -73,15 +73,6 @@ void AskForLowLatency([[maybe_unused]] QSerialPort &port)
 #endif
 }
 
-void CopyText(const QString &text, char *buffer, int size)
-{
-    const QByteArray bytes = text.toLatin1();
-    const int n = std::min<int>(bytes.size(), size);
-    std::memcpy(buffer, bytes.constData(), n);
-    if (n < size)
-        buffer[n] = '\0';
-}
-
 bool PortFailed(const QSerialPort &port)
 {
     const auto error = port.error();
@@ -106,45 +97,29 @@ SerialDriver::~SerialDriver() = default;
 
 void SerialDriver::Enumerate()
 {
-    bridges_.clear();
-    if (!fixedPath_.isEmpty()) {
-        bridges_.append({fixedPath_, QFileInfo(fixedPath_).fileName(), QStringLiteral("Serial device ") + fixedPath_});
-        return;
-    }
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != FtdiVendorId)
-            continue;
-        bridges_.append({info.systemLocation(), info.serialNumber(), info.description()});
-    }
-    std::sort(bridges_.begin(), bridges_.end(), [](const Bridge &a, const Bridge &b) { return a.path < b.path; });
+    if (!fixedPath_.isEmpty())
+        bridges_.SetFixed(fixedPath_, QFileInfo(fixedPath_).fileName());
+    else
+        bridges_.SetPorts(SystemSerialPorts([](const QSerialPortInfo &info) { return info.systemLocation(); }),
+                          BridgeList::Order::ByName);
 }
 
 FtStatus SerialDriver::CountDevices(std::uint32_t &count)
 {
     Enumerate();
-    count = static_cast<std::uint32_t>(bridges_.size());
+    count = bridges_.Count();
     return FT_OK;
 }
 
 FtStatus SerialDriver::ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size)
 {
-    if (index >= static_cast<std::uint32_t>(bridges_.size()))
-        return FT_DEVICE_NOT_FOUND;
-    const Bridge &bridge = bridges_[static_cast<int>(index)];
-    if (what & FT_OPEN_BY_SERIAL_NUMBER)
-        CopyText(bridge.serialNumber, buffer, size);
-    else if (what & FT_OPEN_BY_DESCRIPTION)
-        CopyText(bridge.description, buffer, size);
-    else
-        return FT_INVALID_PARAMETER;
-    return FT_OK;
+    return bridges_.ListByIndex(index, what, buffer, size);
 }
 
 QString SerialDriver::BridgeName(std::uint32_t index) const
 {
-    if (index >= static_cast<std::uint32_t>(bridges_.size()))
-        return UsbDriver::BridgeName(index);
-    return bridges_[static_cast<int>(index)].path;
+    const BridgeList::Bridge *bridge = bridges_.At(index);
+    return bridge ? bridge->name : UsbDriver::BridgeName(index);
 }
 
 QSerialPort *SerialDriver::PortFor(FtHandle handle) const
@@ -156,13 +131,14 @@ QSerialPort *SerialDriver::PortFor(FtHandle handle) const
 
 FtStatus SerialDriver::Open(int index, FtHandle &handle)
 {
-    if (bridges_.isEmpty())
+    if (bridges_.IsEmpty())
         Enumerate();
-    if (index < 0 || index >= bridges_.size())
+    const BridgeList::Bridge *bridge = index >= 0 ? bridges_.At(static_cast<std::uint32_t>(index)) : nullptr;
+    if (!bridge)
         return FT_DEVICE_NOT_FOUND;
     if (port_ && port_->isOpen())
         return FT_DEVICE_NOT_OPENED;   // one bridge at a time, as the program uses them
-    const QString &path = bridges_[index].path;
+    const QString path = bridge->name;
     // The device itself, whatever name led to it: its lock file and the
     // lock on its descriptor are the same for every name.
     const QString device = CanonicalDevicePath(path);

@@ -3,11 +3,10 @@
 // the VCP driver on Windows), or one fixed serial device such as the virtual
 // controller's pseudo-terminal.
 
+#include "link/bridge_list.h"
 #include "link/usb_driver.h"
 
-#include <QSerialPortInfo>
 #include <QString>
-#include <QList>
 #include <memory>
 
 class QSerialPort;
@@ -16,8 +15,6 @@ namespace harlix {
 
 class SerialDriver final : public UsbDriver {
 public:
-    static constexpr quint16 FtdiVendorId = 0x0403;
-
     // Enumerates the FTDI serial ports of the system.
     SerialDriver();
     // Offers `fixedPath` as the one and only bridge.
@@ -40,18 +37,13 @@ public:
     QString Name() const override;
 
 private:
-    struct Bridge {
-        QString path;
-        QString serialNumber;
-        QString description;
-    };
     void Enumerate();
     QSerialPort *PortFor(FtHandle handle) const;
 
     QString fixedPath_;
     QString openProblem_;
     bool busy_ = false;
-    QList<Bridge> bridges_;
+    BridgeList bridges_;
     std::unique_ptr<QSerialPort> port_;
     FtHandle openHandle_ = 0;
     FtHandle nextHandle_ = 1;

@@ -4,9 +4,6 @@
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 
-#include <algorithm>
-#include <cstring>
-
 #include <windows.h>
 
 namespace harlix {
@@ -14,15 +11,6 @@ namespace harlix {
 namespace {
 
 HANDLE Native(void *handle) { return static_cast<HANDLE>(handle); }
-
-void CopyText(const QString &text, char *buffer, int size)
-{
-    const QByteArray bytes = text.toLatin1();
-    const int n = std::min<int>(bytes.size(), size);
-    std::memcpy(buffer, bytes.constData(), n);
-    if (n < size)
-        buffer[n] = '\0';
-}
 
 // The system's own words for an error code, without the line break it ends with.
 QString SystemMessage(DWORD error)
@@ -126,27 +114,19 @@ QString Win32SerialDriver::DescribeOpenError(const QString &port, unsigned long 
 
 void Win32SerialDriver::Enumerate()
 {
-    bridges_.clear();
     if (!fixedPort_.isEmpty()) {
         const QString name = PortName(fixedPort_);
-        bridges_.append({name, name, QStringLiteral("Serial device ") + name});
-        return;
+        bridges_.SetFixed(name, name);
+    } else {
+        bridges_.SetPorts(SystemSerialPorts([](const QSerialPortInfo &info) { return PortName(info.portName()); }),
+                          BridgeList::Order::ByPortNumber);
     }
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != FtdiVendorId)
-            continue;
-        bridges_.append({PortName(info.portName()), info.serialNumber(), info.description()});
-    }
-    // COM3 before COM10.
-    std::sort(bridges_.begin(), bridges_.end(), [](const Bridge &a, const Bridge &b) {
-        return a.port.size() != b.port.size() ? a.port.size() < b.port.size() : a.port < b.port;
-    });
 }
 
 FtStatus Win32SerialDriver::CountDevices(std::uint32_t &count)
 {
     Enumerate();
-    count = static_cast<std::uint32_t>(bridges_.size());
+    count = bridges_.Count();
     if (count == 0 && !libraryMissing_.isEmpty())
         openProblem_ = QStringLiteral("The vendor's D2XX library ftd2xx.dll is not installed (%1), and no COM port "
                                       "of an FTDI bridge is there: install the vendor's driver for the bridge, "
@@ -157,23 +137,13 @@ FtStatus Win32SerialDriver::CountDevices(std::uint32_t &count)
 
 FtStatus Win32SerialDriver::ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size)
 {
-    if (index >= static_cast<std::uint32_t>(bridges_.size()))
-        return FT_DEVICE_NOT_FOUND;
-    const Bridge &bridge = bridges_[static_cast<int>(index)];
-    if (what & FT_OPEN_BY_SERIAL_NUMBER)
-        CopyText(bridge.serialNumber, buffer, size);
-    else if (what & FT_OPEN_BY_DESCRIPTION)
-        CopyText(bridge.description, buffer, size);
-    else
-        return FT_INVALID_PARAMETER;
-    return FT_OK;
+    return bridges_.ListByIndex(index, what, buffer, size);
 }
 
 QString Win32SerialDriver::BridgeName(std::uint32_t index) const
 {
-    if (index >= static_cast<std::uint32_t>(bridges_.size()))
-        return UsbDriver::BridgeName(index);
-    return bridges_[static_cast<int>(index)].port;
+    const BridgeList::Bridge *bridge = bridges_.At(index);
+    return bridge ? bridge->name : UsbDriver::BridgeName(index);
 }
 
 QString Win32SerialDriver::Name() const
@@ -192,13 +162,14 @@ void *Win32SerialDriver::HandleFor(FtHandle handle) const
 
 FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
 {
-    if (bridges_.isEmpty())
+    if (bridges_.IsEmpty())
         Enumerate();
-    if (index < 0 || index >= bridges_.size())
+    const BridgeList::Bridge *bridge = index >= 0 ? bridges_.At(static_cast<std::uint32_t>(index)) : nullptr;
+    if (!bridge)
         return FT_DEVICE_NOT_FOUND;
     if (port_)
         return FT_DEVICE_NOT_OPENED;   // one bridge at a time, as the program uses them
-    const QString &name = bridges_[index].port;
+    const QString name = bridge->name;
     // The device namespace reaches COM10 and above too; no sharing: the
     // program that has the port has it alone.
     const std::wstring path = (QStringLiteral("\\\\.\\") + name).toStdWString();

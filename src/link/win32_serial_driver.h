@@ -6,17 +6,15 @@
 // emulated (Wine maps them to Unix serial devices and pseudo-terminals).
 // The port is opened exclusively, so one program has it.
 
+#include "link/bridge_list.h"
 #include "link/usb_driver.h"
 
-#include <QList>
 #include <QString>
 
 namespace harlix {
 
 class Win32SerialDriver final : public UsbDriver {
 public:
-    static constexpr quint16 FtdiVendorId = 0x0403;
-
     // Enumerates the COM ports of FTDI bridges.
     Win32SerialDriver();
     // Offers `fixedPort` ("COM5", "\\.\COM12") as the one and only bridge.
@@ -49,18 +47,13 @@ public:
     static QString DescribeOpenError(const QString &port, unsigned long error);
 
 private:
-    struct Bridge {
-        QString port;
-        QString serialNumber;
-        QString description;
-    };
     void Enumerate();
     void *HandleFor(FtHandle handle) const;
 
     QString fixedPort_;
     QString openProblem_;
     QString libraryMissing_;
-    QList<Bridge> bridges_;
+    BridgeList bridges_;
     void *port_ = nullptr;   // the Win32 HANDLE, or null when none is open
     void *portMutex_ = nullptr;   // held while the port is open: one harlix per port
     FtHandle openHandle_ = 0;

@@ -3,6 +3,7 @@
 // processes and real time, so it waits for what it expects with a deadline.
 
 #include "journal/journal_store.h"
+#include "support/program_processes.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -11,12 +12,9 @@
 
 #include <csignal>
 
-namespace {
+using namespace harlix::test;
 
-QString Program(const char *name)
-{
-    return qEnvironmentVariable("HARLIX_BIN_DIR") + QLatin1Char('/') + QLatin1String(name);
-}
+namespace {
 
 // Reads harlix-sim's request trace ("<ms> <code>") as it comes.
 class Trace {
@@ -44,67 +42,11 @@ private:
     QProcess &sim_;
 };
 
-// Starts harlix-sim with `arguments` and gives the pseudo-terminal it serves.
-QString StartSim(QProcess &sim, const QStringList &arguments)
+// harlix offscreen on a harlix-sim that prints every request it gets and
+// whose journal holds `records`.
+bool StartOnSim(HarlixOnSim &run, int records)
 {
-    sim.start(Program("harlix-sim"), arguments);
-    if (!sim.waitForStarted(5000))
-        return {};
-    sim.setReadChannel(QProcess::StandardOutput);
-    QDeadlineTimer started(10000);
-    while (!sim.canReadLine() && !started.hasExpired())
-        sim.waitForReadyRead(100);
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
-// Starts harlix offscreen in `folder` with `arguments`.
-bool StartHarlix(QProcess &harlix, const QString &folder, const QStringList &arguments)
-{
-    harlix.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    harlix.setProcessEnvironment(env);
-    harlix.start(Program("harlix"), arguments);
-    return harlix.waitForStarted(5000);
-}
-
-// Standard error of `process` until it holds `text` or `ms` have passed.
-QByteArray ErrorsUntil(QProcess &process, const QByteArray &text, int ms)
-{
-    QByteArray said;
-    const QDeadlineTimer deadline(ms);
-    while (!said.contains(text) && !deadline.hasExpired()) {
-        process.waitForReadyRead(100);
-        said += process.readAllStandardError();
-    }
-    return said;
-}
-
-// harlix in a folder of its own on a harlix-sim whose journal holds `records`.
-struct HarlixOnSim {
-    QTemporaryDir dir;
-    QProcess sim;
-    QProcess harlix;
-    QString path;
-
-    bool Start(int records)
-    {
-        path = StartSim(sim, {"--trace", "--journal", QString::number(records), "--live", "off"});
-        return path.startsWith("/dev/") && StartHarlix(harlix, dir.path(), {"--port", path});
-    }
-};
-
-// The serial lock file of `device` (/dev/pts/3: LCK..pts_3) in whichever
-// lock folder has one; empty when none has.
-QString SerialLockFileOf(const QString &device)
-{
-    const QString name = QStringLiteral("LCK..") + device.mid(5).replace('/', '_');
-    for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
-        const QString file = QLatin1String(folder) + QLatin1Char('/') + name;
-        if (QFileInfo::exists(file))
-            return file;
-    }
-    return {};
+    return run.Start({"--trace", "--journal", QString::number(records), "--live", "off"}, {}, "offscreen");
 }
 
 } // namespace
@@ -115,7 +57,7 @@ private slots:
     void harlixReadsTheJournalAndPollsTheControllerOverAPseudoTerminal()
     {
         HarlixOnSim run;
-        QVERIFY(run.Start(30));
+        QVERIFY(StartOnSim(run, 30));
         QProcess &sim = run.sim;
         QProcess &harlix = run.harlix;
 
@@ -142,7 +84,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess harlix;
-        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}));
+        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}, "offscreen"));
         const QByteArray said = ErrorsUntil(harlix, "No such device", 30000);
         harlix.kill();
         harlix.waitForFinished(5000);
@@ -162,7 +104,7 @@ private slots:
     {
         QFETCH(int, signalNumber);
         HarlixOnSim run;
-        QVERIFY(run.Start(3));
+        QVERIFY(StartOnSim(run, 3));
         QProcess &harlix = run.harlix;
         Trace trace(run.sim);
         QVERIFY(trace.WaitFor(0x31, 2, QDeadlineTimer(30000)));
@@ -187,7 +129,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess harlix;
-        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}));
+        QVERIFY(StartHarlix(harlix, dir.path(), {"--port", "/dev/ttyUSB-nonexistent"}, "offscreen"));
         QVERIFY(ErrorsUntil(harlix, "No such device", 30000).contains("No such device"));
         QCOMPARE(::kill(pid_t(harlix.processId()), SIGTERM), 0);
         QVERIFY(harlix.waitForFinished(10000));

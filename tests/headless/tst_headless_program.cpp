@@ -5,6 +5,7 @@
 // in the middle of a read, the CSV on standard output.
 
 #include "journal/journal_store.h"
+#include "support/program_processes.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace harlix::test;
+
 namespace {
 
 struct Run {
@@ -25,22 +28,6 @@ struct Run {
     QByteArray err;
 };
 
-QString Program(const char *name)
-{
-    return qEnvironmentVariable("HARLIX_BIN_DIR") + QLatin1Char('/') + QLatin1String(name);
-}
-
-// harlix in `folder` with no display and no platform plugin named.
-void Prepare(QProcess &harlix, const QString &folder)
-{
-    harlix.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    harlix.setProcessEnvironment(env);
-}
-
 // Runs harlix in `folder`, `input` on its standard input; its standard
 // output goes to `outputFile` when one is named. `platform` names a Qt
 // platform plugin for a window run.
@@ -48,15 +35,10 @@ Run Harlix(const QString &folder, const QStringList &arguments, const QByteArray
            const QString &outputFile = {}, const QString &platform = {})
 {
     QProcess harlix;
-    Prepare(harlix, folder);
-    if (!platform.isEmpty()) {
-        QProcessEnvironment env = harlix.processEnvironment();
-        env.insert("QT_QPA_PLATFORM", platform);
-        harlix.setProcessEnvironment(env);
-    }
+    PrepareHarlix(harlix, folder, platform);
     if (!outputFile.isEmpty())
         harlix.setStandardOutputFile(outputFile);
-    harlix.start(Program("harlix"), arguments);
+    harlix.start(ProgramPath("harlix"), arguments);
     if (!harlix.waitForStarted(5000))
         return {};
     harlix.write(input);
@@ -103,30 +85,18 @@ QList<QStringList> ParseCsv(const QString &text)
     return rows;
 }
 
-// harlix-sim on a pseudo-terminal; the path it serves, empty when it failed.
-QString StartSim(QProcess &sim, const QStringList &arguments)
+// harlix reading the journal from a harlix-sim that answers the identity and
+// the count, then leaves the stream's first two blocks unanswered: true once
+// the read waits for its first block.
+bool StartReadThatWaits(HarlixOnSim &run)
 {
-    sim.start(Program("harlix-sim"), arguments);
-    if (!sim.waitForStarted(5000))
-        return {};
-    sim.setReadChannel(QProcess::StandardOutput);
-    QDeadlineTimer started(10000);
-    while (!sim.canReadLine() && !started.hasExpired())
-        sim.waitForReadyRead(100);
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
-// The serial lock file of `device` (/dev/pts/3: LCK..pts_3) in whichever
-// lock folder has one; empty when none has.
-QString SerialLockFileOf(const QString &device)
-{
-    const QString name = QStringLiteral("LCK..") + device.mid(5).replace('/', '_');
-    for (const char *folder : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
-        const QString file = QLatin1String(folder) + QLatin1Char('/') + name;
-        if (QFileInfo::exists(file))
-            return file;
-    }
-    return {};
+    if (!run.Start({"--journal", "500", "--live", "off", "--fault", "late:1:2", "--fault", "silence:2"},
+                   {"--read-journal", "x.csv", "--trace", "wire.trace"}))
+        return false;
+    const QDeadlineTimer inFlight(20000);
+    while (!FileText(run.dir.filePath("wire.trace")).contains("sent 0x25") && !inFlight.hasExpired())
+        QTest::qWait(5);
+    return !inFlight.hasExpired();
 }
 
 } // namespace
@@ -209,26 +179,15 @@ private slots:
     // exit code, not the one of a controller that does not answer.
     void bridgeInUseHasItsOwnExitCode()
     {
-        QTemporaryDir dir;
-        QProcess sim;
-        const QString path =
-            StartSim(sim, {"--journal", "500", "--live", "off", "--fault", "late:1:2", "--fault", "silence:2"});
-        QVERIFY(path.startsWith("/dev/"));
-        QProcess first;
-        Prepare(first, dir.path());
-        first.start(Program("harlix"), {"--read-journal", "x.csv", "--port", path, "--trace", "wire.trace"});
-        QVERIFY(first.waitForStarted(5000));
-        const QDeadlineTimer inFlight(20000);
-        while (!FileText(dir.filePath("wire.trace")).contains("sent 0x25") && !inFlight.hasExpired())
-            QTest::qWait(5);
-        QVERIFY(!inFlight.hasExpired());
-        const Run second = Harlix(dir.path(), {"--show-status", "--port", path});
+        HarlixOnSim first;
+        QVERIFY(StartReadThatWaits(first));
+        const Run second = Harlix(first.dir.path(), {"--show-status", "--port", first.path});
         QCOMPARE(second.exitCode, 6);
         QVERIFY2(second.err.contains("is in use by another program"), second.err.constData());
-        ::kill(pid_t(first.processId()), SIGTERM);
-        QVERIFY(first.waitForFinished(5000));
-        sim.terminate();
-        sim.waitForFinished(5000);
+        ::kill(pid_t(first.harlix.processId()), SIGTERM);
+        QVERIFY(first.harlix.waitForFinished(5000));
+        first.sim.terminate();
+        first.sim.waitForFinished(5000);
     }
 
     // A trace that fills its file system half way through: said once,
@@ -237,10 +196,10 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess harlix;
-        Prepare(harlix, dir.path());
+        PrepareHarlix(harlix, dir.path());
         // 1 KiB at most per file, and the signal for a larger one ignored, so
         // the write itself fails (File too large), as on a full disk.
-        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", Program("harlix"), "--show-status",
+        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", ProgramPath("harlix"), "--show-status",
                               "--simulate", "--live", "off", "--devices", "3", "--modules", "9", "--trace", "wire.trace"});
         QVERIFY(harlix.waitForFinished(20000));
         const QByteArray err = harlix.readAllStandardError();
@@ -362,19 +321,11 @@ private slots:
         trace.write(QByteArray(11900, 'x'));
         trace.close();
         QProcess harlix;
-        Prepare(harlix, dir.path());
-        QProcessEnvironment env = harlix.processEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        harlix.setProcessEnvironment(env);
-        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 12; exec \"$0\" \"$@\"", Program("harlix"), "--simulate",
+        PrepareHarlix(harlix, dir.path(), "offscreen");
+        harlix.start("bash", {"-c", "trap '' XFSZ; ulimit -f 12; exec \"$0\" \"$@\"", ProgramPath("harlix"), "--simulate",
                               "--live", "off", "--journal", "5", "--trace", "wire.trace"});
         QVERIFY(harlix.waitForStarted(5000));
-        QByteArray err;
-        const QDeadlineTimer deadline(20000);
-        while (!err.contains("tracing stopped") && !deadline.hasExpired()) {
-            harlix.waitForReadyRead(100);
-            err += harlix.readAllStandardError();
-        }
+        QByteArray err = ErrorsUntil(harlix, "tracing stopped", 20000);
         QVERIFY2(err.contains("harlix: The trace could not be written, tracing stopped: wire.trace: File too large"),
                  err.constData());
         // The poll goes on for a while without a word more about it.
@@ -402,27 +353,18 @@ private slots:
     {
         QFETCH(int, signalNumber);
         QFETCH(int, exitCode);
-        QTemporaryDir dir;
-        QVERIFY(Harlix(dir.path(), {"--read-journal", "x.csv", "--simulate", "--journal", "3", "--live", "off"}).exitCode == 0);
-        const QByteArray journalBefore = FileText(dir.filePath("kv_data.kvf"));
-        const QByteArray csvBefore = FileText(dir.filePath("x.csv"));
+        HarlixOnSim run;
+        const QString folder = run.dir.path();
+        QVERIFY(Harlix(folder, {"--read-journal", "x.csv", "--simulate", "--journal", "3", "--live", "off"}).exitCode == 0);
+        const QByteArray journalBefore = FileText(run.dir.filePath("kv_data.kvf"));
+        const QByteArray csvBefore = FileText(run.dir.filePath("x.csv"));
 
         // The identity and the count answered, then the first two blocks of
         // the stream silent: the read waits for them, block after block.
-        QProcess sim;
-        const QString path =
-            StartSim(sim, {"--journal", "500", "--live", "off", "--fault", "late:1:2", "--fault", "silence:2"});
-        QVERIFY(path.startsWith("/dev/"));
-        QProcess harlix;
-        Prepare(harlix, dir.path());
-        harlix.start(Program("harlix"), {"--read-journal", "x.csv", "--port", path, "--trace", "wire.trace"});
-        QVERIFY(harlix.waitForStarted(5000));
-        const QDeadlineTimer inFlight(20000);
-        while (!FileText(dir.filePath("wire.trace")).contains("sent 0x25") && !inFlight.hasExpired())
-            QTest::qWait(5);
-        QVERIFY2(!inFlight.hasExpired(), FileText(dir.filePath("wire.trace")).constData());
+        QVERIFY2(StartReadThatWaits(run), FileText(run.dir.filePath("wire.trace")).constData());
         QTest::qWait(100);
-        const QString lockFile = SerialLockFileOf(path);
+        QProcess &harlix = run.harlix;
+        const QString lockFile = SerialLockFileOf(run.path);
         QVERIFY(!lockFile.isEmpty());
         QCOMPARE(::kill(pid_t(harlix.processId()), signalNumber), 0);
         // Ended by the signal, not by the read giving up (which exits 1).
@@ -433,19 +375,18 @@ private slots:
         QVERIFY2(err.endsWith("harlix: interrupted; nothing was written\n"), err.constData());
         QCOMPARE(err.count('\n'), 1);
         QVERIFY(!QFileInfo::exists(lockFile));
-        QCOMPARE(FileText(dir.filePath("kv_data.kvf")), journalBefore);
-        QCOMPARE(FileText(dir.filePath("x.csv")), csvBefore);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);   // the two and the trace
-        const QByteArray trace = FileText(dir.filePath("wire.trace"));
+        QCOMPARE(FileText(run.dir.filePath("kv_data.kvf")), journalBefore);
+        QCOMPARE(FileText(run.dir.filePath("x.csv")), csvBefore);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);   // the two and the trace
+        const QByteArray trace = FileText(run.dir.filePath("wire.trace"));
         QVERIFY2(trace.contains(QByteArray("run ends: exit ") + QByteArray::number(exitCode)), trace.right(300).constData());
         // The bridge is free for the next run at once.
         QProcess next;
-        Prepare(next, dir.path());
-        next.start(Program("harlix"), {"--show-status", "--port", path});
+        QVERIFY(StartHarlix(next, folder, {"--show-status", "--port", run.path}));
         QVERIFY(next.waitForFinished(20000));
         QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
-        sim.terminate();
-        sim.waitForFinished(5000);
+        run.sim.terminate();
+        run.sim.waitForFinished(5000);
     }
 
     // "-" puts the CSV on standard output for a pipe, every message on

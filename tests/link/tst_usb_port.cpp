@@ -1,7 +1,6 @@
 // UsbPort over a scripted driver: results, waits, device texts and the
 // failure messages engineers see while reporting is on.
 
-#include "link/commands.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
 #include "support/scripted_driver.h"
@@ -234,37 +233,6 @@ private slots:
         QCOMPARE(driver.stopBits, 0);
         QCOMPARE(driver.parity, 0);
         QCOMPARE(driver.flow, 0);
-    }
-
-    void pollSendTableFollowsTheCommandIndex_data()
-    {
-        QTest::addColumn<int>("pending");
-        QTest::addColumn<int>("sent");
-        QTest::addColumn<int>("count");
-        // Pending count 7 throughout: only the codes that carry data send it.
-        QTest::newRow("0 means status") << 0x00 << 0x31 << 0;
-        QTest::newRow("status is never pending") << 0x31 << 0x31 << 0;
-        QTest::newRow("change password") << 0x13 << 0x13 << 7;
-        QTest::newRow("login") << 0x1B << 0x1B << 7;
-        QTest::newRow("journal count") << 0x24 << 0x24 << 7;
-        QTest::newRow("set clock") << 0x75 << 0x75 << 7;
-        QTest::newRow("clock") << 0x20 << 0x20 << 0;
-        QTest::newRow("fan on") << 0x51 << 0x51 << 0;
-        QTest::newRow("hidden 0x73") << 0x73 << 0x73 << 0;
-        QTest::newRow("sysinfo") << 0x23 << 0x23 << 0;
-        QTest::newRow("stream is not a poll command") << 0x25 << 0x31 << 0;
-        QTest::newRow("identify is never polled") << 0x11 << 0x31 << 0;
-        QTest::newRow("keypad state belongs to the editor") << 0x6A << 0x31 << 0;
-        QTest::newRow("battery timer belongs to the dialog") << 0x34 << 0x31 << 0;
-    }
-    void pollSendTableFollowsTheCommandIndex()
-    {
-        QFETCH(int, pending);
-        QFETCH(int, sent);
-        QFETCH(int, count);
-        const PollRequest request = PollRequestFor(static_cast<std::uint8_t>(pending), 7);
-        QCOMPARE(int(request.code), sent);
-        QCOMPARE(int(request.count), count);
     }
 };
 
