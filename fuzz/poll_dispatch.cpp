@@ -216,7 +216,9 @@ private:
     bool journalTouched_ = false;
 };
 
-QTemporaryDir *folder = nullptr;
+// Removed when the run ends; the world is left to the end of the process,
+// since its windows must not outlive Qt's own teardown.
+std::unique_ptr<QTemporaryDir> folder;
 World *world = nullptr;
 // HARLIX_FUZZ_CHECK_FRESH=1: every input runs once more on a world built for
 // it alone, and both runs must go alike (see README.md).
@@ -243,7 +245,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
-    folder = new QTemporaryDir;
+    folder = std::make_unique<QTemporaryDir>();
     world = new World(folder->path());
     checkFresh = qEnvironmentVariableIntValue("HARLIX_FUZZ_CHECK_FRESH") != 0;
     return 0;
