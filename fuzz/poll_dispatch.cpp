@@ -94,9 +94,11 @@ struct Transcript {
 // what an input does, so one world serves input after input: before each,
 // the line, the port, the codec's buffers and requests, the link and the
 // slot start afresh and the journal is a new empty one. What stays is what
-// the windows show, which no tick reads back. A program that ended (a
-// reconnection runs the start-up, which finds no dictionary) is built anew,
-// warmed up as at the start.
+// the windows show, which no tick reads back, and the poll cycle's memory of
+// earlier requests and placings, which no new request or placing matches
+// (both keep counting). A program that ended (a reconnection runs the
+// start-up, which finds no dictionary) is built anew, warmed up as at the
+// start.
 class World {
 public:
     explicit World(const QString &folder) : folder_(folder) { Build(); }
