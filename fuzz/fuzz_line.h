@@ -1,15 +1,18 @@
 #pragma once
 // A bridge for fuzz targets: its line delivers the given bytes one by one,
 // each `gapMs` of a manual clock after the one before, then stays silent (a
-// read waits its time-out on the clock). Whatever is written is accepted.
+// read waits its time-out on the clock). Whatever is written is accepted and
+// kept in `written` since the line was last fed.
 //
 //   FuzzLine line(data, size, gapMs);  UsbPort port(line);  port.OpenDevice(0);
+//   line.Feed(next, nextSize, gapMs);   // the next input, on the same clock
 
 #include "link/clock.h"
 #include "link/usb_driver.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace harlix::fuzz {
 
@@ -21,7 +24,20 @@ public:
     }
 
     ManualClock clock;
+    std::vector<std::uint8_t> written;
     bool HasMore() const { return at_ < size_; }
+
+    // Delivers `data` from now on, as a line fed anew would from its start:
+    // the first byte `gapMs` after the clock's present time.
+    void Feed(const std::uint8_t *data, std::size_t size, std::int64_t gapMs)
+    {
+        data_ = data;
+        size_ = size;
+        at_ = 0;
+        gapMs_ = gapMs;
+        nextDueMs_ = clock.NowMs() + gapMs;
+        written.clear();
+    }
 
     FtStatus Read(FtHandle, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received) override
     {
@@ -59,9 +75,10 @@ public:
         return FT_OK;
     }
     FtStatus Close(FtHandle) override { return FT_OK; }
-    FtStatus Write(FtHandle, const std::uint8_t *, std::uint32_t length, std::uint32_t &written) override
+    FtStatus Write(FtHandle, const std::uint8_t *buffer, std::uint32_t length, std::uint32_t &accepted) override
     {
-        written = length;
+        written.insert(written.end(), buffer, buffer + length);
+        accepted = length;
         return FT_OK;
     }
     FtStatus SetBaudRate(FtHandle, std::uint32_t) override { return FT_OK; }

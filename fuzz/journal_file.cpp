@@ -10,18 +10,35 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 using namespace harlix;
 using namespace harlix::fuzz;
 
 namespace {
 
-QTemporaryDir *folder = nullptr;
+// Removed with its files when the run ends (not after a finding).
+std::unique_ptr<QTemporaryDir> folder;
+
+// A folder in memory where the system has one: every opening that makes or
+// moves a journal has SQLite wait for the disk otherwise.
+std::unique_ptr<QTemporaryDir> MakeFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (shm.isDir() && shm.isWritable()) {
+        auto inMemory = std::make_unique<QTemporaryDir>(shm.filePath() + QStringLiteral("/harlix-fuzz-XXXXXX"));
+        if (inMemory->isValid())
+            return inMemory;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
 
 QByteArray ReadFile(const QString &path)
 {
@@ -29,11 +46,13 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the last input left (its file, a file moved aside, SQLite's files
+// beside them) goes; the folder itself stays.
 void EmptyFolder()
 {
-    QDir dir(folder->path());
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(name);
+    QDirIterator left(folder->path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (left.hasNext())
+        QFile::remove(left.next());
 }
 
 void ExpectEntriesOfOneByte(const JournalStore &store)
@@ -48,10 +67,18 @@ void ExpectEntriesOfOneByte(const JournalStore &store)
 
 } // namespace
 
+// Freed memory stays poisoned for the next 32 MB freed (not 256): that is
+// many inputs' worth, and SQLite's page buffers no longer walk the process
+// through fresh pages at every input.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=32";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     new QCoreApplication(*argc, *argv);   // the SQL driver is found through it
-    folder = new QTemporaryDir;
+    folder = MakeFolder();
     return 0;
 }
 

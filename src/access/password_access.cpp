@@ -57,7 +57,7 @@ void PasswordAccess::Login()
     const int result = c_.prompts.RunModal(dialog);
     // The journal read the lock turned away (the one at start-up) runs once
     // the controller has let us in.
-    journalReadWaiting_ = journalReadWaiting_ || c_.poll.PendingCommand == cmd::JournalCount;
+    c_.poll.JournalReadAfterLogin = c_.poll.JournalReadAfterLogin || c_.poll.PendingCommand == cmd::JournalCount;
     if (result == QDialog::Accepted && !dialog.Password().isEmpty()) {
         const PasswordField field = MakePasswordField(dialog.Password());
         PlacePending(c_.codec, c_.poll, cmd::Login, field);
@@ -71,11 +71,11 @@ void PasswordAccess::Login()
 
 void PasswordAccess::LoginAccepted()
 {
-    if (journalReadWaiting_)
+    if (c_.poll.JournalReadAfterLogin)
         c_.poll.SetPending(cmd::JournalCount, 0);
     else
         c_.poll.ClearPending();
-    journalReadWaiting_ = false;
+    c_.poll.JournalReadAfterLogin = false;
 }
 
 void PasswordAccess::SendFactoryReset()

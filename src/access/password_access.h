@@ -49,7 +49,6 @@ private:
     void SendFactoryReset();
 
     AccessContext c_;
-    bool journalReadWaiting_ = false;
 };
 
 } // namespace harlix

@@ -20,6 +20,9 @@ struct PollState {
     std::uint8_t StatusReplyCount = 0;
     // The controller holds journal records not read yet.
     bool JournalPendingFlag = false;
+    // A journal read that the locked link turned away: it runs once the
+    // controller has let us in.
+    bool JournalReadAfterLogin = false;
     // The controller's clock as last read, advanced once a second.
     QDateTime DeviceClock;
     // Questions to the engineer opened from the main window and not yet
