@@ -124,7 +124,7 @@ int RunProgramOn(const std::uint8_t *data, std::size_t size)
 
     for (int tick = 0; tick < MaxTicks && line.HasMore() && !program.Ended(); ++tick) {
         const std::int64_t startMs = line.clock.NowMs();
-        program.Cycle().Timer1Timer();
+        program.Cycle().Tick();
         Expect(line.clock.NowMs() - startMs <= LongestTickMs());
         const CommandInfo *pending = FindCommand(poll.PendingCommand, Sender::PollCycle);
         Expect(poll.PendingCommand == 0 || (pending && pending->slot != Slot::NotSent));

@@ -21,21 +21,21 @@ MainWindowAdapter::MainWindowAdapter(MainWindow &form, const JournalStore &store
 
 void MainWindowAdapter::ToggleActivity()
 {
-    QCheckBox *activity = form_.ui().CheckBox37;
+    QCheckBox *activity = form_.ui().activityBox;
     activity->setChecked(!activity->isChecked());
 }
 
 void MainWindowAdapter::SetPollTimerEnabled(bool enabled)
 {
     if (enabled)
-        form_.ui().Timer1->start();
+        form_.ui().pollTimer->start();
     else
-        form_.ui().Timer1->stop();
+        form_.ui().pollTimer->stop();
 }
 
 void MainWindowAdapter::SetPollInterval(int ms)
 {
-    form_.ui().Timer1->setInterval(ms);
+    form_.ui().pollTimer->setInterval(ms);
 }
 
 IdentityView *MainWindowAdapter::DeviceIdView()
@@ -99,22 +99,22 @@ void MainWindowAdapter::ShowDeviceClock(const QDateTime &clock)
 
 void MainWindowAdapter::SetJournalGridVisible(bool visible)
 {
-    form_.ui().DBGrid1->setVisible(visible);
+    form_.ui().journalGrid->setVisible(visible);
 }
 
 bool MainWindowAdapter::AutoReloadChecked() const
 {
-    return form_.ui().CheckBox1->isChecked();
+    return form_.ui().autoReloadBox->isChecked();
 }
 
 void MainWindowAdapter::BeginRefill()
 {
-    form_.ui().DBGrid1->setUpdatesEnabled(false);
+    form_.ui().journalGrid->setUpdatesEnabled(false);
 }
 
 void MainWindowAdapter::EndRefill(bool refilled)
 {
-    QTableView *grid = form_.ui().DBGrid1;
+    QTableView *grid = form_.ui().journalGrid;
     grid->setUpdatesEnabled(true);
     const int rows = grid->model() ? grid->model()->rowCount() : 0;
     if (refilled && rows > 0) {
@@ -130,12 +130,12 @@ void MainWindowAdapter::ShowJournalError(const QString &message)
 
 void MainWindowAdapter::SetLostCaption(const QString &caption)
 {
-    form_.ui().Button22->setText(caption);
+    form_.ui().lostCaptionHolder->setText(caption);
 }
 
 void MainWindowAdapter::SetOrderCaption(const QString &caption)
 {
-    form_.ui().Button23->setText(caption);
+    form_.ui().orderCaptionHolder->setText(caption);
 }
 
 } // namespace harlix

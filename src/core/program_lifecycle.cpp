@@ -39,7 +39,7 @@ void ProgramLifecycle::StartupSequence()
     if (ended_)
         return;
     w_.poll.SetPending(cmd::JournalCount, 0);
-    w_.form.ui().DBGrid1->hide();
+    w_.form.ui().journalGrid->hide();
     if (!LoadDictionary() || !OpenJournalStore())
         return;
     w_.codec.Port().ReportErrors = false;
@@ -132,7 +132,7 @@ void ProgramLifecycle::CloseHandling()
     if (closing_)
         return;
     closing_ = true;
-    CloseFade(w_.form, *w_.form.ui().Timer2, splash_);
+    CloseFade(w_.form, *w_.form.ui().fadeTimer, splash_);
     w_.cycle.Stop();
     w_.store.Close();
     emit Finished(exitCode_);
