@@ -59,7 +59,7 @@ struct CardWorld : ProgramWorld {
     // Opens the editor through the poll cycle and runs `act` on it.
     void WithEditor(const std::function<void(CardEditor &)> &act)
     {
-        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<CardEditor &>(dialog)); }, std::nullopt, false});
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<harlix::CardEditor &>(dialog)); }, std::nullopt, false});
         poll.SetPending(cmd::CardEditorEnter);
         Ticks(1);
     }
