@@ -59,7 +59,7 @@ struct CardWorld : ProgramWorld {
     // Opens the editor through the poll cycle and runs `act` on it.
     void WithEditor(const std::function<void(CardEditor &)> &act)
     {
-        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<harlix::CardEditor &>(dialog)); }, std::nullopt, false});
+        prompts.AnswerDialog({[act](QDialog &dialog) { act(static_cast<CardEditor &>(dialog)); }, std::nullopt, false});
         poll.SetPending(cmd::CardEditorEnter);
         Ticks(1);
     }
@@ -68,7 +68,7 @@ struct CardWorld : ProgramWorld {
         const QList<int> all = Requests();
         return all.mid(all.lastIndexOf(cmd::CardEditorEnter) + 1);
     }
-    sim::CardState &CardEditor() { return Controller().State().cardEditor; }
+    sim::CardState &EditorState() { return Controller().State().cardEditor; }
 };
 
 // Ticks the editor as its timer would until it has ended; the ticks run.
@@ -239,7 +239,7 @@ private slots:
         QFETCH(int, registering);
         CardWorld world;
         if (registering >= 0)
-            world.CardEditor().readers[registering].registering = true;
+            world.EditorState().readers[registering].registering = true;
         world.prompts.AnswerTimed(TimedAnswer::Ok);
         world.WithEditor([&](CardEditor &f) {
             f.Timer1Timer();
@@ -263,7 +263,7 @@ private slots:
     void registrationStartedRegistersTheNextUnknownCard()
     {
         CardWorld world;
-        world.CardEditor().readers[1].cards.clear();
+        world.EditorState().readers[1].cards.clear();
         world.prompts.AnswerTimed(TimedAnswer::Ok);
         world.WithEditor([&](CardEditor &f) {
             f.Timer1Timer();
@@ -290,7 +290,7 @@ private slots:
         QFETCH(TimedAnswer, answer);
         QFETCH(bool, restarted);
         CardWorld world;
-        world.CardEditor().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
+        world.EditorState().readers[0].cards = {{1, 2, 3, 4, 5, 6}};
         world.prompts.AnswerTimed(answer);
         CardEditor *open = nullptr;
         // The box stays up 4 s: eight ticks go on behind it.
@@ -307,7 +307,7 @@ private slots:
         });
         QCOMPARE(seconds, restarted ? 20 : 16);
         QCOMPARE(world.EditorRequests(), QList<int>(8, cmd::CardState));
-        QCOMPARE(int(world.CardEditor().readers[0].cards.size()), 1);
+        QCOMPARE(int(world.EditorState().readers[0].cards.size()), 1);
     }
 
     void cancelLeavesTheModeAndEndsOnTheAcknowledgement_data()
@@ -333,7 +333,7 @@ private slots:
         });
         QVERIFY(finished);
         QCOMPARE(world.EditorRequests(), (QList<int>{cmd::CardState, cmd::CardEditorLeave}));
-        QVERIFY(!world.CardEditor().editing);
+        QVERIFY(!world.EditorState().editing);
     }
 
     void silentControllerIsLeftByTheCountdown_data()
@@ -392,16 +392,16 @@ private slots:
         QFETCH(QList<int>, farewell);
         CardWorld world;
         for (int reader : registering)
-            world.CardEditor().readers[reader].registering = true;
+            world.EditorState().readers[reader].registering = true;
         int ticks = 0;
         world.WithEditor([&](CardEditor &f) { ticks = TickUntilFinished(world.clock, f, 1000); });
         // Polls until the tick that finds the time run out; from there one
         // farewell command a tick, or nothing at all.
         const int polls = ticks - std::max<int>(1, farewell.size());
         QCOMPARE(world.EditorRequests(), QList<int>(polls, cmd::CardState) + farewell);
-        for (const sim::CardReaderState &reader : world.CardEditor().readers)
+        for (const sim::CardReaderState &reader : world.EditorState().readers)
             QVERIFY(!reader.registering);
-        QCOMPARE(world.CardEditor().editing, registering.isEmpty());   // without registration it stays as it was
+        QCOMPARE(world.EditorState().editing, registering.isEmpty());   // without registration it stays as it was
     }
 
     // The same against a controller that no longer answers: each farewell
@@ -409,7 +409,7 @@ private slots:
     void autocloseWhileRegisteringClosesAgainstASilentController()
     {
         CardWorld world;
-        world.CardEditor().readers[1].registering = true;
+        world.EditorState().readers[1].registering = true;
         std::int64_t opened = 0;
         world.WithEditor([&](CardEditor &f) {
             opened = world.clock.NowMs();
@@ -454,8 +454,8 @@ private slots:
     {
         CardWorld world;
         world.Controller().SetLive(true);
-        world.CardEditor().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
-        world.CardEditor().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
+        world.EditorState().readers[0].cards = {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06}};
+        world.EditorState().readers[1].cards = {{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}};
         QSet<QString> seen;
         world.WithEditor([&](CardEditor &f) {
             for (int tick = 0; tick < 200 && seen.size() < 4; ++tick) {
