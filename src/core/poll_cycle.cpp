@@ -238,8 +238,29 @@ void PollCycle::DeliverHeldReplies()
     }
 }
 
+bool PollCycle::RoutedBefore(const Answer &answer, std::uint64_t slot)
+{
+    // The status request carries no placing of its own; and every lock is
+    // answered anew: the login it opens may be turned down and the command
+    // meet the lock again.
+    const std::uint8_t code = answer.reply.code;
+    const bool placed = answer.request.command && answer.request.command->slot != Slot::NotSent;
+    if (slot == 0 || !placed || code == cmd::PasswordRequired)
+        return false;
+    const bool before = std::any_of(routed_.begin(), routed_.end(),
+                                    [&](const Routed &r) { return r.slot == slot && r.code == code; });
+    if (!before) {
+        routed_.push_back({slot, code});
+        while (routed_.size() > RememberedRequests)
+            routed_.pop_front();
+    }
+    return before;
+}
+
 void PollCycle::Dispatch(const Answer &answer, std::uint64_t slot)
 {
+    if (RoutedBefore(answer, slot))
+        return;
     codec_.Restore(answer.reply);
     // A command placed after the request went out waits for its own turn:
     // neither this reply nor what its handler queues may replace it.

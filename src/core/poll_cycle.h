@@ -97,6 +97,9 @@ private:
     // Its route runs, and only the command it answers (the slot's placing
     // `slot`) leaves the slot.
     void Dispatch(const Answer &answer, std::uint64_t slot);
+    // A reply of this code to this placing of a command ran its route
+    // already; remembers it otherwise.
+    bool RoutedBefore(const Answer &answer, std::uint64_t slot);
 
     WakeCodec &codec_;
     RequestEngine &engine_;
@@ -111,6 +114,14 @@ private:
     std::uint64_t unansweredSlot_ = 0;
     std::deque<SentFromSlot> sent_;
     std::deque<HeldReply> held_;
+    // Placings whose reply ran its route, with the reply's code: a command
+    // sent again after a missed time-out may be answered twice, and its
+    // route (a journal read, a verdict) runs once.
+    struct Routed {
+        std::uint64_t slot = 0;
+        std::uint8_t code = 0;
+    };
+    std::deque<Routed> routed_;
 };
 
 } // namespace harlix

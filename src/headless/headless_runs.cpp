@@ -7,7 +7,7 @@
 #include "link/commands.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
-#include "status/clock_record.h"
+#include "status/read_only_facts.h"
 #include "status/status_json.h"
 #include "status/status_record.h"
 
@@ -184,13 +184,22 @@ RunResult ShowStatus(HeadlessContext c)
     const StatusRecord status = DecodeStatusRecord(c.codec.RxData.data(), c.codec.RxCount);
     if (!status.Complete())
         return {ExitCode::NoController, QStringLiteral("The controller's status reply was cut short."), {}};
-    if (std::optional<RunFailure> failure = session.Ask(cmd::Clock))
-        return FailedUnlessInterrupted(c, *failure);
-    if (Interrupted(c))
-        return StoppedBySignal();
-    const ClockRecord clock = DecodeClockRecord(c.codec.RxData.data(), c.codec.RxCount);
-
-    QJsonObject document = StatusDocument(session.ControllerIdentity(), status, clock, dictionary);
+    QJsonObject document = StatusDocument(session.ControllerIdentity(), status, dictionary);
+    for (const ReadOnlyFact &fact : ReadOnlyFacts()) {
+        const HeadlessSession::Asked asked = session.AskOnce(fact.code);
+        if (asked.failure)
+            return FailedUnlessInterrupted(c, *asked.failure);
+        if (Interrupted(c))
+            return StoppedBySignal();
+        const QString key = QLatin1String(fact.jsonKey);
+        if (asked.answered) {
+            document.insert(key, fact.decode({c.codec.RxData.data(), std::size_t(c.codec.RxCount)}));
+        } else {
+            document.insert(key, QJsonValue::Null);
+            note += QStringLiteral("The controller did not answer the %1 question; \"%2\" is null. ")
+                        .arg(QLatin1String(fact.caption), key);
+        }
+    }
     // Where and when this document was taken, by what.
     document.insert(QStringLiteral("schema_version"), StatusSchemaVersion);
     document.insert(QStringLiteral("read_at"), LocalTimeWithZone());

@@ -78,17 +78,29 @@ Answer HeadlessSession::ExchangePending()
 
 std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
 {
+    const Asked asked = AskTrying(code, Tolerance);
+    if (asked.failure)
+        return asked.failure;
+    if (!asked.answered)
+        return StoppedAnswering();
+    return std::nullopt;
+}
+
+HeadlessSession::Asked HeadlessSession::AskOnce(std::uint8_t code) { return AskTrying(code, 1); }
+
+HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
+{
     if (code == cmd::Status)
         poll_.ClearPending();
     else
         poll_.SetPending(code, 0);
-    for (int failures = 0; failures < Tolerance;) {
+    for (int failures = 0; failures < tries;) {
         const Answer answer = ExchangePending();
         if (answer.outcome == Outcome::Stopped)
-            return Interrupted();
+            return {false, Interrupted()};
         if (answer.outcome == Outcome::Answered) {
             poll_.ClearPending();
-            return std::nullopt;
+            return {true, std::nullopt};
         }
         // The lock met by this request, or by an earlier one whose reply came late.
         const bool locked = answer.outcome == Outcome::Locked
@@ -99,11 +111,12 @@ std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
             continue;
         }
         if (std::optional<RunFailure> failure = Login())
-            return failure;
+            return {false, failure};
         if (code != cmd::Status)
             poll_.SetPending(code, 0);
     }
-    return StoppedAnswering();
+    poll_.ClearPending();
+    return {false, std::nullopt};
 }
 
 std::optional<RunFailure> HeadlessSession::Login()

@@ -51,7 +51,19 @@ public:
     // logging in on the way when the link is locked.
     std::optional<RunFailure> Ask(std::uint8_t code);
 
+    // What became of a question that may go unanswered: answered (its reply
+    // stands in the codec's buffers), unanswered, or a failure that ends the run.
+    struct Asked {
+        bool answered = false;
+        std::optional<RunFailure> failure;
+    };
+    // Asks `code` once, logging in on the way when the link is locked: a
+    // controller that stays silent lacks what was asked, and the session
+    // goes on.
+    Asked AskOnce(std::uint8_t code);
+
 private:
+    Asked AskTrying(std::uint8_t code, int tries);
     // One exchange of the slot's command, as one poll tick runs it.
     Answer ExchangePending();
     std::optional<RunFailure> Login();

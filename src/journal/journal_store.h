@@ -2,14 +2,18 @@
 // The local journal kv_data.kvf: the journal last read from the controller,
 // kept in an SQLite file so the next run finds it. Only event times and codes
 // are stored; event texts come from the dictionary whenever they are shown.
+// This is where the rules of opening meet: the guard holds the file, the SQL
+// store judges and keeps what it holds, and the store decides what a file
+// that is not ours, or not writable, comes to.
 
+#include "journal/journal_file_guard.h"
 #include "journal/journal_record.h"
+#include "journal/journal_sql_store.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <cstdint>
 #include <optional>
 
 namespace harlix {
@@ -25,12 +29,7 @@ struct StoreOpenResult {
                               // where it was unless movedAsideTo is set
     };
     // Why a journal is shown but not written.
-    enum class ReadOnly {
-        No,
-        InUse,           // another harlix has the file
-        FileNotWritable, // the file may be read, not written
-        FolderNotWritable, // its folder takes no new files (SQLite writes one beside it)
-    };
+    using ReadOnly = JournalReadOnly;
     Status status = Status::Failed;
     ReadOnly readOnly = ReadOnly::No;
     QString message;      // what went wrong or what was done, for a person
@@ -87,27 +86,22 @@ signals:
 
 private:
     StoreOpenResult OpenOrCreate(const QString &path);
-    bool Connect(const QString &path, bool readOnly, QString *error);
-    void Disconnect();
-    StoreOpenResult MoveAsideAndCreate(const QString &path, const QString &reason);
-    StoreResult CreateSchema();
-    StoreResult CreateEmpty(const QString &path);
     StoreOpenResult OpenExisting(const QString &path);
-    bool HoldFile(const QString &path);
-    void LetFileGo();
+    StoreOpenResult MoveAsideAndCreate(const QString &path, const QString &reason);
+    bool Connect(const QString &path, bool readOnly, QString *error);
+    bool CreateEmpty(const QString &path, QString *error);
+    void Disconnect();
 
-    QString connection_;
+    // Declared first, so let go last: the guard's descriptor must outlive
+    // SQLite's, whose locks closing any descriptor of the file would drop.
+    JournalFileGuard guard_;
+    JournalSqlStore sql_;
     QString path_;
     bool sortedByTime_ = false;
     bool readOnly_ = false;
-    std::intptr_t holdHandle_ = -1;   // the descriptor (Windows: handle) whose lock keeps other stores off the file
     // A journal read while the file cannot be written, shown until closing.
     std::optional<QList<JournalEntry>> unsaved_;
     std::function<void(int)> refillRowHook_;
 };
-
-// The first free name beside `path` for a damaged store:
-// path.damaged, path.damaged.1, path.damaged.2, ...
-QString MovedAsideName(const QString &path);
 
 } // namespace harlix

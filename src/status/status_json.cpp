@@ -42,15 +42,6 @@ QJsonObject ModeJson(int mode)
     return {{QStringLiteral("number"), mode}, {QStringLiteral("text"), ModeName(mode).trimmed()}};
 }
 
-QJsonValue ClockJson(const ClockRecord &clock)
-{
-    const std::optional<QDateTime> time = ReportedClock(clock);
-    if (!time || *time == ClockEpoch())
-        return QJsonValue::Null;
-    // The controller's clock is a wall time with no zone of its own.
-    return time->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
-
 QJsonObject FurtherDeviceJson(int number, const DeviceSlot &slot, const EventDictionary &dictionary)
 {
     const bool present = slot.state == DeviceSlot::State::Present;
@@ -95,8 +86,7 @@ QJsonObject DeviceStatusJson(const DeviceStatus &device, const EventDictionary &
     };
 }
 
-QJsonObject StatusDocument(const Identity &identity, const StatusRecord &status, const ClockRecord &clock,
-                           const EventDictionary &dictionary)
+QJsonObject StatusDocument(const Identity &identity, const StatusRecord &status, const EventDictionary &dictionary)
 {
     QJsonObject document = DeviceStatusJson(status.main, dictionary);
     document.insert(QStringLiteral("identity"), IdentityJson(identity));
@@ -108,7 +98,6 @@ QJsonObject StatusDocument(const Identity &identity, const StatusRecord &status,
     for (int slot = 0; slot < StatusRecord::SlotCount; ++slot)
         further.append(FurtherDeviceJson(slot + 2, status.deviceSlots[slot], dictionary));
     document.insert(QStringLiteral("further_devices"), further);
-    document.insert(QStringLiteral("clock"), ClockJson(clock));
     return document;
 }
 

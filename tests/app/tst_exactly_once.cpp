@@ -160,6 +160,31 @@ private slots:
         QVERIFY(world.controller.State().outBits & 0x20);
     }
 
+    // A command sent again after its reply missed the time-out may meet
+    // both replies in one wait: its reply's route runs once all the same
+    // (here a second journal read would start).
+    void aResentCommandWhoseTwoRepliesComeTogetherIsHandledOnce_data()
+    {
+        QTest::addColumn<int>("lateMs");
+        QTest::newRow("the first reply within the second wait") << 720;
+        QTest::newRow("the first reply before the second is sent") << 550;
+        QTest::newRow("the first reply after the second wait") << 950;
+    }
+    void aResentCommandWhoseTwoRepliesComeTogetherIsHandledOnce()
+    {
+        QFETCH(int, lateMs);
+        Running world;
+        world.controller.State().journal.records.resize(3);
+        const int readsBefore = world.Sent(cmd::JournalStream);
+        sim::Fault late{sim::FaultKind::Late, 1};
+        late.delayMs = lateMs;
+        world.controller.InjectFault(late);
+        world.Window().ui().BitBtn1->click();   // "Get log"
+        world.TimedTicks(6);
+        QCOMPARE(world.Sent(cmd::JournalStream), readsBefore + 1);
+        QCOMPARE(world.Requests().last(), int(cmd::Status));
+    }
+
     // A reply that answers nothing asked any more is dropped, never taken
     // for the next command's: each command reaches the controller once.
     void aReplyFarLateForItsRequestDoesNotAnswerTheNextCommand_data()

@@ -275,6 +275,24 @@ private slots:
         QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
     }
 
+    // A read-only fact is asked once: a controller that does not answer it
+    // lacks it, and the rest of the document still stands.
+    void silentFactIsNullAndTheStatusStillStands()
+    {
+        HeadlessWorld world;
+        sim::Fault silentClock{sim::FaultKind::Silence, sim::Fault::Forever, 2};   // identity and status come
+        world.controller.InjectFault(silentClock);
+
+        const RunResult result = ShowStatus(world.Context());
+        QCOMPARE(result.code, ExitCode::Ok);
+        QVERIFY2(result.message.contains("did not answer the Clock question"), qPrintable(result.message));
+        const QJsonObject document = QJsonDocument::fromJson(result.output).object();
+        QVERIFY(document.contains("clock") && document.value("clock").isNull());
+        QCOMPARE(document.value("guard_mode").toObject().value("number").toInt(),
+                 world.controller.State().ModeNumber());
+        QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
+    }
+
     void lockedLinkWantsThePasswordFromStandardInput_data()
     {
         QTest::addColumn<QString>("password");   // "-": no --password-stdin

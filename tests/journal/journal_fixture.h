@@ -1,11 +1,16 @@
 #pragma once
 // Journal entries and files for the journal tests: Entries(n) gives n
-// entries in journal order (not time order), WriteFile puts raw bytes on disk.
+// entries in journal order (not time order), WriteFile puts raw bytes on disk,
+// and a test of permissions skips where PermissionBitsDoNotBind().
 
 #include "journal/journal_record.h"
 
 #include <QFile>
 #include <QList>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace harlix::test {
 
@@ -30,6 +35,17 @@ inline QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Permission bits bind neither root nor a Windows program (Qt sets no more
+// than the read-only attribute there).
+inline bool PermissionBitsDoNotBind()
+{
+#if defined(Q_OS_UNIX)
+    return ::geteuid() == 0;
+#else
+    return true;
+#endif
 }
 
 } // namespace harlix::test

@@ -14,10 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
-
 using namespace harlix;
 using namespace harlix::test;
 using Status = StoreOpenResult::Status;
@@ -82,17 +78,6 @@ QByteArray DamagedStore(const QString &path)
     for (qsizetype i = 2 * kPage; i < bytes.size() - kPage; ++i)
         bytes[i] = static_cast<char>(i * 31);
     return bytes;
-}
-
-// Permission bits bind neither root nor a Windows program (Qt sets no more
-// than the read-only attribute there).
-bool PermissionBitsDoNotBind()
-{
-#if defined(Q_OS_UNIX)
-    return ::geteuid() == 0;
-#else
-    return true;
-#endif
 }
 
 } // namespace
