@@ -179,7 +179,7 @@ private slots:
         sim::Fault late{sim::FaultKind::Late, 1};
         late.delayMs = lateMs;
         world.controller.InjectFault(late);
-        world.Window().ui().BitBtn1->click();   // "Get log"
+        world.Window().ui().getLogButton->click();   // "Get log"
         world.TimedTicks(6);
         QCOMPARE(world.Sent(cmd::JournalStream), readsBefore + 1);
         QCOMPARE(world.Requests().last(), int(cmd::Status));
