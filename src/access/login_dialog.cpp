@@ -35,38 +35,38 @@ LoginDialog::LoginDialog(UserPrompts &prompts, const QString &deviceText, int mo
     setFont(WindowFont(11));
     setFixedSize(ClientWidth, ClientHeight);
 
-    Label4 = CentredLabel(this, "Label4", QStringLiteral("Device ") + deviceText, 8);
-    Label3 = CentredLabel(this, "Label3", QStringLiteral("Mode: ") + ModeName(modeNumber), 34);
-    Label1 = CentredLabel(this, "Label1", QStringLiteral("Unauthorized access"), 64);
+    deviceLine = CentredLabel(this, "Label4", QStringLiteral("Device ") + deviceText, 8);
+    modeLine = CentredLabel(this, "Label3", QStringLiteral("Mode: ") + ModeName(modeNumber), 34);
+    warningLine = CentredLabel(this, "Label1", QStringLiteral("Unauthorized access"), 64);
 
-    Label2 = PlaceLabel(this, "Label2", QStringLiteral("Password"), QRect(56, 105, 96, 22), 16, true);
+    passwordCaption = PlaceLabel(this, "Label2", QStringLiteral("Password"), QRect(56, 105, 96, 22), 16, true);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(WindowFont(16, true));
-    Edit1->setGeometry(160, 101, 234, 28);
-    Edit1->setMaxLength(PasswordFieldSize);
-    EchoAsterisks(*Edit1);
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setObjectName(QStringLiteral("Edit1"));
+    passwordEdit->setFont(WindowFont(16, true));
+    passwordEdit->setGeometry(160, 101, 234, 28);
+    passwordEdit->setMaxLength(PasswordFieldSize);
+    EchoAsterisks(*passwordEdit);
 
-    Button1 = PlaceButton(this, "Button1", QStringLiteral("OK"), QRect(88, 146, 85, 27));
-    Button2 = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
-    Button3 = PlaceButton(this, "Button3", QStringLiteral("Reset password"), QRect(304, 146, 120, 27));
-    Button1->setDefault(true);
-    Button3->setVisible(modeNumber == StartMode);
+    okButton = PlaceButton(this, "Button1", QStringLiteral("OK"), QRect(88, 146, 85, 27));
+    cancelButton = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
+    resetButton = PlaceButton(this, "Button3", QStringLiteral("Reset password"), QRect(304, 146, 120, 27));
+    okButton->setDefault(true);
+    resetButton->setVisible(modeNumber == StartMode);
 
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &LoginDialog::Button3Click);
-    Edit1->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(resetButton, &QPushButton::clicked, this, &LoginDialog::OnResetPasswordClicked);
+    passwordEdit->setFocus();
     EnterPressesFocusedButton(*this);
 }
 
 QString LoginDialog::Password() const
 {
-    return Edit1->text();
+    return passwordEdit->text();
 }
 
-void LoginDialog::Button3Click()
+void LoginDialog::OnResetPasswordClicked()
 {
     if (prompts_.Confirm(password_message::ResetToDefaultQuestion(), QStringLiteral("Warning"), DefaultAnswer::Ok))
         done(ResetResult);

@@ -27,16 +27,18 @@ public:
     QString Password() const;
 
     // "Reset password": asks first; only OK ends the dialog with ResetResult.
-    void Button3Click();
+    void OnResetPasswordClicked();
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
+    // Top to bottom; each keeps its design name as objectName (set where
+    // it is built).
+    QLabel *deviceLine = nullptr;        // "Device <type> found!"
+    QLabel *modeLine = nullptr;          // "Mode: <mode>"
+    QLabel *warningLine = nullptr;       // "Unauthorized access"
+    QLabel *passwordCaption = nullptr;
+    QLineEdit *passwordEdit = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *resetButton = nullptr;  // "Reset password", start mode only
 
 private:
     UserPrompts &prompts_;

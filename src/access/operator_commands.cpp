@@ -46,29 +46,30 @@ using Command = OperatorCommands::Command;
 
 constexpr const char *SwitchMode = "Switch device mode?";
 
-// Every command button of the main window, as the engineer sees it.
+// Every command button of the main window, by its role (captions and places
+// are the layout's).
 constexpr Command Commands[] = {
-    {&C::ButSwitch, Action::Place, cmd::SwitchToTest, SwitchMode},          // "Switch to test"
-    {&C::Button12, Action::PlaceByMode, 0, SwitchMode},                    // "Switch to guard device"
-    {&C::Button13, Action::Place, cmd::SwitchToGuardRack, SwitchMode},     // "Switch to guard rack"
-    {&C::Button10, Action::SetClock, cmd::SetClock, "Set device clock to local PC time?"},   // "Set RTC"
-    {&C::Button4, Action::Place, cmd::ClearJournal, "Clear hardware log?"},                  // "ClearLog"
-    {&C::Button7, Action::Place, cmd::Activate, "Do activation?", Dimming::None},           // "Destroy"
-    {&C::Button6, Action::ChangePassword, cmd::ChangePassword, "Set new password?"},        // "New Password"
-    {&C::Button14, Action::Place, cmd::CardEditorEnter},     // "ProxyKey"
-    {&C::Button17, Action::Place, cmd::SysInfo},             // "SysInfo"
-    {&C::Button1, Action::Place, cmd::KeypadEditorEnter},    // "Keypad"
-    {&C::BitBtn1, Action::Place, cmd::JournalCount},         // "Get log"
-    {&C::Button2, Action::Place, cmd::FanOn},                // "FanOn"
-    {&C::Button5, Action::Place, cmd::FanOff},               // "FanOff"
-    {&C::Button3, Action::Exit, 0},                          // "Exit"
+    {&C::switchToTestButton, Action::Place, cmd::SwitchToTest, SwitchMode},
+    {&C::switchToGuardDeviceButton, Action::PlaceByMode, 0, SwitchMode},
+    {&C::switchToGuardRackButton, Action::Place, cmd::SwitchToGuardRack, SwitchMode},
+    {&C::setClockButton, Action::SetClock, cmd::SetClock, "Set device clock to local PC time?"},
+    {&C::clearLogButton, Action::Place, cmd::ClearJournal, "Clear hardware log?"},
+    {&C::destroyButton, Action::Place, cmd::Activate, "Do activation?", Dimming::None},
+    {&C::newPasswordButton, Action::ChangePassword, cmd::ChangePassword, "Set new password?"},
+    {&C::cardEditorButton, Action::Place, cmd::CardEditorEnter},
+    {&C::systemInfoButton, Action::Place, cmd::SysInfo},
+    {&C::keypadButton, Action::Place, cmd::KeypadEditorEnter},
+    {&C::getLogButton, Action::Place, cmd::JournalCount},
+    {&C::fanOnButton, Action::Place, cmd::FanOn},
+    {&C::fanOffButton, Action::Place, cmd::FanOff},
+    {&C::exitButton, Action::Exit, 0},
     // The factory's commands: known by their captions alone.
-    {&C::Button11, Action::Place, cmd::Clock, nullptr, Dimming::Backdrop, true},
-    {&C::Button18, Action::Place, cmd::SetProduction, nullptr, Dimming::Backdrop, true},     // "SetProdact"
-    {&C::Button19, Action::Place, cmd::SetService, nullptr, Dimming::Backdrop, true},        // "SetService"
-    {&C::Button20, Action::Place, cmd::ActivationClear, nullptr, Dimming::Backdrop, true},   // "ActClear"
-    {&C::Button15, Action::Place, cmd::Range0To127, nullptr, Dimming::Backdrop, true},       // "0..127"
-    {&C::Button16, Action::Place, cmd::Range128To255, nullptr, Dimming::Backdrop, true},     // "128..255"
+    {&C::readClockButton, Action::Place, cmd::Clock, nullptr, Dimming::Backdrop, true},
+    {&C::setProductionButton, Action::Place, cmd::SetProduction, nullptr, Dimming::Backdrop, true},
+    {&C::setServiceButton, Action::Place, cmd::SetService, nullptr, Dimming::Backdrop, true},
+    {&C::activationClearButton, Action::Place, cmd::ActivationClear, nullptr, Dimming::Backdrop, true},
+    {&C::range0To127Button, Action::Place, cmd::Range0To127, nullptr, Dimming::Backdrop, true},
+    {&C::range128To255Button, Action::Place, cmd::Range128To255, nullptr, Dimming::Backdrop, true},
 };
 
 // Every command a button places goes out through the poll tick's slot.

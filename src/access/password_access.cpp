@@ -51,9 +51,9 @@ void PasswordAccess::Register(ReplyRoutes &routes)
 void PasswordAccess::Login()
 {
     // The grid stays hidden until the next status reply shows it again.
-    c_.mainWindow.ui().DBGrid1->hide();
+    c_.mainWindow.ui().journalGrid->hide();
     c_.backdrop.ShowBackdrop();
-    LoginDialog dialog(c_.prompts, c_.mainWindow.ui().Label13->text(), c_.link.ModeBits());
+    LoginDialog dialog(c_.prompts, c_.mainWindow.ui().foundText->text(), c_.link.ModeBits());
     const int result = c_.prompts.RunModal(dialog);
     // The journal read the lock turned away (the one at start-up) runs once
     // the controller has let us in.

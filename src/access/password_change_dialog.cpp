@@ -13,7 +13,7 @@ namespace harlix {
 
 namespace {
 
-// Drops every character Edit3KeyPress refuses, so pasted text obeys the
+// Drops every character KeepsCharacter refuses, so pasted text obeys the
 // same rule as typed text.
 class KeyFilter final : public QValidator {
 public:
@@ -24,7 +24,7 @@ public:
         QString kept;
         int keptBeforeCursor = 0;
         for (int i = 0; i < input.size(); ++i) {
-            if (!PasswordChangeDialog::Edit3KeyPress(input.at(i)))
+            if (!PasswordChangeDialog::KeepsCharacter(input.at(i)))
                 continue;
             kept += input.at(i);
             if (i < position)
@@ -61,46 +61,46 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     setFont(WindowFont(11));
     setFixedSize(ClientWidth, ClientHeight);
 
-    Label4 = Caption(this, "Label4", QStringLiteral("Set NEW password"), 0, 14);
-    Label4->setGeometry(0, 14, ClientWidth, Label4->height());
-    Label4->setAlignment(Qt::AlignCenter);
-    Label2 = Caption(this, "Label2", QStringLiteral("Old Password"), 32, 62);
-    Edit1 = PasswordEdit(this, "Edit1", PasswordFieldSize, 58);
-    Label5 = Caption(this, "Label5", QStringLiteral("Enter NEW password (6..10  english/digital symbol)"), 32, 112);
-    Label1 = Caption(this, "Label1", QStringLiteral("New Password"), 32, 152);
-    Edit2 = PasswordEdit(this, "Edit2", NewPasswordMaximum, 148);
-    Label3 = Caption(this, "Label3", QStringLiteral("Repeat New Password"), 32, 196);
-    Edit3 = PasswordEdit(this, "Edit3", NewPasswordMaximum, 192);
-    Button1 = PlaceButton(this, "Button1", QStringLiteral("Cancel"), QRect(96, 256, 120, 30));
-    Button2 = PlaceButton(this, "Button2", QStringLiteral("Set New password"), QRect(288, 256, 140, 30));
-    Button2->setEnabled(false);
+    titleLine = Caption(this, "Label4", QStringLiteral("Set NEW password"), 0, 14);
+    titleLine->setGeometry(0, 14, ClientWidth, titleLine->height());
+    titleLine->setAlignment(Qt::AlignCenter);
+    oldPasswordCaption = Caption(this, "Label2", QStringLiteral("Old Password"), 32, 62);
+    oldPasswordEdit = PasswordEdit(this, "Edit1", PasswordFieldSize, 58);
+    ruleLine = Caption(this, "Label5", QStringLiteral("Enter NEW password (6..10  english/digital symbol)"), 32, 112);
+    newPasswordCaption = Caption(this, "Label1", QStringLiteral("New Password"), 32, 152);
+    newPasswordEdit = PasswordEdit(this, "Edit2", NewPasswordMaximum, 148);
+    repeatCaption = Caption(this, "Label3", QStringLiteral("Repeat New Password"), 32, 196);
+    repeatEdit = PasswordEdit(this, "Edit3", NewPasswordMaximum, 192);
+    cancelButton = PlaceButton(this, "Button1", QStringLiteral("Cancel"), QRect(96, 256, 120, 30));
+    setButton = PlaceButton(this, "Button2", QStringLiteral("Set New password"), QRect(288, 256, 140, 30));
+    setButton->setEnabled(false);
 
-    for (QLineEdit *edit : {Edit2, Edit3})
+    for (QLineEdit *edit : {newPasswordEdit, repeatEdit})
         edit->setValidator(new KeyFilter(edit));
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this, &PasswordChangeDialog::Edit1Change);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    for (QLineEdit *edit : {oldPasswordEdit, newPasswordEdit, repeatEdit})
+        connect(edit, &QLineEdit::textChanged, this, &PasswordChangeDialog::OnPasswordsEdited);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(setButton, &QPushButton::clicked, this, &QDialog::accept);
     EnterPressesFocusedButton(*this);
 }
 
 QString PasswordChangeDialog::OldPassword() const
 {
-    return Edit1->text();
+    return oldPasswordEdit->text();
 }
 
 QString PasswordChangeDialog::NewPassword() const
 {
-    return Edit2->text();
+    return newPasswordEdit->text();
 }
 
-void PasswordChangeDialog::Edit1Change()
+void PasswordChangeDialog::OnPasswordsEdited()
 {
-    Button2->setEnabled(!Edit1->text().isEmpty() && Edit2->text().size() >= NewPasswordMinimum
-                        && Edit2->text() == Edit3->text());
+    setButton->setEnabled(!oldPasswordEdit->text().isEmpty() && newPasswordEdit->text().size() >= NewPasswordMinimum
+                        && newPasswordEdit->text() == repeatEdit->text());
 }
 
-bool PasswordChangeDialog::Edit3KeyPress(QChar key)
+bool PasswordChangeDialog::KeepsCharacter(QChar key)
 {
     const char16_t c = key.unicode();
     return c == u'\b' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');

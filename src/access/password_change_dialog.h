@@ -27,22 +27,24 @@ public:
     // Any change in the three edits: "Set New password" is enabled exactly
     // when the old password is there and both new entries agree on at
     // least six characters (letter case counts).
-    void Edit1Change();
+    void OnPasswordsEdited();
 
-    // The characters Edit2 and Edit3 keep, typed or pasted: Backspace and
-    // ASCII letters and digits.
-    static bool Edit3KeyPress(QChar key);
+    // The characters the new password's two edits keep, typed or pasted:
+    // Backspace and ASCII letters and digits.
+    static bool KeepsCharacter(QChar key);
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    // Top to bottom; each keeps its design name as objectName (set where
+    // it is built).
+    QLabel *titleLine = nullptr;         // "Set NEW password"
+    QLabel *oldPasswordCaption = nullptr;
+    QLineEdit *oldPasswordEdit = nullptr;
+    QLabel *ruleLine = nullptr;          // what a new password may hold
+    QLabel *newPasswordCaption = nullptr;
+    QLineEdit *newPasswordEdit = nullptr;
+    QLabel *repeatCaption = nullptr;
+    QLineEdit *repeatEdit = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *setButton = nullptr;    // "Set New password"
 };
 
 } // namespace harlix

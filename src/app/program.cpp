@@ -46,9 +46,9 @@ Program::~Program()
 void Program::WireTimers()
 {
     const MainWindowControls &ui = mainWindow_.ui();
-    connect(ui.Timer1, &QTimer::timeout, this, [this] { cycle_.Timer1Timer(); });
-    connect(ui.Timer3, &QTimer::timeout, this, [this] { statusReplies_.Timer3Timer(); });
-    ui.Timer3->start();
+    connect(ui.pollTimer, &QTimer::timeout, this, [this] { cycle_.Tick(); });
+    connect(ui.clockTimer, &QTimer::timeout, this, [this] { statusReplies_.ClockTick(); });
+    ui.clockTimer->start();
 }
 
 } // namespace harlix

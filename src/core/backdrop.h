@@ -42,11 +42,11 @@ public:
     explicit MainWindowBackdrop(QWidget &mainWindow);
     void ShowBackdrop() override;
     void HideBackdrop() override;
-    BackdropWindow &Window() { return *form8_; }
+    BackdropWindow &Window() { return *window_; }
 
 private:
     QWidget &mainWindow_;
-    BackdropWindow *form8_;
+    BackdropWindow *window_;
     int depth_ = 0;   // dialogs open over the main window
 };
 

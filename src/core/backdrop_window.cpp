@@ -68,7 +68,7 @@ bool BackdropWindow::eventFilter(QObject *watched, QEvent *event)
 namespace harlix {
 
 MainWindowBackdrop::MainWindowBackdrop(QWidget &mainWindow)
-    : mainWindow_(mainWindow), form8_(new BackdropWindow(&mainWindow))
+    : mainWindow_(mainWindow), window_(new BackdropWindow(&mainWindow))
 {
 }
 
@@ -77,14 +77,14 @@ void MainWindowBackdrop::ShowBackdrop()
     // A dialog opened from a dialog (the battery timer from the system
     // information) dims nothing more; only the last one out lifts the dimming.
     if (depth_++ == 0)
-        form8_->ShowBackdrop(mainWindow_);
+        window_->ShowBackdrop(mainWindow_);
 }
 
 void MainWindowBackdrop::HideBackdrop()
 {
     if (depth_ == 0 || --depth_ > 0)
         return;
-    form8_->HideBackdrop(mainWindow_);
+    window_->HideBackdrop(mainWindow_);
 }
 
 } // namespace harlix

@@ -1,7 +1,7 @@
 #pragma once
-// The backdrop BackdropWindow: a black, half-see-through layer painted inside the
-// main window while a dialog or confirmation runs, so the main window looks
-// dimmed and cannot be clicked. Painted by the window itself, it needs no
+// BackdropWindow, the backdrop: a black, half-see-through layer painted
+// inside the main window while a dialog or confirmation runs, so the main
+// window looks dimmed and cannot be clicked. Painted by the window itself, it needs no
 // compositing window manager, and it can never cover another window (the
 // system information dialog under the battery timer stays undimmed and
 // above). Created hidden at start-up, kept for the run.

@@ -20,17 +20,17 @@ class DeviceNotFoundDialog : public QDialog {
 public:
     explicit DeviceNotFoundDialog(QWidget *parent = nullptr);
 
-    // The red line under the title (Label2).
+    // The red line under the title.
     void SetVersionText(const QString &text);
     // Why a bridge could not be opened and what to do about it, on a line of
-    // its own above the buttons (Label3); the window grows to hold it.
+    // its own above the buttons; the window grows to hold it.
     void SetProblemText(const QString &text);
 
 private:
-    QLabel *label2_;
-    QLabel *label3_;
-    QPushButton *button1_ = nullptr;   // "Cancel"
-    QPushButton *button2_ = nullptr;   // "Rescan"
+    QLabel *versionLine_;
+    QLabel *problemLine_;
+    QPushButton *cancelButton_ = nullptr;   // "Cancel"
+    QPushButton *rescanButton_ = nullptr;   // "Rescan"
 };
 
 } // namespace harlix

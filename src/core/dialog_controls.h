@@ -1,6 +1,6 @@
 #pragma once
 // Building blocks of the program's fixed-layout dialogs: a control placed at
-// its design position, named as in the window definition.
+// its design position, with its design name as objectName.
 
 #include <QRect>
 #include <Qt>

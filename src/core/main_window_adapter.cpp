@@ -14,44 +14,44 @@
 
 namespace harlix {
 
-MainWindowAdapter::MainWindowAdapter(MainWindow &form, const JournalStore &store, UserPrompts &prompts)
-    : form_(form), store_(store), prompts_(prompts)
+MainWindowAdapter::MainWindowAdapter(MainWindow &mainWindow, const JournalStore &store, UserPrompts &prompts)
+    : mainWindow_(mainWindow), store_(store), prompts_(prompts)
 {
 }
 
 void MainWindowAdapter::ToggleActivity()
 {
-    QCheckBox *activity = form_.ui().CheckBox37;
+    QCheckBox *activity = mainWindow_.ui().activityBox;
     activity->setChecked(!activity->isChecked());
 }
 
 void MainWindowAdapter::SetPollTimerEnabled(bool enabled)
 {
     if (enabled)
-        form_.ui().Timer1->start();
+        mainWindow_.ui().pollTimer->start();
     else
-        form_.ui().Timer1->stop();
+        mainWindow_.ui().pollTimer->stop();
 }
 
 void MainWindowAdapter::SetPollInterval(int ms)
 {
-    form_.ui().Timer1->setInterval(ms);
+    mainWindow_.ui().pollTimer->setInterval(ms);
 }
 
 IdentityView *MainWindowAdapter::DeviceIdView()
 {
-    return &form_;
+    return &mainWindow_;
 }
 
 void MainWindowAdapter::HideForReconnect()
 {
-    form_.hide();
+    mainWindow_.hide();
 }
 
 void MainWindowAdapter::ShowAfterReconnect()
 {
-    form_.setWindowOpacity(1.0);
-    form_.show();
+    mainWindow_.setWindowOpacity(1.0);
+    mainWindow_.show();
 }
 
 bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString &accessProblem)
@@ -69,7 +69,7 @@ bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString 
 
 void MainWindowAdapter::CloseMainWindow()
 {
-    form_.close();
+    mainWindow_.close();
 }
 
 void MainWindowAdapter::TellEngineer(const QString &message)
@@ -79,42 +79,42 @@ void MainWindowAdapter::TellEngineer(const QString &message)
 
 void MainWindowAdapter::ShowStatus(const StatusRecord &record)
 {
-    form_.ShowStatus(record, store_.Count());
+    mainWindow_.ShowStatus(record, store_.Count());
 }
 
 void MainWindowAdapter::ShowClock(const ClockRecord &record)
 {
-    form_.ShowClock(record);
+    mainWindow_.ShowClock(record);
 }
 
 bool MainWindowAdapter::ClockVisible() const
 {
-    return form_.ClockVisible();
+    return mainWindow_.ClockVisible();
 }
 
 void MainWindowAdapter::ShowDeviceClock(const QDateTime &clock)
 {
-    form_.ShowDeviceClock(clock);
+    mainWindow_.ShowDeviceClock(clock);
 }
 
 void MainWindowAdapter::SetJournalGridVisible(bool visible)
 {
-    form_.ui().DBGrid1->setVisible(visible);
+    mainWindow_.ui().journalGrid->setVisible(visible);
 }
 
 bool MainWindowAdapter::AutoReloadChecked() const
 {
-    return form_.ui().CheckBox1->isChecked();
+    return mainWindow_.ui().autoReloadBox->isChecked();
 }
 
 void MainWindowAdapter::BeginRefill()
 {
-    form_.ui().DBGrid1->setUpdatesEnabled(false);
+    mainWindow_.ui().journalGrid->setUpdatesEnabled(false);
 }
 
 void MainWindowAdapter::EndRefill(bool refilled)
 {
-    QTableView *grid = form_.ui().DBGrid1;
+    QTableView *grid = mainWindow_.ui().journalGrid;
     grid->setUpdatesEnabled(true);
     const int rows = grid->model() ? grid->model()->rowCount() : 0;
     if (refilled && rows > 0) {
@@ -130,12 +130,12 @@ void MainWindowAdapter::ShowJournalError(const QString &message)
 
 void MainWindowAdapter::SetLostCaption(const QString &caption)
 {
-    form_.ui().Button22->setText(caption);
+    mainWindow_.ui().lostCaptionHolder->setText(caption);
 }
 
 void MainWindowAdapter::SetOrderCaption(const QString &caption)
 {
-    form_.ui().Button23->setText(caption);
+    mainWindow_.ui().orderCaptionHolder->setText(caption);
 }
 
 } // namespace harlix

@@ -15,7 +15,7 @@ class UserPrompts;
 
 class MainWindowAdapter final : public PollWindow, public StatusView, public JournalView {
 public:
-    MainWindowAdapter(MainWindow &form, const JournalStore &store, UserPrompts &prompts);
+    MainWindowAdapter(MainWindow &mainWindow, const JournalStore &store, UserPrompts &prompts);
 
     // PollWindow
     void ToggleActivity() override;
@@ -44,7 +44,7 @@ public:
     void SetOrderCaption(const QString &caption) override;
 
 private:
-    MainWindow &form_;
+    MainWindow &mainWindow_;
     const JournalStore &store_;
     UserPrompts &prompts_;
     QString problemReported_;   // the access problem last written to standard error

@@ -26,7 +26,7 @@ QString PollCycle::ForeignRepliesReason()
     return QStringLiteral("the controller answers, but not to status requests");
 }
 
-void PollCycle::Timer1Timer()
+void PollCycle::Tick()
 {
     if (inTick_)
         return;

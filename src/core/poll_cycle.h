@@ -53,7 +53,7 @@ public:
 
     // One tick of the poll timer. A tick never runs inside another: one
     // started from a nested event loop of the running tick does nothing.
-    void Timer1Timer();
+    void Tick();
 
     // Switches polling on; inside a tick, the tick does it when it ends.
     void StartPolling();

@@ -39,14 +39,14 @@ void ProgramLifecycle::StartupSequence()
     if (ended_)
         return;
     w_.poll.SetPending(cmd::JournalCount, 0);
-    w_.form.ui().DBGrid1->hide();
+    w_.mainWindow.ui().journalGrid->hide();
     if (!LoadDictionary() || !OpenJournalStore())
         return;
     w_.codec.Port().ReportErrors = false;
     if (!CountBridges())
         return;
-    w_.form.BuildIndicators();
-    ConnectDevice(w_.codec, w_.link, &w_.form);
+    w_.mainWindow.BuildIndicators();
+    ConnectDevice(w_.codec, w_.link, &w_.mainWindow);
 }
 
 bool ProgramLifecycle::LoadDictionary()
@@ -132,7 +132,7 @@ void ProgramLifecycle::CloseHandling()
     if (closing_)
         return;
     closing_ = true;
-    CloseFade(w_.form, *w_.form.ui().Timer2, splash_);
+    CloseFade(w_.mainWindow, *w_.mainWindow.ui().fadeTimer, splash_);
     w_.cycle.Stop();
     w_.store.Close();
     emit Finished(exitCode_);
@@ -151,7 +151,7 @@ void ProgramLifecycle::EndNow()
     if (w_.codec.Port().IsOpen())
         w_.codec.Port().CloseDevice();
     w_.store.Close();
-    w_.form.hide();
+    w_.mainWindow.hide();
     if (splash_)
         splash_->EndSplash();
     emit Finished(exitCode_);

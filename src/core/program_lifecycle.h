@@ -43,7 +43,7 @@ public:
         UserPrompts &prompts;
         EventDictionary &dictionary;
         JournalStore &store;
-        MainWindow &form;
+        MainWindow &mainWindow;
         PollCycle &cycle;
     };
 

@@ -82,7 +82,7 @@ QPixmap SplashLogo()
     return logo.scaled(ImageArea.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// The window's shape: the logo's own pixels, where it lies in Image1. Without
+// The window's shape: the logo's own pixels, where it lies in the logo label. Without
 // a compositing window manager a see-through window is drawn black; a shaped
 // one shows the desktop around the logo everywhere.
 QRegion LogoShape(const QPixmap &logo)
@@ -144,8 +144,8 @@ SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainW
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       showMainWindow_(std::move(showMainWindow)),
       mainWindowOpaque_(std::move(mainWindowOpaque)),
-      image1_(new QLabel(this)),
-      timer1_(new QTimer(this))
+      logo_(new QLabel(this)),
+      timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form9"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -154,34 +154,34 @@ SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainW
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(ImageArea);
-    image1_->setAlignment(Qt::AlignCenter);
-    image1_->setAttribute(Qt::WA_TranslucentBackground);
-    image1_->setPixmap(SplashLogo());
-    setMask(LogoShape(image1_->pixmap()));
+    logo_->setObjectName(QStringLiteral("Image1"));
+    logo_->setGeometry(ImageArea);
+    logo_->setAlignment(Qt::AlignCenter);
+    logo_->setAttribute(Qt::WA_TranslucentBackground);
+    logo_->setPixmap(SplashLogo());
+    setMask(LogoShape(logo_->pixmap()));
 
     ApplyAlpha();
 
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(SplashIntervalMs);
-    connect(timer1_, &QTimer::timeout, this, &SplashWindow::SplashTick);
-    timer1_->start();
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(SplashIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &SplashWindow::SplashTick);
+    timer_->start();
 }
 
 bool SplashWindow::Running() const
 {
-    return timer1_->isActive();
+    return timer_->isActive();
 }
 
 void SplashWindow::SplashTick()
 {
-    const SplashEffects effects = SplashStep(model_, timer1_->interval(), mainWindowOpaque_);
+    const SplashEffects effects = SplashStep(model_, timer_->interval(), mainWindowOpaque_);
     ApplyAlpha();
     if (effects.restartInterval)
-        timer1_->start(*effects.restartInterval);
+        timer_->start(*effects.restartInterval);
     if (effects.stopTimer) {
-        timer1_->stop();
+        timer_->stop();
         hide();
         emit SplashFinished();
     }
@@ -194,8 +194,8 @@ void SplashWindow::SplashTick()
 void SplashWindow::EndSplash()
 {
     model_.SplashState = 21;
-    const bool wasRunning = timer1_->isActive();
-    timer1_->stop();
+    const bool wasRunning = timer_->isActive();
+    timer_->stop();
     hide();
     if (wasRunning)
         emit SplashFinished();

@@ -1,8 +1,9 @@
 #pragma once
-// The splash SplashWindow: the logo fading in, flashing, showing the main window on
-// the way, then dimming (controller found) or fading out (none), driven by
-// its 15 ms Timer1. The state machine is a plain step over SplashModel, so
-// it runs tick by tick without a window or real time.
+// SplashWindow, the splash: the logo fading in, flashing, showing the main
+// window on the way, then dimming (controller found) or fading out (none),
+// driven by its 15 ms timer (objectName "Timer1"; the logo is "Image1").
+// The state machine is a plain step over SplashModel, so it runs tick by
+// tick without a window or real time.
 
 #include <QWidget>
 #include <cstdint>
@@ -49,7 +50,7 @@ public:
     // Ends the splash at once (e.g. when the program ends during start-up).
     void EndSplash();
 
-    QTimer &SplashTimer() { return *timer1_; }
+    QTimer &SplashTimer() { return *timer_; }
     const SplashModel &Model() const { return model_; }
     bool Running() const;
 
@@ -63,8 +64,8 @@ private:
     ShowMainWindow showMainWindow_;
     MainWindowOpaque mainWindowOpaque_;
     SplashModel model_;
-    QLabel *image1_;
-    QTimer *timer1_;
+    QLabel *logo_;
+    QTimer *timer_;
 };
 
 // The start loop: processes events until the splash has finished, then

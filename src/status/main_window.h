@@ -2,10 +2,14 @@
 // MainWindow, the main window: every live indicator of the controller and its
 // further devices, the journal grid and the operator buttons. It only shows
 // decoded values; the poll cycle decodes replies and keeps the link state.
+// Built in main_window.cpp (controls, timers) and main_window_grid.cpp (the
+// journal grid); painted in main_window_status.cpp (status records) and
+// main_window_identity.cpp ("Device ID" and the clock).
 
 #include "link/identity.h"
 #include "status/main_window_controls.h"
 #include "status/indicators.h"
+#include "status/window_layout.h"
 
 #include <QWidget>
 
@@ -26,8 +30,8 @@ struct StatusRecord;
 class MainWindow : public QWidget, public IdentityView {
     Q_OBJECT
 public:
-    static constexpr int ClientWidth = 1287;
-    static constexpr int ClientHeight = 786;
+    static constexpr int ClientWidth = MainWindowClientSize.width();
+    static constexpr int ClientHeight = MainWindowClientSize.height();
 
     // The dictionary gives the input names of the indicators and the
     // trigger-source names of status records; it belongs to the program and
@@ -35,7 +39,7 @@ public:
     explicit MainWindow(const EventDictionary &dictionary, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Every fixed control, typed and named as in the window definition.
+    // Every fixed control, typed and named for its role (main_window_controls.h).
     const MainWindowControls &ui() const { return ui_; }
 
     // Builds the indicator grids at the first call; later calls build nothing.
@@ -80,9 +84,10 @@ private:
     void ShowPortColumn(int d, bool visible);
     void ShowLamps(const DeviceStatus &device);
     void ResetModulePanels();
+    void BindControls();
     void BuildGrid();
     void BuildTimers();
-    QLabel *Paneldis(int slot) const;
+    QLabel *DisconnectedCover(int slot) const;
 
     const EventDictionary &dictionary_;
     MainWindowControls ui_;

@@ -1,8 +1,11 @@
 #pragma once
-// The main window's fixed controls as typed members, one per control of the
-// window definition, named as there. Filled once when MainWindow is built; a name
-// the layout does not create stops the program at that moment, so a
-// misspelt control never reaches a click or a status reply.
+// The main window's fixed controls as typed members, each named for what it
+// shows or does. Every control keeps its design name as its objectName (the
+// string: "Label31", "Button14", "GB_MOD"...), which tests, accessibility and
+// screenshots find it by; the table below is the one place where the two
+// names stand side by side. Filled once when MainWindow is built; an
+// objectName the layout does not create stops the program at that moment, so
+// a misspelt control never reaches a click or a status reply.
 
 class QCheckBox;
 class QGroupBox;
@@ -13,83 +16,91 @@ class QTimer;
 
 namespace harlix {
 
-// type, name: every fixed control of MainWindow (the row titles beside the
-// device groups are never touched after layout and are left out).
-#define HARLIX_FORM1_CONTROLS(X) \
-    X(QGroupBox, GB_MOD) \
-    X(QGroupBox, GB_MOD2) \
-    X(QGroupBox, GB_MOD3) \
-    X(QGroupBox, GB_MOD4) \
-    X(QGroupBox, GroupBox1) \
-    X(QGroupBox, GroupBox2) \
-    X(QGroupBox, GroupBox3) \
-    X(QGroupBox, GroupBox4) \
-    X(QGroupBox, GroupBox5) \
-    X(QGroupBox, GroupBox9) \
-    X(QLabel, Label1) \
-    X(QLabel, Label2) \
-    X(QLabel, Label3) \
-    X(QLabel, Label5) \
-    X(QLabel, Label7) \
-    X(QLabel, Label9) \
-    X(QLabel, Label11) \
-    X(QLabel, Label13) \
-    X(QLabel, Label14) \
-    X(QLabel, Label15) \
-    X(QLabel, Label16) \
-    X(QLabel, Label17) \
-    X(QLabel, Label18) \
-    X(QLabel, Label19) \
-    X(QLabel, Label20) \
-    X(QLabel, Label21) \
-    X(QLabel, Label22) \
-    X(QLabel, Label23) \
-    X(QLabel, Label24) \
-    X(QLabel, Label25) \
-    X(QLabel, Label26) \
-    X(QLabel, Label27) \
-    X(QLabel, Label28) \
-    X(QLabel, Label29) \
-    X(QLabel, Label30) \
-    X(QLabel, Label31) \
-    X(QLabel, Paneldis2) \
-    X(QLabel, Paneldis3) \
-    X(QLabel, Paneldis4) \
-    X(QCheckBox, CheckBox1) \
-    X(QCheckBox, CheckBox37) \
-    X(QPushButton, BitBtn1) \
-    X(QPushButton, ButSwitch) \
-    X(QPushButton, Button1) \
-    X(QPushButton, Button2) \
-    X(QPushButton, Button3) \
-    X(QPushButton, Button4) \
-    X(QPushButton, Button5) \
-    X(QPushButton, Button6) \
-    X(QPushButton, Button7) \
-    X(QPushButton, Button8) \
-    X(QPushButton, Button9) \
-    X(QPushButton, Button10) \
-    X(QPushButton, Button11) \
-    X(QPushButton, Button12) \
-    X(QPushButton, Button13) \
-    X(QPushButton, Button14) \
-    X(QPushButton, Button15) \
-    X(QPushButton, Button16) \
-    X(QPushButton, Button17) \
-    X(QPushButton, Button18) \
-    X(QPushButton, Button19) \
-    X(QPushButton, Button20) \
-    X(QPushButton, Button21) \
-    X(QPushButton, Button22) \
-    X(QPushButton, Button23) \
-    X(QTableView, DBGrid1) \
-    X(QTimer, Timer1) \
-    X(QTimer, Timer2) \
-    X(QTimer, Timer3)
+// type, member, objectName: every fixed control of MainWindow (the row titles
+// beside the device groups are never touched after layout and are left out).
+#define HARLIX_MAIN_WINDOW_CONTROLS(X) \
+    /* Groups: the indicator grids, "Device ID", "Status". */ \
+    X(QGroupBox, inPortGroup, "GroupBox1") \
+    X(QGroupBox, attachedDevicesGroup, "GroupBox2") \
+    X(QGroupBox, outPortGroup, "GroupBox3") \
+    X(QGroupBox, statusGroup, "GroupBox4") \
+    X(QGroupBox, deviceIdGroup, "GroupBox5") \
+    X(QGroupBox, rowTitleGroup, "GroupBox9") \
+    X(QGroupBox, deviceGroup1, "GB_MOD") \
+    X(QGroupBox, deviceGroup2, "GB_MOD2") \
+    X(QGroupBox, deviceGroup3, "GB_MOD3") \
+    X(QGroupBox, deviceGroup4, "GB_MOD4") \
+    /* "Disconnected" covers over the further devices' groups. */ \
+    X(QLabel, disconnectedCover2, "Paneldis2") \
+    X(QLabel, disconnectedCover3, "Paneldis3") \
+    X(QLabel, disconnectedCover4, "Paneldis4") \
+    /* "Device ID": the connected controller and its clock. */ \
+    X(QLabel, foundText, "Label13") \
+    X(QLabel, deviceCodeCaption, "Label15") \
+    X(QLabel, deviceCodeValue, "Label14") \
+    X(QLabel, firmwareCaption, "Label17") \
+    X(QLabel, firmwareValue, "Label16") \
+    X(QLabel, versionCaption, "Label29") \
+    X(QLabel, versionValue, "Label28") \
+    X(QLabel, serialCaption, "Label11") \
+    X(QLabel, serialValue, "Label18") \
+    X(QLabel, deviceClock, "Label31") \
+    X(QCheckBox, activityBox, "CheckBox37") \
+    /* "Status": the controller's mode, source, power and running times. */ \
+    X(QLabel, workTimeCaption, "Label19") \
+    X(QLabel, workTimeValue, "Label5") \
+    X(QLabel, modeCaption, "Label22") \
+    X(QLabel, modeValue, "Label1") \
+    X(QLabel, modeTimeCaption, "Label20") \
+    X(QLabel, modeTimeValue, "Label7") \
+    X(QLabel, sourceCaption, "Label24") \
+    X(QLabel, sourceValue, "Label2") \
+    X(QLabel, powerCaption, "Label23") \
+    X(QLabel, powerValue, "Label3") \
+    X(QLabel, powerTimeCaption, "Label21") \
+    X(QLabel, powerTimeValue, "Label9") \
+    X(QLabel, redLamp, "Label25") \
+    X(QLabel, yellowLamp, "Label26") \
+    X(QLabel, greenLamp, "Label27") \
+    X(QLabel, batteryTime, "Label30") \
+    /* Operator buttons. */ \
+    X(QPushButton, fanOnButton, "Button2") \
+    X(QPushButton, fanOffButton, "Button5") \
+    X(QPushButton, cardEditorButton, "Button14") \
+    X(QPushButton, systemInfoButton, "Button17") \
+    X(QPushButton, keypadButton, "Button1") \
+    X(QPushButton, switchToTestButton, "ButSwitch") \
+    X(QPushButton, switchToGuardDeviceButton, "Button12") \
+    X(QPushButton, switchToGuardRackButton, "Button13") \
+    X(QPushButton, setClockButton, "Button10") \
+    X(QPushButton, clearLogButton, "Button4") \
+    X(QPushButton, newPasswordButton, "Button6") \
+    X(QPushButton, destroyButton, "Button7") \
+    X(QPushButton, getLogButton, "BitBtn1") \
+    X(QCheckBox, autoReloadBox, "CheckBox1") \
+    X(QPushButton, exitButton, "Button3") \
+    /* Commands kept without being offered; the factory's are shown on request. */ \
+    X(QPushButton, powerOnButton, "Button8") \
+    X(QPushButton, powerOffButton, "Button9") \
+    X(QPushButton, readClockButton, "Button11") \
+    X(QPushButton, range0To127Button, "Button15") \
+    X(QPushButton, range128To255Button, "Button16") \
+    X(QPushButton, setProductionButton, "Button18") \
+    X(QPushButton, setServiceButton, "Button19") \
+    X(QPushButton, activationClearButton, "Button20") \
+    /* Holders of the journal download's diagnostic texts; never shown. */ \
+    X(QPushButton, crcCaptionHolder, "Button21") \
+    X(QPushButton, lostCaptionHolder, "Button22") \
+    X(QPushButton, orderCaptionHolder, "Button23") \
+    /* The journal grid and the timers. */ \
+    X(QTableView, journalGrid, "DBGrid1") \
+    X(QTimer, pollTimer, "Timer1") \
+    X(QTimer, fadeTimer, "Timer2") \
+    X(QTimer, clockTimer, "Timer3")
 
 struct MainWindowControls {
-#define HARLIX_DECLARE_CONTROL(type, name) type *name = nullptr;
-    HARLIX_FORM1_CONTROLS(HARLIX_DECLARE_CONTROL)
+#define HARLIX_DECLARE_CONTROL(type, member, objectName) type *member = nullptr;
+    HARLIX_MAIN_WINDOW_CONTROLS(HARLIX_DECLARE_CONTROL)
 #undef HARLIX_DECLARE_CONTROL
 };
 

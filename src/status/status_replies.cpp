@@ -48,7 +48,7 @@ void StatusReplies::ClockReply()
     view_.ShowClock(record);
 }
 
-void StatusReplies::Timer3Timer()
+void StatusReplies::ClockTick()
 {
     if (!view_.ClockVisible())
         return;

@@ -36,8 +36,8 @@ public:
     // 0x31 and 0x20.
     void Register(ReplyRoutes &routes);
 
-    // Once a second (Timer3): the displayed controller clock runs on.
-    void Timer3Timer();
+    // Once a second (the clock timer): the displayed controller clock runs on.
+    void ClockTick();
 
 private:
     void StatusReply();

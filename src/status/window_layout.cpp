@@ -1,6 +1,9 @@
+// The main window's design positions and names: one row per fixed control.
+
 #include "status/window_layout.h"
 
 #include "status/indicator_rows.h"
+#include "status/journal_grid.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,25 +17,12 @@ namespace harlix {
 
 namespace {
 
-enum class Kind { Group, Label, Button, Check, Panel };
+using Kind = ControlKind;
+constexpr int Right = AlignRight;
+constexpr int Centre = AlignCentre;
+constexpr Placement OutOfView = Placement::OutOfView;
 
-constexpr int Right = int(Qt::AlignRight | Qt::AlignVCenter);
-constexpr int Centre = int(Qt::AlignCenter);
-constexpr int Left = int(Qt::AlignLeft | Qt::AlignVCenter);
-
-struct ControlRow {
-    Kind kind;
-    const char *name;
-    const char *parent;     // nullptr: the window itself
-    const char *caption;
-    int x, y, w, h;         // w 0: as wide as the caption
-    int fontPixels = DefaultFontPixels;
-    bool bold = false;
-    bool visible = true;
-    int align = Left;
-};
-
-// Parents come before their children.
+// Parents come before their children; the order is the Tab order.
 constexpr std::array Controls{
     // Group boxes of the window.
     ControlRow{Kind::Group, "GroupBox1", nullptr, "In port", 8, 9, 187, 395},
@@ -99,9 +89,9 @@ constexpr std::array Controls{
     ControlRow{Kind::Label, "Label21", "GroupBox4", "Power time", 10, 155, 88, 19, 16, false, false, Right},
     ControlRow{Kind::Label, "Label9", "GroupBox4", "", 104, 155, 81, 22, 16, false, false},
     // Lamps of the further devices, outside the group's visible width.
-    ControlRow{Kind::Label, "Label25", "GroupBox4", "O", 301, 17, 33, 16, 11, false, true, Centre},
-    ControlRow{Kind::Label, "Label26", "GroupBox4", "O", 347, 17, 33, 16, 11, false, false, Centre},
-    ControlRow{Kind::Label, "Label27", "GroupBox4", "O", 354, 17, 33, 16, 11, false, true, Centre},
+    ControlRow{Kind::Label, "Label25", "GroupBox4", "O", 301, 17, 33, 16, 11, false, true, Centre, OutOfView},
+    ControlRow{Kind::Label, "Label26", "GroupBox4", "O", 347, 17, 33, 16, 11, false, false, Centre, OutOfView},
+    ControlRow{Kind::Label, "Label27", "GroupBox4", "O", 354, 17, 33, 16, 11, false, true, Centre, OutOfView},
 
     // Operator controls. The service buttons of test mode stand together
     // below the Out port group, the mode switches and the journal below the
@@ -119,7 +109,7 @@ constexpr std::array Controls{
     ControlRow{Kind::Button, "Button6", nullptr, "New Password", 170, 645, 100, 25},
     ControlRow{Kind::Button, "Button7", nullptr, "Destroy", 460, 645, 75, 25},
     ControlRow{Kind::Button, "BitBtn1", nullptr, "Get log", 8, 678, 100, 25},
-    ControlRow{Kind::Check, "CheckBox1", nullptr, "Auto reload Log", 114, 682, 97, 17},
+    ControlRow{Kind::Check, "CheckBox1", nullptr, "Auto reload Log", 114, 682, 100, 17},
     ControlRow{Kind::Button, "Button3", nullptr, "Exit", 460, 753, 75, 25},
     // Commands the window keeps without offering them.
     ControlRow{Kind::Button, "Button8", nullptr, "PowerOn", 8, 720, 75, 25, 11, false, false},
@@ -130,6 +120,9 @@ constexpr std::array Controls{
     ControlRow{Kind::Button, "Button18", nullptr, "SetProdact", 8, 753, 75, 25, 11, false, false},
     ControlRow{Kind::Button, "Button19", nullptr, "SetService", 89, 753, 75, 25, 11, false, false},
     ControlRow{Kind::Button, "Button20", nullptr, "ActClear", 170, 753, 75, 25, 11, false, false},
+
+    // The journal grid, last in the window's Tab order.
+    ControlRow{Kind::Grid, "DBGrid1", nullptr, "", 541, 409, 744, 369},
 };
 
 QWidget *Create(const ControlRow &row, QWidget *parent)
@@ -142,6 +135,8 @@ QWidget *Create(const ControlRow &row, QWidget *parent)
         return new QPushButton(caption, parent);
     case Kind::Check:
         return new QCheckBox(caption, parent);
+    case Kind::Grid:
+        return new JournalGrid(parent);
     case Kind::Label:
     case Kind::Panel: {
         auto *label = new QLabel(caption, parent);
@@ -171,6 +166,11 @@ QFont WindowFont(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+std::span<const ControlRow> MainWindowLayout()
+{
+    return Controls;
 }
 
 QHash<QString, QWidget *> BuildFixedControls(QWidget *form)

@@ -18,7 +18,8 @@ using namespace harlix::test;
 namespace {
 
 using Kind = ScriptedPrompts::Kind;
-using Button = QPushButton *MainWindowControls::*;
+using C = MainWindowControls;
+using Button = QPushButton *C::*;
 
 // A started program whose controller is in `mode`, past its first journal
 // read and status reply (so the buttons follow the mode).
@@ -55,21 +56,21 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("data");
         const QString none;
-        QTest::newRow("Switch to test") << &MainWindowControls::ButSwitch << 4 << "Switch device mode?" << true << 0x61 << QByteArray();
-        QTest::newRow("guard device from test") << &MainWindowControls::Button12 << 2 << "Switch device mode?" << true << 0x64 << QByteArray();
-        QTest::newRow("guard device from door guard") << &MainWindowControls::Button12 << 5 << "Switch device mode?" << true << 0x62 << QByteArray();
-        QTest::newRow("Switch to guard rack") << &MainWindowControls::Button13 << 4 << "Switch device mode?" << true << 0x65 << QByteArray();
-        QTest::newRow("Set RTC") << &MainWindowControls::Button10 << 2 << "Set device clock to local PC time?" << true << 0x75
+        QTest::newRow("Switch to test") << &C::switchToTestButton << 4 << "Switch device mode?" << true << 0x61 << QByteArray();
+        QTest::newRow("guard device from test") << &C::switchToGuardDeviceButton << 2 << "Switch device mode?" << true << 0x64 << QByteArray();
+        QTest::newRow("guard device from door guard") << &C::switchToGuardDeviceButton << 5 << "Switch device mode?" << true << 0x62 << QByteArray();
+        QTest::newRow("Switch to guard rack") << &C::switchToGuardRackButton << 4 << "Switch device mode?" << true << 0x65 << QByteArray();
+        QTest::newRow("Set RTC") << &C::setClockButton << 2 << "Set device clock to local PC time?" << true << 0x75
                                  << QByteArray::fromHex("05031F0E0709");
-        QTest::newRow("ClearLog") << &MainWindowControls::Button4 << 2 << "Clear hardware log?" << true << 0x44 << QByteArray();
-        QTest::newRow("Destroy, not dimmed") << &MainWindowControls::Button7 << 4 << "Do activation?" << false << 0x70 << QByteArray();
-        QTest::newRow("Destroy in mode 7") << &MainWindowControls::Button7 << 7 << "Do activation?" << false << 0x70 << QByteArray();
-        QTest::newRow("ProxyKey") << &MainWindowControls::Button14 << 2 << none << false << 0x26 << QByteArray();
-        QTest::newRow("SysInfo") << &MainWindowControls::Button17 << 2 << none << false << 0x23 << QByteArray();
-        QTest::newRow("Keypad") << &MainWindowControls::Button1 << 2 << none << false << 0x6E << QByteArray();
-        QTest::newRow("Get log") << &MainWindowControls::BitBtn1 << 4 << none << false << 0x24 << QByteArray();
-        QTest::newRow("FanOn") << &MainWindowControls::Button2 << 5 << none << false << 0x51 << QByteArray();
-        QTest::newRow("FanOff") << &MainWindowControls::Button5 << 1 << none << false << 0x52 << QByteArray();
+        QTest::newRow("ClearLog") << &C::clearLogButton << 2 << "Clear hardware log?" << true << 0x44 << QByteArray();
+        QTest::newRow("Destroy, not dimmed") << &C::destroyButton << 4 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("Destroy in mode 7") << &C::destroyButton << 7 << "Do activation?" << false << 0x70 << QByteArray();
+        QTest::newRow("ProxyKey") << &C::cardEditorButton << 2 << none << false << 0x26 << QByteArray();
+        QTest::newRow("SysInfo") << &C::systemInfoButton << 2 << none << false << 0x23 << QByteArray();
+        QTest::newRow("Keypad") << &C::keypadButton << 2 << none << false << 0x6E << QByteArray();
+        QTest::newRow("Get log") << &C::getLogButton << 4 << none << false << 0x24 << QByteArray();
+        QTest::newRow("FanOn") << &C::fanOnButton << 5 << none << false << 0x51 << QByteArray();
+        QTest::newRow("FanOff") << &C::fanOffButton << 1 << none << false << 0x52 << QByteArray();
     }
     void eachButtonPlacesItsCommandOnlyWhenConfirmed()
     {
@@ -117,23 +118,23 @@ private slots:
         world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &) {
             world.link.DeviceMode = sim::PowerModeByte(sim::mode::VtlGuard);   // changed behind the box
         };
-        world.Window().ui().Button12->click();
+        world.Window().ui().switchToGuardDeviceButton->click();
         QCOMPARE(world.poll.PendingCommand, 0);
     }
 
     void modeSwitchChangesTheButtonsShown()
     {
         Running world(sim::mode::VtlGuard);
-        QVERIFY(world.Window().ui().ButSwitch->isVisible());
-        QVERIFY(!world.Window().ui().Button6->isVisible());
+        QVERIFY(world.Window().ui().switchToTestButton->isVisible());
+        QVERIFY(!world.Window().ui().newPasswordButton->isVisible());
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().ButSwitch->click();
+        world.Window().ui().switchToTestButton->click();
         world.Ticks(2);   // the switch, then a status reply in test mode
-        QVERIFY(!world.Window().ui().ButSwitch->isVisible());
-        for (QPushButton *shown : {world.Window().ui().Button6, world.Window().ui().Button14,
-                                   world.Window().ui().Button4, world.Window().ui().Button17,
-                                   world.Window().ui().Button10, world.Window().ui().Button1,
-                                   world.Window().ui().Button12})
+        QVERIFY(!world.Window().ui().switchToTestButton->isVisible());
+        for (QPushButton *shown : {world.Window().ui().newPasswordButton, world.Window().ui().cardEditorButton,
+                                   world.Window().ui().clearLogButton, world.Window().ui().systemInfoButton,
+                                   world.Window().ui().setClockButton, world.Window().ui().keypadButton,
+                                   world.Window().ui().switchToGuardDeviceButton})
             QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
     }
 
@@ -146,7 +147,7 @@ private slots:
         };
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(QDialog::Rejected);
-        world.Window().ui().Button6->click();
+        world.Window().ui().newPasswordButton->click();
         QCOMPARE(world.prompts.Texts(Kind::Confirm), QStringList{"Set new password?"});
         QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Set new password"));
         QCOMPARE(dimmed, QList<bool>({true, true}));
@@ -160,14 +161,14 @@ private slots:
         world.controller.Model().Log(sim::event::FanOn);
         world.Ticks(1);
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button4->click();
+        world.Window().ui().clearLogButton->click();
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(3), QList<int>({cmd::ClearJournal, cmd::JournalCount}));
         QVERIFY(world.controller.State().journal.records.empty());
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button2->click();   // a fresh event, so the next read has one record
+        world.Window().ui().fanOnButton->click();   // a fresh event, so the next read has one record
         world.Ticks(1);
-        world.Window().ui().BitBtn1->click();
+        world.Window().ui().getLogButton->click();
         world.Ticks(1);
         QCOMPARE(world.program->Store().Count(), 1);
     }
@@ -175,16 +176,16 @@ private slots:
     void unansweredCommandIsResentOncePerTickAndANewerClickReplacesIt()
     {
         Running world(sim::mode::Test);
-        world.Window().ui().Button2->click();
-        world.Window().ui().Button2->click();   // "FanOn" twice before any reply
+        world.Window().ui().fanOnButton->click();
+        world.Window().ui().fanOnButton->click();   // "FanOn" twice before any reply
         world.controller.InjectFault({sim::FaultKind::Silence, 1});
         world.Ticks(3);
         QCOMPARE(world.Requests().mid(2), QList<int>({cmd::FanOn, cmd::FanOn, cmd::Status}));
 
         world.prompts.AnswerConfirm(true);
         const QDateTime before = world.controller.State().clock.dateTime;
-        world.Window().ui().Button10->click();   // "Set RTC", not yet sent
-        world.Window().ui().Button5->click();    // "FanOff" replaces it
+        world.Window().ui().setClockButton->click();   // "Set RTC", not yet sent
+        world.Window().ui().fanOffButton->click();    // "FanOff" replaces it
         world.Ticks(1);
         QCOMPARE(world.Requests().last(), int(cmd::FanOff));
         QVERIFY(!world.Requests().contains(cmd::SetClock));
@@ -195,7 +196,7 @@ private slots:
     {
         Running world(sim::mode::VtlGuard);
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button7->click();
+        world.Window().ui().destroyButton->click();
         world.Ticks(2);   // the activation, then the journal read it calls for
         QCOMPARE(world.Requests().mid(2, 2), QList<int>({cmd::Activate, cmd::JournalCount}));
         const QList<JournalEntry> entries = world.program->Store().Entries();
@@ -207,7 +208,7 @@ private slots:
     {
         Running world(sim::mode::Test);
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button10->click();
+        world.Window().ui().setClockButton->click();
         world.Ticks(1);
         QCOMPARE(world.controller.State().clock.dateTime, QDateTime(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC));
     }
@@ -215,14 +216,14 @@ private slots:
     void factoryButtonsAppearOnlyWhenAskedForAndNameTheirCommand()
     {
         Running plain(sim::mode::Test);
-        for (Button button : {&MainWindowControls::Button11, &MainWindowControls::Button15, &MainWindowControls::Button16,
-                              &MainWindowControls::Button18, &MainWindowControls::Button19, &MainWindowControls::Button20})
+        for (Button button : {&C::readClockButton, &C::range0To127Button, &C::range128To255Button,
+                              &C::setProductionButton, &C::setServiceButton, &C::activationClearButton})
             QVERIFY(!plain.Get(button)->isVisible());
 
         Running factory(sim::mode::Test, true);
-        const QList<QPair<Button, int>> buttons = {{&MainWindowControls::Button11, 0x20}, {&MainWindowControls::Button15, 0x21},
-                                                  {&MainWindowControls::Button16, 0x22}, {&MainWindowControls::Button18, 0x71},
-                                                  {&MainWindowControls::Button19, 0x72}, {&MainWindowControls::Button20, 0x73}};
+        const QList<QPair<Button, int>> buttons = {{&C::readClockButton, 0x20}, {&C::range0To127Button, 0x21},
+                                                  {&C::range128To255Button, 0x22}, {&C::setProductionButton, 0x71},
+                                                  {&C::setServiceButton, 0x72}, {&C::activationClearButton, 0x73}};
         for (const auto &[button, code] : buttons) {
             QVERIFY(factory.Get(button)->isVisible());
             factory.poll.ClearPending();
@@ -237,14 +238,14 @@ private slots:
                  QStringLiteral("Send the factory command \"Button11\" (0x20) to the controller?"));
         QCOMPARE(factory.prompts.Texts(Kind::Confirm).last(),
                  QStringLiteral("Send the factory command \"ActClear\" (0x73) to the controller?"));
-        QVERIFY(!factory.Window().ui().Button8->isVisible());   // "PowerOn" has no command
+        QVERIFY(!factory.Window().ui().powerOnButton->isVisible());   // "PowerOn" has no command
     }
 
     void exitClosesTheProgram()
     {
         Running world(sim::mode::Test);
         QSignalSpy finished(world.program.get(), &Program::Finished);
-        world.Window().ui().Button3->click();
+        world.Window().ui().exitButton->click();
         QCOMPARE(finished.size(), 1);
     }
 };

@@ -98,35 +98,35 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         PasswordChangeDialog dialog;
-        QVERIFY(!dialog.Button2->isEnabled());
-        QTest::keyClicks(dialog.Edit1, old);
-        QTest::keyClicks(dialog.Edit2, first);
-        QTest::keyClicks(dialog.Edit3, second);
-        QTEST(dialog.Button2->isEnabled(), "enabled");
+        QVERIFY(!dialog.setButton->isEnabled());
+        QTest::keyClicks(dialog.oldPasswordEdit, old);
+        QTest::keyClicks(dialog.newPasswordEdit, first);
+        QTest::keyClicks(dialog.repeatEdit, second);
+        QTEST(dialog.setButton->isEnabled(), "enabled");
     }
 
     void emptyingTheOldPasswordWithdrawsTheOffer()
     {
         PasswordChangeDialog dialog;
-        QTest::keyClicks(dialog.Edit1, "old");
-        QTest::keyClicks(dialog.Edit2, "abc123");
-        QTest::keyClicks(dialog.Edit3, "abc123");
-        QVERIFY(dialog.Button2->isEnabled());
-        dialog.Edit1->clear();
-        QVERIFY(!dialog.Button2->isEnabled());
+        QTest::keyClicks(dialog.oldPasswordEdit, "old");
+        QTest::keyClicks(dialog.newPasswordEdit, "abc123");
+        QTest::keyClicks(dialog.repeatEdit, "abc123");
+        QVERIFY(dialog.setButton->isEnabled());
+        dialog.oldPasswordEdit->clear();
+        QVERIFY(!dialog.setButton->isEnabled());
     }
 
     void newPasswordTakesOnlyLettersAndDigitsTypedOrPasted()
     {
         PasswordChangeDialog dialog;
-        Type(dialog.Edit2, QStringLiteral("a-b_c dЖ9Z"));
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abcd9Z"));
-        QTest::keyClick(dialog.Edit2, Qt::Key_Backspace);
-        QCOMPARE(dialog.Edit2->text(), QStringLiteral("abcd9"));
-        dialog.Edit3->insert(QStringLiteral("x y-1_Ж2"));   // as a paste arrives
-        QCOMPARE(dialog.Edit3->text(), QStringLiteral("xy12"));
-        QTest::keyClicks(dialog.Edit1, QStringLiteral("a-b c"));   // the old password is not filtered
-        QCOMPARE(dialog.Edit1->text(), QStringLiteral("a-b c"));
+        Type(dialog.newPasswordEdit, QStringLiteral("a-b_c dЖ9Z"));
+        QCOMPARE(dialog.newPasswordEdit->text(), QStringLiteral("abcd9Z"));
+        QTest::keyClick(dialog.newPasswordEdit, Qt::Key_Backspace);
+        QCOMPARE(dialog.newPasswordEdit->text(), QStringLiteral("abcd9"));
+        dialog.repeatEdit->insert(QStringLiteral("x y-1_Ж2"));   // as a paste arrives
+        QCOMPARE(dialog.repeatEdit->text(), QStringLiteral("xy12"));
+        QTest::keyClicks(dialog.oldPasswordEdit, QStringLiteral("a-b c"));   // the old password is not filtered
+        QCOMPARE(dialog.oldPasswordEdit->text(), QStringLiteral("a-b c"));
     }
 
     void fieldsHoldTheirLengthsAndHideWhatIsTyped()
@@ -134,11 +134,11 @@ private slots:
         PasswordChangeDialog change;
         QCOMPARE(change.size(), QSize(504, 313));
         QCOMPARE(change.windowTitle(), QStringLiteral("Set new password"));
-        QCOMPARE(change.Edit1->maxLength(), 15);
-        QCOMPARE(change.Edit2->maxLength(), 10);
-        QCOMPARE(change.Edit3->maxLength(), 10);
-        QCOMPARE(change.Label5->text(), QStringLiteral("Enter NEW password (6..10  english/digital symbol)"));
-        for (QLineEdit *edit : {change.Edit1, change.Edit2, change.Edit3}) {
+        QCOMPARE(change.oldPasswordEdit->maxLength(), 15);
+        QCOMPARE(change.newPasswordEdit->maxLength(), 10);
+        QCOMPARE(change.repeatEdit->maxLength(), 10);
+        QCOMPARE(change.ruleLine->text(), QStringLiteral("Enter NEW password (6..10  english/digital symbol)"));
+        for (QLineEdit *edit : {change.oldPasswordEdit, change.newPasswordEdit, change.repeatEdit}) {
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
             QCOMPARE(EchoCharacter(edit), QChar(u'*'));
         }
@@ -147,13 +147,13 @@ private slots:
         LoginDialog login(prompts, QStringLiteral("Vantrel 9 found!"), 2);
         QCOMPARE(login.size(), QSize(450, 185));
         QCOMPARE(login.windowTitle(), QStringLiteral("Access control"));
-        QCOMPARE(login.Label4->text(), QStringLiteral("Device Vantrel 9 found!"));
-        QCOMPARE(login.Label3->text(), QStringLiteral("Mode: Test          "));
-        QCOMPARE(login.Edit1->maxLength(), 15);
-        QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
-        QCOMPARE(EchoCharacter(login.Edit1), QChar(u'*'));
-        QVERIFY(login.Button1->isDefault());
-        QVERIFY(login.Button3->isHidden());
+        QCOMPARE(login.deviceLine->text(), QStringLiteral("Device Vantrel 9 found!"));
+        QCOMPARE(login.modeLine->text(), QStringLiteral("Mode: Test          "));
+        QCOMPARE(login.passwordEdit->maxLength(), 15);
+        QCOMPARE(login.passwordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(EchoCharacter(login.passwordEdit), QChar(u'*'));
+        QVERIFY(login.okButton->isDefault());
+        QVERIFY(login.resetButton->isHidden());
     }
 
     void enterPressesTheFocusedButtonElseTheDefault_data()
@@ -181,9 +181,9 @@ private slots:
             QTEST(EnterOn(login, focus), "result");
         } else {
             PasswordChangeDialog change;
-            change.Edit1->setText(QStringLiteral("old"));
-            change.Edit2->setText(QStringLiteral("abc123"));
-            change.Edit3->setText(QStringLiteral("abc123"));
+            change.oldPasswordEdit->setText(QStringLiteral("old"));
+            change.newPasswordEdit->setText(QStringLiteral("abc123"));
+            change.repeatEdit->setText(QStringLiteral("abc123"));
             QTEST(EnterOn(change, focus), "result");
         }
     }

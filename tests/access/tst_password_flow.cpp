@@ -56,7 +56,7 @@ private slots:
         world.Ticks(1);   // the journal request meets the lock
         QCOMPARE(world.prompts.asked.first().caption, QStringLiteral("Access control"));
         QCOMPARE(world.poll.PendingCommand, cmd::Login);
-        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
+        QVERIFY(!world.Window().ui().journalGrid->isVisible());
         world.Ticks(1);   // the wrong password: locked still, the dialog again
         QCOMPARE(world.Logins(), 2);
         world.Ticks(1);   // the right one
@@ -65,7 +65,7 @@ private slots:
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(0, 3), QList<int>({cmd::JournalCount, cmd::Login, cmd::Login}));
         QCOMPARE(world.Requests().last(), int(cmd::Status));
-        QVERIFY(world.Window().ui().DBGrid1->isVisible());
+        QVERIFY(world.Window().ui().journalGrid->isVisible());
         QVERIFY(world.Errors().isEmpty());
         QCOMPARE(world.link.LinkCredit, 9);
     }
@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, modeByte);
         Locked world(static_cast<std::uint8_t>(modeByte));
         bool shown = false;
-        world.prompts.AnswerDialog(LoginWith("s3cret", [&](LoginDialog &form) { shown = !form.Button3->isHidden(); }));
+        world.prompts.AnswerDialog(LoginWith("s3cret", [&](LoginDialog &form) { shown = !form.resetButton->isHidden(); }));
         world.Ticks(1);
         QTEST(shown, "offered");
     }
@@ -111,9 +111,9 @@ private slots:
         world.prompts.AnswerConfirm(true);
         int resultAfterCancel = -1;
         world.prompts.AnswerDialog(LoginWith(QString(), [&](LoginDialog &form) {
-            form.Button3Click();
+            form.OnResetPasswordClicked();
             resultAfterCancel = form.result();
-            form.Button3Click();
+            form.OnResetPasswordClicked();
         }));
         world.Ticks(1);
         QCOMPARE(resultAfterCancel, 0);   // still open after Cancel
@@ -140,7 +140,7 @@ private slots:
         world.prompts.AnswerDialog(QDialog::Rejected);
         world.Ticks(1);
         QCOMPARE(finished.size(), 1);
-        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.Window().ui().pollTimer->isActive());
         QVERIFY(!world.program->MainBackdrop().Window().isVisible());
     }
 
@@ -154,7 +154,7 @@ private slots:
 
         world.prompts.AnswerConfirm(true);                            // "Set new password?"
         world.prompts.AnswerDialog(ChangeTo("wrong", "abc123"));
-        world.Window().ui().Button6->click();
+        world.Window().ui().newPasswordButton->click();
         QCOMPARE(world.poll.PendingCommand, cmd::ChangePassword);
         QCOMPARE(world.poll.PendingCount, 30);
         world.Ticks(1);
@@ -164,7 +164,7 @@ private slots:
 
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
-        world.Window().ui().Button6->click();
+        world.Window().ui().newPasswordButton->click();
         const auto &sent = controller.Model().Requests();
         world.Ticks(1);
         QCOMPARE(sent.back().data.size(), std::size_t(30));
@@ -190,9 +190,9 @@ private slots:
         // A change replaced by another click before it was sent.
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
-        world.Window().ui().Button6->click();
+        world.Window().ui().newPasswordButton->click();
         QVERIFY(!TxDataIsClear(world.codec));
-        world.Window().ui().Button2->click();   // "FanOn"
+        world.Window().ui().fanOnButton->click();   // "FanOn"
         QVERIFY(TxDataIsClear(world.codec));
     }
 
@@ -206,7 +206,7 @@ private slots:
         world.Ticks(3);
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
-        world.Window().ui().Button6->click();
+        world.Window().ui().newPasswordButton->click();
         world.Ticks(1);
         QCOMPARE(world.controller.State().password.current, sim::MakePasswordField("abc123"));
 

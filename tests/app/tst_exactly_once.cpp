@@ -102,11 +102,11 @@ private slots:
             bool onceOnly;
         };
         const Row commands[] = {
-            {"FanOn", &MainWindowControls::Button2, cmd::FanOn, false},
-            {"Destroy", &MainWindowControls::Button7, cmd::Activate, true},
-            {"ClearLog", &MainWindowControls::Button4, cmd::ClearJournal, true},
-            {"New Password", &MainWindowControls::Button6, cmd::ChangePassword, true},
-            {"Set RTC", &MainWindowControls::Button10, cmd::SetClock, false},
+            {"FanOn", &MainWindowControls::fanOnButton, cmd::FanOn, false},
+            {"Destroy", &MainWindowControls::destroyButton, cmd::Activate, true},
+            {"ClearLog", &MainWindowControls::clearLogButton, cmd::ClearJournal, true},
+            {"New Password", &MainWindowControls::newPasswordButton, cmd::ChangePassword, true},
+            {"Set RTC", &MainWindowControls::setClockButton, cmd::SetClock, false},
         };
         for (const Row &c : commands) {
             QTest::addRow("%s, late reply", c.name) << c.button << c.code << LineFault::LateReply << 1;
@@ -153,7 +153,7 @@ private slots:
         late.delayMs = 350;
         world.controller.InjectFault(late);
         world.TimedTicks(1);   // the status reply misses its time-out
-        world.Window().ui().Button2->click();   // "FanOn"
+        world.Window().ui().fanOnButton->click();   // "FanOn"
         world.TimedTicks(4);
         QCOMPARE(world.Sent(cmd::FanOn), 1);
         QCOMPARE(world.Requests().last(), int(cmd::Status));
@@ -179,7 +179,7 @@ private slots:
         sim::Fault late{sim::FaultKind::Late, 1};
         late.delayMs = lateMs;
         world.controller.InjectFault(late);
-        world.Window().ui().BitBtn1->click();   // "Get log"
+        world.Window().ui().getLogButton->click();   // "Get log"
         world.TimedTicks(6);
         QCOMPARE(world.Sent(cmd::JournalStream), readsBefore + 1);
         QCOMPARE(world.Requests().last(), int(cmd::Status));
@@ -193,10 +193,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("lateMs");
         QTest::addColumn<bool>("fromTheSystemDialog");
-        QTest::newRow("a status reply 1.5 s late, then ClearLog") << &MainWindowControls::Button4 << int(cmd::ClearJournal) << 1500
-                                                                  << false;
+        QTest::newRow("a status reply 1.5 s late, then ClearLog")
+            << &MainWindowControls::clearLogButton << int(cmd::ClearJournal) << 1500 << false;
         QTest::newRow("the system dialog's last keep-alive 800 ms late, then Destroy")
-            << &MainWindowControls::Button7 << int(cmd::Activate) << 800 << true;
+            << &MainWindowControls::destroyButton << int(cmd::Activate) << 800 << true;
     }
     void aReplyFarLateForItsRequestDoesNotAnswerTheNextCommand()
     {
@@ -225,7 +225,7 @@ private slots:
     void everyReplyHeldDuringAQuestionIsHandledInOrder()
     {
         Running world;
-        world.Click(&MainWindowControls::Button6, true);   // "New Password"
+        world.Click(&MainWindowControls::newPasswordButton, true);   // "New Password"
         sim::Fault late{sim::FaultKind::Late, 1};
         late.delayMs = 350;
         world.controller.InjectFault(late);
@@ -238,7 +238,7 @@ private slots:
             seen = world.Errors();
         };
         world.prompts.AnswerConfirm(false);
-        world.Window().ui().Button10->click();   // "Set RTC", asked and refused
+        world.Window().ui().setClockButton->click();   // "Set RTC", asked and refused
         QCOMPARE(seen, QStringList{});          // nothing opened over the question
         world.Ticks(1);
         QCOMPARE(world.Errors(), QStringList{password_message::PasswordChanged()});
@@ -253,7 +253,7 @@ private slots:
     void aCommandThatMustNotRunTwiceNeverReachesAnotherController()
     {
         Running world;
-        world.Click(&MainWindowControls::Button7, false);   // "Destroy"
+        world.Click(&MainWindowControls::destroyButton, false);   // "Destroy"
         world.controller.InjectFault({sim::FaultKind::Silence, 1});
         world.Ticks(1);   // 0x70 goes; its reply is lost
         QCOMPARE(world.Sent(cmd::Activate), 1);
@@ -281,7 +281,7 @@ private slots:
         controller.State().SetMode(sim::mode::Start);
         world.Start();
         world.prompts.AnswerConfirm(true);   // "Reset password to default?"
-        world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<LoginDialog &>(dialog).Button3Click(); },
+        world.prompts.AnswerDialog({[](QDialog &dialog) { static_cast<LoginDialog &>(dialog).OnResetPasswordClicked(); },
                                     std::nullopt, false});
         world.prompts.AnswerDialog(LoginWith("000000"));
         for (int i = 0; i < 3; ++i) {
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(world.prompts.Texts(Kind::Error), QStringList{password_message::FactoryPasswordSet()});
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 2);   // the reset's login, then the factory password's
         QVERIFY(!controller.State().password.locked);
-        world.Window().ui().Button2->click();   // "FanOn"
+        world.Window().ui().fanOnButton->click();   // "FanOn"
         for (int i = 0; i < 4; ++i) {
             world.Ticks(1);
             world.clock.Advance(TickGapMs);
@@ -334,7 +334,7 @@ private slots:
             stacked = int(world.prompts.asked.size()) != before || !world.Window().isVisible();
         };
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button4->click();   // "ClearLog"
+        world.Window().ui().clearLogButton->click();   // "ClearLog"
         QVERIFY(!stacked);
         QCOMPARE(world.poll.PendingCommand, 0);
         QCOMPARE(world.Errors(), QStringList{OpenQuestion::LinkLostMessage()});
@@ -354,7 +354,7 @@ private slots:
             world.Ticks(2);   // keep-alive requests meet the lock
         };
         world.prompts.AnswerConfirm(true);
-        world.Window().ui().Button7->click();   // "Destroy"
+        world.Window().ui().destroyButton->click();   // "Destroy"
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 0);   // nothing stacked over the question
         QCOMPARE(world.poll.PendingCommand, cmd::Activate);
         world.prompts.AnswerDialog(LoginWith("s3cret"));

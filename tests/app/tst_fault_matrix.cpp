@@ -293,7 +293,7 @@ Ran CommandThroughThePollCycle(World &w)
         if (ticks > 0)
             w.clock.Advance(PollCycle::RunningInterval);
         w.meter.Begin();
-        w.cycle.Timer1Timer();
+        w.cycle.Tick();
         w.meter.Mark();
         ++ticks;
     }

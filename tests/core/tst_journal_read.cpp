@@ -75,11 +75,11 @@ private slots:
         QCOMPARE(world.Requests(), (QList<int>{cmd::JournalCount, cmd::JournalStream}));
         QCOMPARE(world.Stored(), Expected(world.Controller()));
         QCOMPARE(world.poll.PendingCommand, 0);
-        QTableView *grid = world.Window().ui().DBGrid1;
+        QTableView *grid = world.Window().ui().journalGrid;
         QCOMPARE(grid->model()->rowCount(), count);
         QCOMPARE(grid->currentIndex().row(), count - 1);   // on the newest event
         world.Ticks(1);
-        QCOMPARE(world.Window().ui().BitBtn1->text(), QString("Get log (%1)").arg(count));
+        QCOMPARE(world.Window().ui().getLogButton->text(), QString("Get log (%1)").arg(count));
         QVERIFY(grid->isVisible() || !world.Window().isVisible());
     }
 
@@ -87,7 +87,7 @@ private slots:
     {
         Started world(30);
         world.Controller().State().journal.records.clear();
-        world.Window().ui().BitBtn1->click();
+        world.Window().ui().getLogButton->click();
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(2), (QList<int>{cmd::JournalCount, cmd::Status}));
@@ -98,7 +98,7 @@ private slots:
     {
         Started world(40);
         FillJournal(world.Controller(), 3, 7);
-        world.Window().ui().BitBtn1->click();
+        world.Window().ui().getLogButton->click();
         world.Ticks(1);
         QCOMPARE(world.Stored(), Expected(world.Controller()));
     }
@@ -112,12 +112,12 @@ private slots:
         FillJournal(world.Controller(), 60, 9);
         // The count reply and the first block come; then the controller falls silent.
         world.Controller().InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 2});
-        world.Window().ui().BitBtn1->click();
+        world.Window().ui().getLogButton->click();
         const qint64 start = world.clock.NowMs();
         world.Ticks(1);
         QCOMPARE(world.Stored(), before);
         QCOMPARE(world.poll.PendingCommand, 0);
-        QCOMPARE(world.Window().ui().Button22->text(), QString("LOST"));
+        QCOMPARE(world.Window().ui().lostCaptionHolder->text(), QString("LOST"));
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
                  QStringList{"Чтение журнала прервано: получено записей: 25 из 60 (не пришло блоков: 2 из 3).\n\r"
                              "Записи, сохранённые ранее, не изменены."});
@@ -151,13 +151,13 @@ private slots:
         world.Start();
         // Shown in the order the file holds until the next read; the same records.
         QCOMPARE(world.program->Store().Entries(JournalOrder::ByTime), read);
-        QCOMPARE(world.Window().ui().DBGrid1->model()->rowCount(), 12);
+        QCOMPARE(world.Window().ui().journalGrid->model()->rowCount(), 12);
     }
 
     void gridShowsTheDictionaryTexts()
     {
         Started world(2);
-        const QAbstractItemModel *model = world.Window().ui().DBGrid1->model();
+        const QAbstractItemModel *model = world.Window().ui().journalGrid->model();
         const QString text = model->index(0, 1).data().toString();
         QCOMPARE(text, world.program->Dictionary().EventText(1, model->index(0, 3).data().toInt()));
         QVERIFY(!text.isEmpty());

@@ -118,7 +118,7 @@ struct Rig {
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            cycle.Timer1Timer();
+            cycle.Tick();
     }
     // Command codes the controller received, after the identity request.
     QList<int> Requests() const
@@ -340,12 +340,12 @@ private slots:
     {
         Rig rig;
         rig.controller.State().clock.dateTime = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
-        rig.status.Timer3Timer();
+        rig.status.ClockTick();
         QVERIFY(!rig.window.shownClock.isValid());   // hidden until the first clock record
         rig.poll.SetPending(cmd::Clock);
         rig.Ticks(1);
         QCOMPARE(rig.poll.DeviceClock, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
-        rig.status.Timer3Timer();
+        rig.status.ClockTick();
         QCOMPARE(rig.window.shownClock, QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0), Qt::UTC));
     }
 
@@ -387,7 +387,7 @@ private slots:
             rig.cycle.StartPolling();       // as the start-up sequence does inside a tick
             timerSeen = timerSeen || rig.window.timerEnabled;
             const int before = int(rig.Requests().size());
-            rig.cycle.Timer1Timer();        // a tick fired from a nested event loop
+            rig.cycle.Tick();        // a tick fired from a nested event loop
             nestedRequests = int(rig.Requests().size()) - before;
         };
         rig.poll.SetPending(cmd::SysInfo);

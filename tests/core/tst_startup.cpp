@@ -42,8 +42,8 @@ private slots:
         QVERIFY(world.link.Connected);
         QCOMPARE(world.Window().windowOpacity(), 1.0);
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
-        QVERIFY(world.Window().ui().Timer1->isActive());
-        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
+        QVERIFY(world.Window().ui().pollTimer->isActive());
+        QVERIFY(!world.Window().ui().journalGrid->isVisible());
         QVERIFY(QFile::exists(world.files.journalPath));   // made silently
         QVERIFY(!world.port.ReportErrors);
     }
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(world.program->Ended());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(world.program->ExitCode(), 1);
-        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.Window().ui().pollTimer->isActive());
         QVERIFY(!world.link.Connected);
         QVERIFY(world.Window().findChildren<QCheckBox *>(QStringLiteral("InPortBoxes[0][0]")).isEmpty());
     }
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(world.Window().isVisible());
         QCOMPARE(world.Window().findChildren<QCheckBox *>().size(), boxes);
         QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // read again after the reconnection
-        QVERIFY(!world.Window().ui().DBGrid1->isVisible());
+        QVERIFY(!world.Window().ui().journalGrid->isVisible());
     }
 
     void dictionaryRemovedBeforeAReconnectionEndsTheProgram()
@@ -169,12 +169,12 @@ private slots:
         world.driver.AddController();
         world.Start();
         QSignalSpy finished(world.program.get(), &Program::Finished);
-        world.Window().ui().Button3->click();
+        world.Window().ui().exitButton->click();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(!world.Window().isVisible());
         QVERIFY(!world.program->Store().IsOpen());
-        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.Window().ui().pollTimer->isActive());
     }
 
     // Asked to end from outside (a signal): as Exit, without the fade, and
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(world.prompts.asked.isEmpty());
         QVERIFY(!world.Window().isVisible());
-        QVERIFY(!world.Window().ui().Timer1->isActive());
+        QVERIFY(!world.Window().ui().pollTimer->isActive());
         QVERIFY(!world.port.IsOpen());
         QVERIFY(!world.program->Store().IsOpen());
         JournalStore next;

@@ -1,5 +1,8 @@
-// MainWindow as the engineer sees it: controls found by their names, where they
-// stand, what a status, clock or identity reply does to them.
+// MainWindow as the engineer sees it: the built window taken against its
+// layout table (every control there, on screen inside its group, clear of
+// its neighbours, captioned from the table, the window sized to hold them),
+// the captions the controls are known by, and what a status, clock or
+// identity reply does to them.
 
 #include "link/identity.h"
 #include "journal/event_dictionary.h"
@@ -7,6 +10,7 @@
 #include "status/main_window.h"
 #include "status/row_indicator_header.h"
 #include "status/status_record.h"
+#include "status/window_layout.h"
 #include "status_bytes.h"
 
 #include <QApplication>
@@ -17,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -71,6 +77,31 @@ struct Window {
     void Show(const QByteArray &bytes, int journalCount = 0) { form.ShowStatus(Decode(bytes), journalCount); }
 };
 
+ControlKind KindOf(const QWidget *control)
+{
+    if (qobject_cast<const QGroupBox *>(control))
+        return ControlKind::Group;
+    if (qobject_cast<const QPushButton *>(control))
+        return ControlKind::Button;
+    if (qobject_cast<const QCheckBox *>(control))
+        return ControlKind::Check;
+    if (qobject_cast<const QTableView *>(control))
+        return ControlKind::Grid;
+    QTEST_ASSERT(qobject_cast<const QLabel *>(control));
+    return ControlKind::Label;   // a cover panel is a label too
+}
+
+QString Caption(const QWidget *control)
+{
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return group->title();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return QString();
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -88,80 +119,176 @@ private slots:
         QCOMPARE(w.form.font().pixelSize(), 11);
     }
 
-    void fixedControlsStandWhereTheLayoutPutsThem_data()
+    // The layout table's rows, one test row each: the checks below take the
+    // built window against the table, so a place or caption is written once.
+    static void AddLayoutRows()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("GroupBox1") << "GroupBox1" << "Form1" << QRect(8, 9, 187, 395);
-        QTest::newRow("GroupBox2") << "GroupBox2" << "Form1" << QRect(8, 409, 187, 193);
-        QTest::newRow("GroupBox3") << "GroupBox3" << "Form1" << QRect(201, 8, 125, 199);
-        QTest::newRow("GroupBox5") << "GroupBox5" << "Form1" << QRect(201, 410, 125, 192);
-        QTest::newRow("GroupBox9") << "GroupBox9" << "Form1" << QRect(332, 8, 81, 395);
-        QTest::newRow("GB_MOD") << "GB_MOD" << "Form1" << QRect(411, 8, 220, 395);
-        QTest::newRow("GB_MOD4") << "GB_MOD4" << "Form1" << QRect(1065, 8, 220, 395);
-        QTest::newRow("GroupBox4") << "GroupBox4" << "Form1" << QRect(332, 409, 203, 193);
-        QTest::newRow("DBGrid1") << "DBGrid1" << "Form1" << QRect(541, 409, 744, 369);
-        QTest::newRow("Label30") << "Label30" << "GroupBox1" << QRect(3, 365, 181, 17);
-        QTest::newRow("Label31") << "Label31" << "GroupBox5" << QRect(3, 122, 119, 14);
-        QTest::newRow("Label5") << "Label5" << "GroupBox4" << QRect(104, 26, 94, 19);
-        QTest::newRow("Label7") << "Label7" << "GroupBox4" << QRect(104, 78, 81, 17);
-        QTest::newRow("Label9") << "Label9" << "GroupBox4" << QRect(104, 155, 81, 22);
-        QTest::newRow("Label25") << "Label25" << "GroupBox4" << QRect(301, 17, 33, 16);
-        QTest::newRow("Label27") << "Label27" << "GroupBox4" << QRect(354, 17, 33, 16);
-    }
-    void fixedControlsStandWhereTheLayoutPutsThem()
-    {
-        QFETCH(QString, name);
-        Window w;
-        QWidget *control = w.form.findChild<QWidget *>(name);
-        QVERIFY(control);
-        QTEST(control->parentWidget()->objectName(), "parent");
-        QTEST(control->geometry(), "geometry");
+        QTest::addColumn<int>("row");
+        const std::span<const ControlRow> rows = MainWindowLayout();
+        for (int i = 0; i < int(rows.size()); ++i)
+            QTest::newRow(rows[i].name) << i;
     }
 
-    void buttonsHaveTheirCaptionsAndWidths_data()
+    void everyControlOfTheLayoutStandsOnScreenInItsParent_data() { AddLayoutRows(); }
+    void everyControlOfTheLayoutStandsOnScreenInItsParent()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("hidden");
-        const std::tuple<const char *, const char *, int, bool> rows[] = {
-            {"Button3", "Exit", 75, false},           {"Button4", "ClearLog", 75, true},
-            {"Button2", "FanOn", 75, false},          {"Button5", "FanOff", 75, false},
-            {"Button7", "Destroy", 75, true},        {"Button10", "Set RTC", 75, true},
-            {"Button6", "New Password", 100, true},  {"BitBtn1", "Get log", 100, false},
-            {"ButSwitch", "Switch to test", 157, true}, {"Button12", "Switch to guard device", 157, true},
-            {"Button13", "Switch to guard rack", 157, true}, {"Button1", "Keypad", 75, true},
-            {"Button14", "ProxyKey", 75, true},      {"Button17", "SysInfo", 75, true},
-            {"Button8", "PowerOn", 75, true},         {"Button9", "PowerOff", 75, true},
-            {"Button11", "Button11", 75, true},       {"Button15", "0..127", 75, true},
-            {"Button16", "128..255", 75, true},       {"Button18", "SetProdact", 75, true},
-            {"Button19", "SetService", 75, true},     {"Button20", "ActClear", 75, true},
-            {"Button21", "CRC", 75, true},            {"Button22", "LOST", 75, true},
-            {"Button23", "", 75, true},
-        };
-        for (const auto &[name, caption, width, hidden] : rows)
-            QTest::newRow(name) << name << caption << width << hidden;
-    }
-    void buttonsHaveTheirCaptionsAndWidths()
-    {
-        QFETCH(QString, name);
+        QFETCH(int, row);
+        const ControlRow &r = MainWindowLayout()[row];
         Window w;
-        QPushButton *button = w.form.findChild<QPushButton *>(name);
-        QVERIFY(button);
-        QTEST(button->text(), "caption");
-        QTEST(button->width(), "width");
-        QCOMPARE(button->height(), 25);
-        QTEST(button->isHidden(), "hidden");
+        const QList<QWidget *> named = w.form.findChildren<QWidget *>(QLatin1String(r.name));
+        QCOMPARE(named.size(), 1);
+        QWidget *control = named.first();
+        QCOMPARE(KindOf(control), r.kind == ControlKind::Panel ? ControlKind::Label : r.kind);
+        QCOMPARE(control->parentWidget()->objectName(), QLatin1String(r.parent ? r.parent : "Form1"));
+        QCOMPARE(control->pos(), QPoint(r.x, r.y));
+        if (r.w > 0)
+            QCOMPARE(control->size(), QSize(r.w, r.h));
+        QCOMPARE(control->font().pixelSize(), r.fontPixels);
+        QCOMPARE(control->font().bold(), r.bold);
+        // Shown as the table says, but for the buttons a mode must allow.
+        const bool waitsForMode = qobject_cast<QPushButton *>(control) && ModeControls.contains(QLatin1String(r.name));
+        QCOMPARE(control->isHidden(), !r.visible || waitsForMode);
+        if (r.placement == Placement::OutOfView)
+            return;
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                 qPrintable(QStringLiteral("%1 reaches out of %2").arg(r.name, control->parentWidget()->objectName())));
+        const QRect inWindow(control->mapTo(&w.form, QPoint(0, 0)), control->size());
+        QVERIFY2(w.form.rect().contains(inWindow), r.name);
+    }
+
+    void captionsComeFromTheLayoutAndFitTheirControls_data() { AddLayoutRows(); }
+    void captionsComeFromTheLayoutAndFitTheirControls()
+    {
+        QFETCH(int, row);
+        const ControlRow &r = MainWindowLayout()[row];
+        Window w;
+        QWidget *control = w.form.findChild<QWidget *>(QLatin1String(r.name));
+        QVERIFY(control);
+        const QString caption = Caption(control);
+        QCOMPARE(caption, QString::fromUtf8(r.caption));
+        if (r.w == 0 || r.placement == Placement::OutOfView)
+            return;   // sized to the caption, or never seen
+        int room = control->width();
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = caption;
+            room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+        }
+        const int needed = control->fontMetrics().tightBoundingRect(caption).right() + 1;   // the ink, to its last pixel
+        QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 pixels of text in %3").arg(r.name).arg(needed).arg(room)));
+    }
+
+    void siblingControlsLieSideBySide()
+    {
+        // Group frames next to each other may share their frame line; no
+        // other two controls of one parent lie on each other. Those out of
+        // view are placed beyond their group on purpose.
+        constexpr int SharedFrameLine = 2;
+        Window w;
+        QHash<QString, QList<QWidget *>> byParent;
+        for (const ControlRow &r : MainWindowLayout())
+            if (r.placement == Placement::InView)
+                byParent[QLatin1String(r.parent ? r.parent : "Form1")] << w.Find(r.name);
+        for (const QList<QWidget *> &siblings : std::as_const(byParent)) {
+            for (int i = 0; i < siblings.size(); ++i) {
+                for (int j = i + 1; j < siblings.size(); ++j) {
+                    const QRect overlap = siblings[i]->geometry() & siblings[j]->geometry();
+                    const bool framesMeet = qobject_cast<QGroupBox *>(siblings[i]) && qobject_cast<QGroupBox *>(siblings[j])
+                                            && std::min(overlap.width(), overlap.height()) <= SharedFrameLine;
+                    QVERIFY2(overlap.isEmpty() || framesMeet,
+                             qPrintable(siblings[i]->objectName() + QStringLiteral(" lies on ") + siblings[j]->objectName()));
+                }
+            }
+        }
+    }
+
+    void windowIsAsLargeAsItsControlsWithTheirMargin()
+    {
+        // Within the design margin of the controls on every side: a window
+        // grown without its layout leaves an empty band, one shrunk cuts
+        // controls off.
+        constexpr int Margin = 8;
+        Window w;
+        QCOMPARE(w.form.size(), MainWindowClientSize);
+        QRect used;
+        for (const ControlRow &r : MainWindowLayout())
+            if (!r.parent)
+                used |= w.Find(r.name)->geometry();
+        const QRect window = w.form.rect();
+        for (const int gap : {used.left() - window.left(), used.top() - window.top(), window.right() - used.right(),
+                              window.bottom() - used.bottom()}) {
+            QVERIFY2(gap >= 0 && gap <= Margin, qPrintable(QStringLiteral("%1 pixels to the window's edge").arg(gap)));
+        }
+    }
+
+    void eachControlCarriesTheCaptionTheEngineerKnowsItBy()
+    {
+        // What the engineer reads on each control named for its role; a
+        // caption changed in the layout or a control bound to the wrong
+        // objectName shows here.
+        Window w;
+        const MainWindowControls &ui = w.form.ui();
+        const std::pair<const QWidget *, const char *> known[] = {
+            {ui.inPortGroup, "In port"},
+            {ui.attachedDevicesGroup, "Devices"},
+            {ui.outPortGroup, "Out port"},
+            {ui.deviceIdGroup, "Device ID"},
+            {ui.statusGroup, "Status"},
+            {ui.deviceGroup1, "Main Device №1"},
+            {ui.deviceGroup2, "Device №2"},
+            {ui.deviceGroup4, "Device №4"},
+            {ui.disconnectedCover3, "Disconnected"},
+            {ui.batteryTime, "Battery time"},
+            {ui.foundText, "Not Found!"},
+            {ui.deviceCodeCaption, "Device"},
+            {ui.firmwareCaption, "Firmware"},
+            {ui.versionCaption, "Version"},
+            {ui.serialCaption, "S/N"},
+            {ui.activityBox, "Activity"},
+            {ui.workTimeCaption, "Work time"},
+            {ui.modeCaption, "Mode"},
+            {ui.modeTimeCaption, "Mode time"},
+            {ui.sourceCaption, "Source"},
+            {ui.powerCaption, "Power"},
+            {ui.powerTimeCaption, "Power time"},
+            {ui.fanOnButton, "FanOn"},
+            {ui.fanOffButton, "FanOff"},
+            {ui.cardEditorButton, "ProxyKey"},
+            {ui.systemInfoButton, "SysInfo"},
+            {ui.keypadButton, "Keypad"},
+            {ui.switchToTestButton, "Switch to test"},
+            {ui.switchToGuardDeviceButton, "Switch to guard device"},
+            {ui.switchToGuardRackButton, "Switch to guard rack"},
+            {ui.setClockButton, "Set RTC"},
+            {ui.clearLogButton, "ClearLog"},
+            {ui.newPasswordButton, "New Password"},
+            {ui.destroyButton, "Destroy"},
+            {ui.getLogButton, "Get log"},
+            {ui.autoReloadBox, "Auto reload Log"},
+            {ui.exitButton, "Exit"},
+            {ui.powerOnButton, "PowerOn"},
+            {ui.powerOffButton, "PowerOff"},
+            {ui.readClockButton, "Button11"},
+            {ui.range0To127Button, "0..127"},
+            {ui.range128To255Button, "128..255"},
+            {ui.setProductionButton, "SetProdact"},
+            {ui.setServiceButton, "SetService"},
+            {ui.activationClearButton, "ActClear"},
+            {ui.crcCaptionHolder, "CRC"},
+            {ui.lostCaptionHolder, "LOST"},
+        };
+        for (const auto &[control, caption] : known)
+            QVERIFY2(Caption(control) == QString::fromUtf8(caption),
+                     qPrintable(control->objectName() + QStringLiteral(" shows ") + Caption(control)));
     }
 
     void everyTypedControlIsTheControlOfItsName()
     {
         Window w;
-#define HARLIX_CHECK_CONTROL(type, name) \
-    QCOMPARE(w.form.ui().name, w.form.findChild<type *>(QStringLiteral(#name)));
-        HARLIX_FORM1_CONTROLS(HARLIX_CHECK_CONTROL)
+#define HARLIX_CHECK_CONTROL(type, member, objectName) \
+    QCOMPARE(w.form.ui().member, w.form.findChild<type *>(QStringLiteral(objectName)));
+        HARLIX_MAIN_WINDOW_CONTROLS(HARLIX_CHECK_CONTROL)
 #undef HARLIX_CHECK_CONTROL
     }
 
@@ -182,11 +309,11 @@ private slots:
         QCOMPARE(w.Text("Paneldis3"), QStringLiteral("Disconnected"));
         QCOMPARE(w.Find<QGroupBox>("GB_MOD")->title(), QStringLiteral("Main Device №1"));
         QCOMPARE(w.Find<QGroupBox>("GroupBox9")->title(), QString());
-        QVERIFY(!w.form.ui().CheckBox1->isChecked());
-        QCOMPARE(w.form.ui().CheckBox1->text(), QStringLiteral("Auto reload Log"));
-        QCOMPARE(w.form.ui().CheckBox37->text(), QStringLiteral("Activity"));
-        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
-        QVERIFY(w.form.ui().Button3->isDefault());
+        QVERIFY(!w.form.ui().autoReloadBox->isChecked());
+        QCOMPARE(w.form.ui().autoReloadBox->text(), QStringLiteral("Auto reload Log"));
+        QCOMPARE(w.form.ui().activityBox->text(), QStringLiteral("Activity"));
+        QCOMPARE(TextColour(w.form.ui().getLogButton, QPalette::ButtonText), 0xFF0000u);
+        QVERIFY(w.form.ui().exitButton->isDefault());
     }
 
     void fontsArePixelSized_data()
@@ -215,12 +342,12 @@ private slots:
     void timersAreCreatedButLeftToThePollCycle()
     {
         Window w;
-        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.ui().Timer1);
-        QCOMPARE(w.form.ui().Timer1->interval(), 200);
-        QCOMPARE(w.form.ui().Timer2->interval(), 2);
-        QCOMPARE(w.form.ui().Timer3->interval(), 1000);
-        QVERIFY(!w.form.ui().Timer1->isActive());
-        QVERIFY(!w.form.ui().Timer2->isActive());
+        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.ui().pollTimer);
+        QCOMPARE(w.form.ui().pollTimer->interval(), 200);
+        QCOMPARE(w.form.ui().fadeTimer->interval(), 2);
+        QCOMPARE(w.form.ui().clockTimer->interval(), 1000);
+        QVERIFY(!w.form.ui().pollTimer->isActive());
+        QVERIFY(!w.form.ui().fadeTimer->isActive());
     }
 
     void indicatorsAreBuiltOnceWhereTheGridsPutThem()
@@ -287,7 +414,7 @@ private slots:
             QCOMPARE(box->focusPolicy(), Qt::NoFocus);
         }
         // The check box outside the display groups stays operable.
-        QCheckBox *autoReload = w.form.ui().CheckBox1;
+        QCheckBox *autoReload = w.form.ui().autoReloadBox;
         QCOMPARE(w.form.childAt(autoReload->geometry().center()), autoReload);
     }
 
@@ -312,8 +439,8 @@ private slots:
         QVERIFY(ind.DeviceBoxes[0][6]->isChecked());
         QVERIFY(!ind.DeviceBoxes[0][1]->isChecked());
 
-        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (42)"));
-        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
+        QCOMPARE(w.form.ui().getLogButton->text(), QStringLiteral("Get log (42)"));
+        QCOMPARE(TextColour(w.form.ui().getLogButton, QPalette::ButtonText), 0xFF0000u);
         QCOMPARE(w.Text("Label30"), QStringLiteral("Battery time:  3h 25m"));
         QCOMPARE(ind.DeviceValueLabels[0][4]->text(), QLocale::system().toString(15.04, 'f', 2));
         QCOMPARE(ind.DeviceValueLabels[0][2]->text(), QStringLiteral("Battery"));
@@ -349,10 +476,10 @@ private slots:
     {
         Window w;
         w.Show(Record(DeviceBytes{.out = 0x80}), 7);
-        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), 0xFF0000u);
+        QCOMPARE(TextColour(w.form.ui().getLogButton, QPalette::ButtonText), 0xFF0000u);
         w.Show(Record(DeviceBytes{.out = 0x7F}), 8);
-        QCOMPARE(TextColour(w.form.ui().BitBtn1, QPalette::ButtonText), TextColour(&w.form));
-        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (8)"));
+        QCOMPARE(TextColour(w.form.ui().getLogButton, QPalette::ButtonText), TextColour(&w.form));
+        QCOMPARE(w.form.ui().getLogButton->text(), QStringLiteral("Get log (8)"));
     }
 
     void controllersSourceTitleAppearsWithALongSourceText()
@@ -519,7 +646,7 @@ private slots:
         w.form.setWindowOpacity(1.0);
         w.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&w.form));
-        QTableView *grid = w.form.ui().DBGrid1;
+        QTableView *grid = w.form.ui().journalGrid;
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != grid);
@@ -535,7 +662,7 @@ private slots:
         Window w;
         QStandardItemModel model(5, 4);
         w.form.AttachJournalModel(&model);
-        QTableView *grid = w.form.ui().DBGrid1;
+        QTableView *grid = w.form.ui().journalGrid;
         grid->selectRow(2);
         QHeaderView *indicator = grid->verticalHeader();
         QCOMPARE(indicator->width(), RowIndicatorHeader::Width);
@@ -559,7 +686,7 @@ private slots:
         QStandardItemModel model(100, 4);
         w.form.AttachJournalModel(&model);
         w.form.show();
-        QTableView *grid = w.form.ui().DBGrid1;
+        QTableView *grid = w.form.ui().journalGrid;
         grid->selectRow(99);
         grid->scrollToBottom();
         QCoreApplication::processEvents();
@@ -597,7 +724,7 @@ private slots:
         // Shorter than the controller's own part: only the journal caption changes.
         w.form.ShowStatus(Decode(Record(DeviceBytes{.powerMode = 14}).left(9)), 5);
         QCOMPARE(w.Text("Label1"), QStringLiteral("Vtl guard     "));
-        QCOMPARE(w.form.ui().BitBtn1->text(), QStringLiteral("Get log (5)"));
+        QCOMPARE(w.form.ui().getLogButton->text(), QStringLiteral("Get log (5)"));
     }
 
     void identificationFillsTheDeviceIdBoxAndClearsModules()
@@ -658,11 +785,11 @@ private slots:
     void enterPressesTheFocusedButtonElseExit()
     {
         Window w;
-        QSignalSpy exit(w.form.ui().Button3, &QPushButton::clicked);
-        QSignalSpy fanOn(w.form.ui().Button2, &QPushButton::clicked);
+        QSignalSpy exit(w.form.ui().exitButton, &QPushButton::clicked);
+        QSignalSpy fanOn(w.form.ui().fanOnButton, &QPushButton::clicked);
         QTest::keyClick(&w.form, Qt::Key_Return);
         QCOMPARE(exit.size(), 1);
-        w.form.ui().Button2->setFocus();
+        w.form.ui().fanOnButton->setFocus();
         QTest::keyClick(&w.form, Qt::Key_Enter);
         QCOMPARE(fanOn.size(), 1);
         QCOMPARE(exit.size(), 1);
@@ -673,7 +800,7 @@ private slots:
         Window w;
         QStandardItemModel model(3, 4);
         w.form.AttachJournalModel(&model);
-        QTableView *grid = w.form.ui().DBGrid1;
+        QTableView *grid = w.form.ui().journalGrid;
         QCOMPARE(w.form.findChild<QTableView *>("DBGrid1"), grid);
         QCOMPARE(grid->model(), &model);
         QCOMPARE(grid->horizontalHeader()->sectionSize(1), 515);

@@ -22,8 +22,8 @@ inline ScriptedPrompts::DialogAnswer LoginWith(const QString &password, std::fun
                     act(form);
                 if (password.isNull())
                     return;
-                form.Edit1->setText(password);
-                form.Button1->click();
+                form.passwordEdit->setText(password);
+                form.okButton->click();
             },
             std::nullopt, false};
 }
@@ -33,10 +33,10 @@ inline ScriptedPrompts::DialogAnswer ChangeTo(const QString &old, const QString 
 {
     return {[old, replacement](QDialog &dialog) {
                 auto &form = static_cast<PasswordChangeDialog &>(dialog);
-                form.Edit1->setText(old);
-                form.Edit2->setText(replacement);
-                form.Edit3->setText(replacement);
-                form.Button2->click();
+                form.oldPasswordEdit->setText(old);
+                form.newPasswordEdit->setText(replacement);
+                form.repeatEdit->setText(replacement);
+                form.setButton->click();
             },
             std::nullopt, false};
 }

@@ -36,7 +36,7 @@ void ProgramWorld::Start()
 void ProgramWorld::Ticks(int n)
 {
     for (int i = 0; i < n; ++i)
-        program->Cycle().Timer1Timer();
+        program->Cycle().Tick();
 }
 
 QList<int> ProgramWorld::Requests()

@@ -5,7 +5,7 @@
 // under test (a timer tick starts) and Mark() where it runs again after it.
 //
 //   StretchMeter meter(clock, codec.Engine());
-//   meter.Begin();  cycle.Timer1Timer();  meter.Mark();
+//   meter.Begin();  cycle.Tick();  meter.Mark();
 //   meter.Longest();
 
 #include "link/clock.h"

@@ -1,0 +1,82 @@
+// MainWindow's journal grid (DBGrid1): its context menu, the highlight it
+// keeps without focus, the keyboard it never keeps, and its columns once the
+// journal model is attached.
+
+#include "status/main_window.h"
+
+#include "journal/journal_model.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace harlix {
+
+namespace {
+
+// The grid never keeps the keyboard (on mouse enter and mouse move), so
+// Enter still reaches the window's buttons. A child of the grid's viewport,
+// it goes with the viewport and never outlives the window.
+class GridFocusReturner final : public QObject {
+public:
+    explicit GridFocusReturner(QWidget *viewport) : QObject(viewport)
+    {
+        viewport->setMouseTracking(true);
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            static_cast<QWidget *>(watched)->window()->setFocus();
+        return false;
+    }
+};
+
+} // namespace
+
+void MainWindow::BuildGrid()
+{
+    QTableView *grid = ui_.journalGrid;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        QMenu menu(grid);
+        QAction *exportCsv = menu.addAction(QStringLiteral("Export to CSV…"));
+        exportCsv->setObjectName(QStringLiteral("ExportCsv"));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == exportCsv)
+            emit ExportJournalRequested();
+    });
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setFont(JournalModel::HeaderFont());
+    // Keep the chosen row highlighted when the grid loses focus.
+    QPalette gridPalette = grid->palette();
+    gridPalette.setColor(QPalette::Inactive, QPalette::Highlight, gridPalette.color(QPalette::Active, QPalette::Highlight));
+    gridPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         gridPalette.color(QPalette::Active, QPalette::HighlightedText));
+    grid->setPalette(gridPalette);
+    new GridFocusReturner(grid->viewport());
+}
+
+void MainWindow::AttachJournalModel(QAbstractItemModel *model)
+{
+    ui_.journalGrid->setModel(model);
+    QHeaderView *header = ui_.journalGrid->horizontalHeader();
+    header->setFont(JournalModel::HeaderFont());
+    for (int column = 0; column < JournalModel::ColumnCount; ++column)
+        if (JournalModel::kColumnWidths[column] > 0)
+            header->resizeSection(column, JournalModel::kColumnWidths[column]);
+    // The time column has no width of its own: wide enough for the longest
+    // date and time of the system's format.
+    const QString longestTime = FormatEventTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+    const int timeWidth = ui_.journalGrid->fontMetrics().horizontalAdvance(longestTime) + 12;
+    header->resizeSection(JournalModel::TimeColumn, std::max(timeWidth, header->defaultSectionSize()));
+    header->setStretchLastSection(false);
+}
+
+} // namespace harlix
