@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(*Decode(SampleSystemInfo()).modes[5], (*Decode(Put(SampleSystemInfo(), 4 + 14 * 5, "2001")).modes[5]));
     }
 
-    // An invalid date no longer stops the decoding: that label says so with
+    // An invalid date does not stop the decoding: that label says so with
     // the bytes received, every other field is shown.
     void invalidDateIsShownAsSuchAndTheRestStillDecodes_data()
     {
