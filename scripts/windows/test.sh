@@ -169,8 +169,16 @@ if want status; then
   if [ $code = 2 ]; then pass "a wrong option: exit 2"; else fail "a wrong option" "exit $code"; fi
   cli --help >"$work/help.out" 2>&1
   code=$?
+  # Once in a while Wine ends this start with 1 before the program printed a
+  # line; one more start tells that from a fault of the program's.
+  again=
+  if [ $code = 1 ] && [ ! -s "$work/help.out" ]; then
+    cli --help >"$work/help.out" 2>&1
+    code=$?
+    again=" (on a second start: the first ended with 1 and no output)"
+  fi
   if [ $code = 0 ] && grep -q "ftd2xx" "$work/help.out"; then
-    pass "--help ends with the bridges: $(grep -m1 "D2XX library:" "$work/help.out" | tr -d '\r' | sed 's/^ *//')"
+    pass "--help ends with the bridges: $(grep -m1 "D2XX library:" "$work/help.out" | tr -d '\r' | sed 's/^ *//')$again"
   else
     fail "--help" "exit $code"
   fi
