@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
         StreamEnd streamEnd(timer);
         timer.start();
         const RunResult result =
-            ReadJournal({*sim.codec, link, poll, {}, files}, dir.filePath(QStringLiteral("x.csv")), &streamEnd);
+            ReadJournal({*sim.codec, link, poll, {}, files, {}, {}, {}}, dir.filePath(QStringLiteral("x.csv")), &streamEnd);
         wall.push_back(timer.nsecsElapsed() / 1e6);
         onLink.push_back(streamEnd.ms);
         if (result.code != ExitCode::Ok) {

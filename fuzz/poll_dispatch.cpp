@@ -158,7 +158,7 @@ private:
         // The placings go on counting: the poll cycle remembers placings of
         // the last input, and a new input's must not be taken for them.
         const PollState initial;
-        poll_.RestorePending(initial.PendingCommand, initial.PendingCount, initial.PendingSerial);
+        poll_.PendingCommand = initial.PendingCommand;
         poll_.StatusReplyCount = initial.StatusReplyCount;
         poll_.JournalPendingFlag = initial.JournalPendingFlag;
         poll_.JournalReadAfterLogin = initial.JournalReadAfterLogin;
@@ -189,10 +189,10 @@ private:
             const bool reconnecting = !link_.Connected;
             program.Cycle().Tick();
             Expect(line_.clock.NowMs() - startMs <= LongestTickMs());
-            const CommandInfo *pending = FindCommand(poll_.PendingCommand, Sender::PollCycle);
-            Expect(poll_.PendingCommand == 0 || (pending && pending->slot != Slot::NotSent));
+            const CommandInfo *pending = FindCommand(poll_.PendingCommand.code, Sender::PollCycle);
+            Expect(poll_.PendingCommand.code == 0 || (pending && pending->slot != Slot::NotSent));
             transcript.ticks.push_back({line_.clock.NowMs() - inputStartMs, link_.Connected, link_.LinkCredit,
-                                        link_.Losses, poll_.PendingCommand, poll_.PendingCount});
+                                        link_.Losses, poll_.PendingCommand.code, poll_.PendingCommand.count});
             // A reconnection that found no controller ends the input: every
             // further tick would only look again, as this one did, and
             // build the device-not-found window for it.

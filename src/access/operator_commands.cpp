@@ -149,16 +149,16 @@ void OperatorCommands::Place(const Command &command, const ControllerId &confirm
         // places nothing.
         const int mode = c_.link.ModeBits();
         if (mode == TestMode)
-            PlaceEngineersCommand(c_.codec, c_.poll, cmd::SwitchTestToGuardDevice);
+            PlaceEngineersCommand(c_.poll, cmd::SwitchTestToGuardDevice);
         else if (mode == DoorGuardMode)
-            PlaceEngineersCommand(c_.codec, c_.poll, cmd::SwitchDoorToGuardDevice);
+            PlaceEngineersCommand(c_.poll, cmd::SwitchDoorToGuardDevice);
         return;
     }
     case Action::SetClock:
-        PlaceEngineersCommand(c_.codec, c_.poll, command.code, ClockData(localTime_()));
+        PlaceEngineersCommand(c_.poll, command.code, ClockData(localTime_()));
         return;
     default:
-        PlaceEngineersCommand(c_.codec, c_.poll, command.code, {}, confirmedFor);
+        PlaceEngineersCommand(c_.poll, command.code, {}, confirmedFor);
     }
 }
 

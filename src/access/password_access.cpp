@@ -40,11 +40,11 @@ QString VerdictText(std::uint8_t reply)
 
 void PasswordAccess::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::PasswordRequired, {.handler = [this] { Login(); },
+    routes.Add(cmd::PasswordRequired, {.handler = [this](const Reply &) { Login(); },
                       .after = AfterReply::TakeSlot, .opensWindow = true});
-    routes.Add(cmd::Login, {[this] { LoginAccepted(); }, AfterReply::KeepSlot});
+    routes.Add(cmd::Login, {[this](const Reply &) { LoginAccepted(); }, AfterReply::KeepSlot});
     for (std::uint8_t verdict : {cmd::ResetPassword, cmd::PasswordChanged, cmd::PasswordNotChanged})
-        routes.Add(verdict, {.handler = [this, verdict] { ShowVerdict(verdict); },
+        routes.Add(verdict, {.handler = [this](const Reply &reply) { ShowVerdict(reply.code); },
                           .after = AfterReply::ClearSlot, .opensWindow = true});
 }
 
@@ -59,10 +59,10 @@ void PasswordAccess::Login()
     const int result = c_.prompts.RunModal(dialog);
     // The journal read the lock turned away (the one at start-up) runs once
     // the controller has let us in.
-    c_.poll.JournalReadAfterLogin = c_.poll.JournalReadAfterLogin || c_.poll.PendingCommand == cmd::JournalCount;
+    c_.poll.JournalReadAfterLogin = c_.poll.JournalReadAfterLogin || c_.poll.PendingCommand.code == cmd::JournalCount;
     if (result == QDialog::Accepted && !dialog.Password().isEmpty()) {
         const PasswordField field = MakePasswordField(dialog.Password());
-        PlacePending(c_.codec, c_.poll, cmd::Login, field);
+        c_.poll.SetPending(cmd::Login, field);
     } else if (result == LoginDialog::ResetResult) {
         SendFactoryReset(shown);
     }
@@ -74,7 +74,7 @@ void PasswordAccess::Login()
 void PasswordAccess::LoginAccepted()
 {
     if (c_.poll.JournalReadAfterLogin)
-        c_.poll.SetPending(cmd::JournalCount, 0);
+        c_.poll.SetPending(cmd::JournalCount);
     else
         c_.poll.ClearPending();
     c_.poll.JournalReadAfterLogin = false;
@@ -126,7 +126,7 @@ void PasswordAccess::ChangePassword(const OpenQuestion &question)
     std::array<std::uint8_t, 2 * PasswordFieldSize> data{};
     std::copy(oldField.begin(), oldField.end(), data.begin());
     std::copy(newField.begin(), newField.end(), data.begin() + PasswordFieldSize);
-    PlaceEngineersCommand(c_.codec, c_.poll, cmd::ChangePassword, data, question.ConfirmedFor());
+    PlaceEngineersCommand(c_.poll, cmd::ChangePassword, data, question.ConfirmedFor());
 }
 
 void PasswordAccess::ShowVerdict(std::uint8_t reply)

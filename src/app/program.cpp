@@ -10,7 +10,7 @@ Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts
                  ProgramOptions options)
     : window_(mainWindow_, store_, prompts),
       cycle_(codec, link, poll, window_, routes_),
-      statusReplies_(codec, link, poll, window_),
+      statusReplies_(link, poll, window_),
       journalReader_(codec, poll, store_, window_),
       dialogReplies_({codec, link, prompts, backdrop_, dictionary_, clock, &mainWindow_}),
       passwordAccess_({codec, link, poll, prompts, backdrop_, mainWindow_}),

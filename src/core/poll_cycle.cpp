@@ -73,10 +73,11 @@ void PollCycle::Reconnect()
     if (link_.Connected) {
         // Showing the window again places the start-up's journal read.
         const bool outcomeOpen = poll_.OutcomeOpen();
-        const SavedSlot held(codec_, poll_);
+        QueuedCommand held = poll_.PendingCommand;
         window_.ShowAfterReconnect();
         if (outcomeOpen)
             KeepOpenOutcome(held);
+        held.Wipe();
         link_.LinkCredit = FullCredit;
         foreignReplies_ = false;
         return;
@@ -90,7 +91,7 @@ void PollCycle::Reconnect()
     }
 }
 
-void PollCycle::KeepOpenOutcome(const SavedSlot &held)
+void PollCycle::KeepOpenOutcome(const QueuedCommand &held)
 {
     const OnceOnlyPlacing placing = poll_.OnceOnly;
     if (link_.Controller != placing.confirmedFor) {
@@ -100,9 +101,9 @@ void PollCycle::KeepOpenOutcome(const SavedSlot &held)
     }
     // Its outcome is settled first; the journal read follows, unless the
     // engineer gave a command meanwhile, which goes first then.
-    if (poll_.Waiting.code == 0)
-        MoveToWaiting(codec_, poll_);
-    held.Restore(codec_, poll_);
+    if (poll_.Waiting.command.code == 0)
+        MoveToWaiting(poll_);
+    poll_.PendingCommand = held;
 }
 
 void PollCycle::PollOnce()
@@ -122,8 +123,8 @@ void PollCycle::PollOnce()
         return;
     }
     TellLostOutcome();
-    TakeWaiting(codec_, poll_);
-    const PollRequest request = PollRequestFor(poll_.PendingCommand, poll_.PendingCount);
+    TakeWaiting(poll_);
+    const PollRequest request = PollRequestFor(poll_.PendingCommand.code, poll_.PendingCommand.count);
     const CommandInfo &command = CommandOf(request.code, Sender::PollCycle);
     if (MustNotRunTwice(command)) {
         SendOnceOnly(command, request.count);
@@ -131,12 +132,12 @@ void PollCycle::PollOnce()
     }
     if (command.sendsAtMost != 0 && !ReadyToSendAgain(command))
         return;
-    Exchange(command, request.count, poll_.PendingSerial);
+    Exchange(command, request.count, poll_.PendingCommand.placing);
 }
 
 void PollCycle::SendOnceOnly(const CommandInfo &command, std::uint8_t count)
 {
-    const std::uint64_t slot = poll_.PendingSerial;
+    const std::uint64_t slot = poll_.PendingCommand.placing;
     OnceOnlyPlacing &placing = poll_.OnceOnly;
     if (placing.placing != slot || !placing.confirmedFor.Known()) {
         DropPending();
@@ -153,7 +154,7 @@ void PollCycle::SendOnceOnly(const CommandInfo &command, std::uint8_t count)
         // Its reply may still come; once it is taken for lost, the
         // controller's state tells whether it ran.
         DeliverLate(engine_.AwaitLate(last_.request));
-        if (stopped_ || poll_.PendingSerial != slot)
+        if (stopped_ || poll_.PendingCommand.placing != slot)
             return;
         evidence = WhetherItRan(engine_, command, placing.before, keep);
         if (evidence->ran == Ran::NoAnswer) {
@@ -236,9 +237,9 @@ void PollCycle::ActOnEvidence(const CommandInfo &command, const Evidence &eviden
         // The answer only marks it: the next tick asks who is on the line
         // before it goes, whatever happened while the question was open.
         if (window_.AskEngineer(once_only_message::ResendQuestion(command.code, evidence))) {
-            if (poll_.PendingSerial == slot)
+            if (poll_.PendingCommand.placing == slot)
                 poll_.OnceOnly.resendAllowed = true;
-        } else if (poll_.PendingSerial == slot) {
+        } else if (poll_.PendingCommand.placing == slot) {
             DropPending();
         }
         return;
@@ -253,7 +254,7 @@ void PollCycle::ActOnEvidence(const CommandInfo &command, const Evidence &eviden
 void PollCycle::TellLostOutcome()
 {
     const OnceOnlyPlacing placing = poll_.OnceOnly;
-    if (placing.placing == 0 || placing.placing == poll_.PendingSerial)
+    if (placing.placing == 0 || placing.placing == poll_.PendingCommand.placing)
         return;
     poll_.OnceOnly = {};
     if (placing.outcomeOpen)
@@ -262,18 +263,17 @@ void PollCycle::TellLostOutcome()
 
 bool PollCycle::ReadyToSendAgain(const CommandInfo &command)
 {
-    const std::uint64_t slot = poll_.PendingSerial;
+    const std::uint64_t slot = poll_.PendingCommand.placing;
     if (!SentUnanswered(slot))
         return true;
     DeliverLate(engine_.AwaitLate(last_.request));
-    if (stopped_ || poll_.PendingSerial != slot)
+    if (stopped_ || poll_.PendingCommand.placing != slot)
         return false;   // its late reply settled it
     if (last_.sends < command.sendsAtMost)
         return true;
     // Given up: the controller's next answer to the status request (its
     // lock again, or its state) shows where things stand.
     poll_.ClearPending();
-    WipeStaleSlotData(codec_, poll_);
     return false;
 }
 
@@ -281,7 +281,6 @@ void PollCycle::DropPending()
 {
     poll_.OnceOnly = {};
     poll_.ClearPending();
-    WipeStaleSlotData(codec_, poll_);
 }
 
 void PollCycle::Exchange(const CommandInfo &command, std::uint8_t count, std::uint64_t slot)
@@ -293,11 +292,15 @@ void PollCycle::Exchange(const CommandInfo &command, std::uint8_t count, std::ui
 
 Answer PollCycle::Send(const CommandInfo &command, std::uint8_t count, std::uint64_t slot)
 {
-    const Answer answer = engine_.Ask(command, count);
+    const bool fromSlot = slot != 0 && command.code == poll_.PendingCommand.code;
+    const Answer answer = [&] {
+        const DataOnTheWire data(codec_, fromSlot ? poll_.PendingCommand : QueuedCommand{});
+        return engine_.Ask(command, count);
+    }();
     sent_.push_back({answer.request.serial, slot});
     while (sent_.size() > RememberedRequests)
         sent_.pop_front();
-    if (slot != 0 && command.code == poll_.PendingCommand) {
+    if (fromSlot) {
         last_.sends = last_.slot == slot ? last_.sends + 1 : 1;
         last_.slot = slot;
         last_.request = answer.request;
@@ -419,23 +422,21 @@ void PollCycle::Dispatch(const Answer &answer, std::uint64_t slot)
 {
     if (RoutedBefore(answer, slot))
         return;
-    codec_.Restore(answer.reply);
     // A command placed after the request went out waits for its own turn:
     // neither this reply nor what its handler queues may replace it.
-    const bool answersSlot = slot != 0 && poll_.PendingSerial == slot;
-    const SavedSlot waiting(codec_, poll_);
+    const bool answersSlot = slot != 0 && poll_.PendingCommand.placing == slot;
+    QueuedCommand waiting = poll_.PendingCommand;
     const ReplyRoute *route = routes_.Find(answer.reply.code);
     if (route && route->handler)
-        route->handler();
+        route->handler(answer.reply);
     const AfterReply after = route ? route->after : AfterReply::ClearSlot;
-    if (!answersSlot && after != AfterReply::TakeSlot && waiting.HeldCommand())
-        waiting.Restore(codec_, poll_);
+    if (!answersSlot && after != AfterReply::TakeSlot && waiting.code != 0)
+        poll_.PendingCommand = waiting;
     else if (answersSlot && after == AfterReply::ClearSlot)
         poll_.ClearPending();
+    waiting.Wipe();
     if (route && route->settlesPollInterval)
         window_.SetPollInterval(RunningInterval);
-    // The data of a command that was answered or replaced leave the buffer.
-    WipeStaleSlotData(codec_, poll_);
 }
 
 } // namespace harlix

@@ -18,7 +18,6 @@ namespace harlix {
 
 class IdentityView;
 class ReplyRoutes;
-class SavedSlot;
 struct ReplyRoute;
 class WakeCodec;
 
@@ -94,7 +93,7 @@ private:
     // After a reconnection: a command whose outcome is open keeps the slot
     // when the controller it was confirmed for is back (`held` is the slot
     // as it was), and is told lost otherwise.
-    void KeepOpenOutcome(const SavedSlot &held);
+    void KeepOpenOutcome(const QueuedCommand &held);
     void PollOnce();
     // A command that must not run twice: its state before, the identity
     // check and the command; after a lost reply, the evidence first.

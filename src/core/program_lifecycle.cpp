@@ -38,7 +38,7 @@ void ProgramLifecycle::StartupSequence()
 {
     if (ended_)
         return;
-    w_.poll.SetPending(cmd::JournalCount, 0);
+    w_.poll.SetPending(cmd::JournalCount);
     w_.mainWindow.ui().journalGrid->hide();
     if (!LoadDictionary() || !OpenJournalStore())
         return;

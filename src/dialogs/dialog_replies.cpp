@@ -26,17 +26,17 @@ void RunOnce(DialogContext &context)
 
 void DialogReplies::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::SysInfo, {.handler = [this] { OpenSysInfo(); },
+    routes.Add(cmd::SysInfo, {.handler = [this](const Reply &reply) { OpenSysInfo(reply); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
-    routes.Add(cmd::CardEditorEnter, {.handler = [this] { OpenProxEditor(); },
+    routes.Add(cmd::CardEditorEnter, {.handler = [this](const Reply &) { OpenProxEditor(); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
-    routes.Add(cmd::KeypadEditorEnter, {.handler = [this] { OpenKeypadEditor(); },
+    routes.Add(cmd::KeypadEditorEnter, {.handler = [this](const Reply &) { OpenKeypadEditor(); },
                       .after = AfterReply::ClearSlot, .opensWindow = true});
 }
 
-void DialogReplies::OpenSysInfo()
+void DialogReplies::OpenSysInfo(const Reply &reply)
 {
-    RunSysInfo(context_);
+    RunSysInfo(context_, DecodeSystemInfoRecord(reply.data.data(), reply.count));
 }
 
 void DialogReplies::OpenProxEditor() { RunOnce<CardEditor>(context_); }

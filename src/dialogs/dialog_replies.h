@@ -9,6 +9,7 @@
 namespace harlix {
 
 class ReplyRoutes;
+struct Reply;
 
 class DialogReplies {
 public:
@@ -16,7 +17,7 @@ public:
 
     void Register(ReplyRoutes &routes);
 
-    void OpenSysInfo();
+    void OpenSysInfo(const Reply &reply);
     void OpenProxEditor();
     void OpenKeypadEditor();
 

@@ -285,10 +285,10 @@ void SystemInfoDialog::done(int result)
     QDialog::done(result);
 }
 
-void RunSysInfo(DialogContext context)
+void RunSysInfo(DialogContext context, const SystemInfoRecord &record)
 {
     BackdropScope backdrop(context.backdrop);
-    SystemInfoDialog dialog(context, DecodeSystemInfoRecord(context.codec.RxData.data(), context.codec.RxCount));
+    SystemInfoDialog dialog(context, record);
     context.prompts.RunModal(dialog);
 }
 

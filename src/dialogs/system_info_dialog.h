@@ -98,6 +98,6 @@ private:
 
 // The reply handler of 0x23: backdrop, SystemInfoDialog from the reply in RxData,
 // shown modally, backdrop hidden, dialog freed.
-void RunSysInfo(DialogContext context);
+void RunSysInfo(DialogContext context, const SystemInfoRecord &record);
 
 } // namespace harlix

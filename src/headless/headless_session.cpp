@@ -58,7 +58,6 @@ HeadlessSession::HeadlessSession(WakeCodec &codec, LinkState &link, PollState &p
 HeadlessSession::~HeadlessSession()
 {
     poll_.ClearPending();
-    WipeStaleSlotData(codec_, poll_);
     codec_.Port().CloseDevice();
 }
 
@@ -87,7 +86,8 @@ std::optional<RunFailure> HeadlessSession::Connect()
 
 Answer HeadlessSession::ExchangePending()
 {
-    const PollRequest request = PollRequestFor(poll_.PendingCommand, poll_.PendingCount);
+    const PollRequest request = PollRequestFor(poll_.PendingCommand.code, poll_.PendingCommand.count);
+    const DataOnTheWire data(codec_, poll_.PendingCommand);
     return codec_.Engine().Ask(CommandOf(request.code, Sender::PollCycle), request.count);
 }
 
@@ -108,7 +108,7 @@ HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
     if (code == cmd::Status)
         poll_.ClearPending();
     else
-        poll_.SetPending(code, 0);
+        poll_.SetPending(code);
     const auto answered = [this](const Reply &reply) {
         codec_.Restore(reply);
         poll_.ClearPending();
@@ -131,7 +131,7 @@ HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
             if (std::optional<RunFailure> failure = Login())
                 return {false, failure};
             if (code != cmd::Status)
-                poll_.SetPending(code, 0);
+                poll_.SetPending(code);
             continue;
         }
         if (++failures < tries)
@@ -172,11 +172,10 @@ std::optional<RunFailure> HeadlessSession::Login()
                           QStringLiteral("The password on standard input is longer than the controller's %1 characters; "
                                          "it was not sent.")
                               .arg(PasswordFieldSize)};
-    PlacePending(codec_, poll_, cmd::Login, *field);
+    poll_.SetPending(cmd::Login, *field);
     WipeBytes(field->data(), field->size());
     std::optional<RunFailure> failure = SendLogin();
     poll_.ClearPending();
-    WipeStaleSlotData(codec_, poll_);
     return failure;
 }
 

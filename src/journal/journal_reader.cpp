@@ -13,17 +13,18 @@ JournalReader::JournalReader(WakeCodec &codec, PollState &poll, JournalStore &st
 
 void JournalReader::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::JournalCount, {.handler = [this] { CountArrived(); },
+    routes.Add(cmd::JournalCount, {.handler = [this](const Reply &reply) { CountArrived(reply); },
                       .after = AfterReply::ClearSlot, .settlesPollInterval = true, .opensWindow = true});
-    routes.Add(cmd::JournalStream, {[this] { view_.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
-    routes.Add(cmd::ClearJournal, {[this] { ReadNext(); }, AfterReply::KeepSlot});
-    routes.Add(cmd::Activate, {[this] { ReadNext(); }, AfterReply::KeepSlot});
+    routes.Add(cmd::JournalStream,
+               {[this](const Reply &) { view_.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
+    routes.Add(cmd::ClearJournal, {[this](const Reply &) { ReadNext(); }, AfterReply::KeepSlot});
+    routes.Add(cmd::Activate, {[this](const Reply &) { ReadNext(); }, AfterReply::KeepSlot});
 }
 
-void JournalReader::CountArrived()
+void JournalReader::CountArrived(const Reply &reply)
 {
     JournalDownload download(codec_, &view_);
-    const int count = download.CountFromReply();
+    const int count = JournalDownload::CountOf(reply).value_or(0);
     if (!JournalDownload::CountIsReadable(count))
         return;
     if (const std::optional<QList<JournalEntry>> entries = download.Run(count))
@@ -34,7 +35,7 @@ void JournalReader::CountArrived()
 
 void JournalReader::ReadNext()
 {
-    poll_.SetPending(cmd::JournalCount, 0);
+    poll_.SetPending(cmd::JournalCount);
 }
 
 void JournalReader::Refill(const QList<JournalEntry> &entries)

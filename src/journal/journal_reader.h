@@ -9,6 +9,7 @@
 
 namespace harlix {
 
+struct Reply;
 class JournalStore;
 class ReplyRoutes;
 class WakeCodec;
@@ -36,7 +37,7 @@ public:
     void Refill(const QList<JournalEntry> &entries);
 
 private:
-    void CountArrived();
+    void CountArrived(const Reply &reply);
     void ReadNext();
 
     WakeCodec &codec_;

@@ -94,7 +94,7 @@ enum class Sender {
 enum class Slot {
     NotSent,           // never placed in the slot: the status request goes instead
     WithoutData,       // sent as it is, no data bytes
-    WithPendingCount,  // sent with PendingCount data bytes from TxData
+    WithPendingCount,  // sent with the queued command's data bytes (PendingCommand.count)
 };
 
 struct CommandInfo {

@@ -8,91 +8,53 @@
 
 namespace harlix {
 
-namespace {
-
-void WipeFrom(WakeCodec &codec, int first)
-{
-    std::fill(codec.TxData.begin() + first, codec.TxData.begin() + MaxSlotData, std::uint8_t{0});
-}
-
-} // namespace
-
-void PlacePending(WakeCodec &codec, PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data)
-{
-    const int count = static_cast<int>(std::min<std::size_t>(data.size(), MaxSlotData));
-    std::copy_n(data.begin(), count, codec.TxData.begin());
-    WipeFrom(codec, count);
-    poll.SetPending(code, static_cast<std::uint8_t>(count));
-}
-
-void PlaceEngineersCommand(WakeCodec &codec, PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data,
+void PlaceEngineersCommand(PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data,
                            const ControllerId &confirmedFor)
 {
     if (poll.OutcomeOpen()) {
         WaitingCommand &waiting = poll.Waiting;
-        const int count = static_cast<int>(std::min<std::size_t>(data.size(), MaxSlotData));
-        waiting.data.fill(0);
-        std::copy_n(data.begin(), count, waiting.data.begin());
-        waiting.code = code;
-        waiting.count = static_cast<std::uint8_t>(count);
+        waiting.command = {};
+        waiting.command.code = code;
+        waiting.command.count = static_cast<std::uint8_t>(std::min<std::size_t>(data.size(), MaxSlotData));
+        std::copy_n(data.begin(), waiting.command.count, waiting.command.data.begin());
         waiting.confirmedFor = confirmedFor;
         return;
     }
-    PlacePending(codec, poll, code, data);
+    poll.SetPending(code, data);
     const CommandInfo *command = FindCommand(code, Sender::PollCycle);
-    if (command && command->onceOnly)
-        poll.OnceOnly = {.placing = poll.PendingSerial, .code = code, .confirmedFor = confirmedFor};
+    if (command && command->onceOnly) {
+        poll.OnceOnly = {};
+        poll.OnceOnly.placing = poll.PendingCommand.placing;
+        poll.OnceOnly.code = code;
+        poll.OnceOnly.confirmedFor = confirmedFor;
+    }
 }
 
-void MoveToWaiting(WakeCodec &codec, PollState &poll)
+void MoveToWaiting(PollState &poll)
 {
-    const std::uint8_t count = std::min<std::uint8_t>(poll.PendingCount, MaxSlotData);
-    WaitingCommand &waiting = poll.Waiting;
-    waiting.data.fill(0);
-    std::copy_n(codec.TxData.begin(), count, waiting.data.begin());
-    waiting.code = poll.PendingCommand;
-    waiting.count = count;
-    waiting.confirmedFor = poll.OnceOnly.placing == poll.PendingSerial ? poll.OnceOnly.confirmedFor : ControllerId{};
+    const bool onceOnly = poll.OnceOnly.placing == poll.PendingCommand.placing;
+    poll.Waiting = {poll.PendingCommand, onceOnly ? poll.OnceOnly.confirmedFor : ControllerId{}};
     poll.ClearPending();
-    WipeStaleSlotData(codec, poll);
 }
 
-bool TakeWaiting(WakeCodec &codec, PollState &poll)
+bool TakeWaiting(PollState &poll)
 {
-    WaitingCommand &waiting = poll.Waiting;
-    if (waiting.code == 0 || poll.PendingCommand != 0)
+    if (poll.Waiting.command.code == 0 || poll.PendingCommand.code != 0)
         return false;
-    WaitingCommand taken = std::exchange(waiting, WaitingCommand{});
-    PlaceEngineersCommand(codec, poll, taken.code, std::span<const std::uint8_t>(taken.data.data(), taken.count),
-                          taken.confirmedFor);
-    taken.data.fill(0);   // the copy may hold a password
+    WaitingCommand taken = std::exchange(poll.Waiting, WaitingCommand{});
+    PlaceEngineersCommand(poll, taken.command.code, taken.command.Data(), taken.confirmedFor);
+    taken.command.Wipe();
     return true;
 }
 
-void WipeStaleSlotData(WakeCodec &codec, const PollState &poll)
+DataOnTheWire::DataOnTheWire(WakeCodec &codec, const QueuedCommand &command) : codec_(codec)
 {
-    const PollRequest request = PollRequestFor(poll.PendingCommand, poll.PendingCount);
-    const bool carriesData = request.code == poll.PendingCommand;
-    WipeFrom(codec, carriesData ? std::min<int>(request.count, MaxSlotData) : 0);
+    std::copy_n(command.data.begin(), command.count, codec_.TxData.begin());
 }
 
-SavedSlot::SavedSlot(const WakeCodec &codec, const PollState &poll)
-    : code_(poll.PendingCommand),
-      count_(std::min<std::uint8_t>(poll.PendingCount, MaxSlotData)),
-      serial_(poll.PendingSerial)
+DataOnTheWire::~DataOnTheWire()
 {
-    std::copy_n(codec.TxData.begin(), count_, data_.begin());
-}
-
-SavedSlot::~SavedSlot()
-{
-    std::fill(data_.begin(), data_.end(), std::uint8_t{0});
-}
-
-void SavedSlot::Restore(WakeCodec &codec, PollState &poll) const
-{
-    PlacePending(codec, poll, code_, std::span<const std::uint8_t>(data_.data(), count_));
-    poll.RestorePending(code_, count_, serial_);
+    std::fill(codec_.TxData.begin(), codec_.TxData.begin() + MaxSlotData, std::uint8_t{0});
 }
 
 } // namespace harlix

@@ -1,12 +1,10 @@
 #pragma once
-// Placing a command in the pending-command slot, and keeping TxData free of
-// the data of commands that are gone: a password typed for a login or a
-// change must not linger in the shared buffer once its command was answered
-// or replaced.
+// The rules of the pending-command slot beyond placing a command: what the
+// engineer gives while an open outcome holds the slot waits behind it, and
+// a queued command's data stand in TxData only while it goes out.
 
 #include "link/poll_state.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -14,46 +12,31 @@ namespace harlix {
 
 class WakeCodec;
 
-// Writes `data` to TxData, wipes whatever an earlier command left behind it,
-// and makes `code` pending with data.size() bytes.
-void PlacePending(WakeCodec &codec, PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data = {});
-
 // A command the engineer gave: into the slot, or, while the slot holds a
 // command whose outcome is still open, to wait behind it. A command that
 // must not run twice carries the controller it was confirmed for.
-void PlaceEngineersCommand(WakeCodec &codec, PollState &poll, std::uint8_t code,
-                           std::span<const std::uint8_t> data = {}, const ControllerId &confirmedFor = {});
+void PlaceEngineersCommand(PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data = {},
+                           const ControllerId &confirmedFor = {});
 
 // The slot's command goes to wait (replacing whatever waited), leaving the
 // slot empty.
-void MoveToWaiting(WakeCodec &codec, PollState &poll);
+void MoveToWaiting(PollState &poll);
 
 // A waiting command takes the empty slot; false when none waits or the slot
 // is not free.
-bool TakeWaiting(WakeCodec &codec, PollState &poll);
+bool TakeWaiting(PollState &poll);
 
-// Wipes the TxData bytes the command now pending does not send (all of
-// them when nothing is pending).
-void WipeStaleSlotData(WakeCodec &codec, const PollState &poll);
-
-// The pending command with its data, kept aside while a handler may place
-// another, and put back. The copy of the data is wiped when it goes.
-class SavedSlot {
+// A queued command's data in TxData for the one exchange that sends it,
+// wiped from there when it ends.
+class DataOnTheWire {
 public:
-    SavedSlot(const WakeCodec &codec, const PollState &poll);
-    ~SavedSlot();
-    SavedSlot(const SavedSlot &) = delete;
-    SavedSlot &operator=(const SavedSlot &) = delete;
-
-    void Restore(WakeCodec &codec, PollState &poll) const;
-    // A command was pending (not only the status request).
-    bool HeldCommand() const { return code_ != 0; }
+    DataOnTheWire(WakeCodec &codec, const QueuedCommand &command);
+    ~DataOnTheWire();
+    DataOnTheWire(const DataOnTheWire &) = delete;
+    DataOnTheWire &operator=(const DataOnTheWire &) = delete;
 
 private:
-    std::uint8_t code_;
-    std::uint8_t count_;
-    std::uint64_t serial_;
-    std::array<std::uint8_t, MaxSlotData> data_{};
+    WakeCodec &codec_;
 };
 
 } // namespace harlix

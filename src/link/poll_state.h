@@ -5,14 +5,30 @@
 #include "link/identity.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace harlix {
 
 // The most data bytes a slot command carries (the password change).
 inline constexpr int MaxSlotData = 30;
+
+// A command for the poll tick to send: its code, the data that go with it,
+// and which placing it is (two commands with the same code placed one after
+// the other are two requests, and the reply to the first does not answer
+// the second). Its data may be a password: they are wiped when it goes.
+struct QueuedCommand {
+    std::uint8_t code = 0;    // 0: none, the status request goes
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, MaxSlotData> data{};
+    std::uint64_t placing = 0;
+
+    std::span<const std::uint8_t> Data() const { return {data.data(), count}; }
+    void Wipe() { data.fill(0); }
+};
 
 // A command that must not run twice, from its placing until its outcome is
 // known.
@@ -30,22 +46,13 @@ struct OnceOnlyPlacing {
 // A command the engineer gave while an open outcome held the slot: it goes
 // once that outcome is settled. A newer one replaces it, as in the slot.
 struct WaitingCommand {
-    std::uint8_t code = 0;        // 0: none waits
-    std::uint8_t count = 0;
-    std::array<std::uint8_t, MaxSlotData> data{};
+    QueuedCommand command;        // code 0: none waits
     ControllerId confirmedFor;
 };
 
 struct PollState {
-    // Command sent on the next tick; 0 sends the status request. Only a
-    // reply clears or replaces it.
-    std::uint8_t PendingCommand = 0;
-    // Data bytes (already in TxData) that go with 0x13, 0x1B, 0x24 and 0x75.
-    std::uint8_t PendingCount = 0;
-    // Which placing of a command the slot holds: two commands with the same
-    // code placed one after the other are two requests, and the reply to
-    // the first does not answer the second.
-    std::uint64_t PendingSerial = 0;
+    // The command sent on the next tick. Only a reply clears or replaces it.
+    QueuedCommand PendingCommand;
     std::uint8_t StatusReplyCount = 0;
     // The controller holds journal records not read yet.
     bool JournalPendingFlag = false;
@@ -65,24 +72,20 @@ struct PollState {
     // came: nothing replaces it until its outcome is known.
     bool OutcomeOpen() const
     {
-        return OnceOnly.outcomeOpen && OnceOnly.placing == PendingSerial && PendingSerial != 0;
+        return OnceOnly.outcomeOpen && OnceOnly.placing == PendingCommand.placing && PendingCommand.placing != 0;
     }
 
-    void SetPending(std::uint8_t command, std::uint8_t count = 0)
+    // `code` with `data` (at most MaxSlotData bytes) as a new placing; what
+    // the slot held is gone, its data with it.
+    void SetPending(std::uint8_t code, std::span<const std::uint8_t> data = {})
     {
-        PendingCommand = command;
-        PendingCount = count;
-        PendingSerial = ++placings_;
+        PendingCommand = {};
+        PendingCommand.code = code;
+        PendingCommand.count = static_cast<std::uint8_t>(std::min<std::size_t>(data.size(), MaxSlotData));
+        std::copy_n(data.begin(), PendingCommand.count, PendingCommand.data.begin());
+        PendingCommand.placing = ++placings_;
     }
     void ClearPending() { SetPending(0); }
-    // Puts back a command that was taken out of the slot for a while, as the
-    // same placing.
-    void RestorePending(std::uint8_t command, std::uint8_t count, std::uint64_t serial)
-    {
-        PendingCommand = command;
-        PendingCount = count;
-        PendingSerial = serial;
-    }
 
 private:
     std::uint64_t placings_ = 0;

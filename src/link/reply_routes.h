@@ -4,6 +4,8 @@
 // theirs, each dialog the reply that opens it); the poll cycle only looks
 // codes up. A reply nobody registered clears the pending command.
 
+#include "link/reply.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,9 +22,9 @@ enum class AfterReply {
 };
 
 struct ReplyRoute {
-    // Runs inside the poll tick with the poll timer stopped; the reply
-    // stands in the codec's RxCommand / RxCount / RxData.
-    std::function<void()> handler;
+    // Runs inside the poll tick with the poll timer stopped, given the
+    // reply it handles.
+    std::function<void(const Reply &)> handler;
     AfterReply after = AfterReply::ClearSlot;
     // The first such reply turns the poll interval from start pace to
     // running pace.

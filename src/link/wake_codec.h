@@ -2,6 +2,7 @@
 // WAKE framing on the controller link: FEND, command, count, data, CRC-8,
 // with byte stuffing after the leading FEND and no address byte.
 
+#include "link/reply.h"
 #include "link/usb_port.h"
 
 #include <array>
@@ -65,12 +66,6 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t command, const std::uint8_t *
 class WireTrace;
 class RequestEngine;
 
-// A copy of a received frame.
-struct Reply {
-    std::uint8_t code = 0;
-    std::uint8_t count = 0;
-    std::array<std::uint8_t, 256> data{};
-};
 
 class WakeCodec {
 public:

@@ -8,26 +8,26 @@
 
 namespace harlix {
 
-StatusReplies::StatusReplies(WakeCodec &codec, LinkState &link, PollState &poll, StatusView &view)
-    : codec_(codec), link_(link), poll_(poll), view_(view)
+StatusReplies::StatusReplies(LinkState &link, PollState &poll, StatusView &view)
+    : link_(link), poll_(poll), view_(view)
 {
 }
 
 void StatusReplies::Register(ReplyRoutes &routes)
 {
-    routes.Add(cmd::Status, {[this] { StatusReply(); }, AfterReply::KeepSlot, true});
-    routes.Add(cmd::Clock, {[this] { ClockReply(); }, AfterReply::ClearSlot});
+    routes.Add(cmd::Status, {[this](const Reply &reply) { StatusReply(reply); }, AfterReply::KeepSlot, true});
+    routes.Add(cmd::Clock, {[this](const Reply &reply) { ClockReply(reply); }, AfterReply::ClearSlot});
 }
 
-void StatusReplies::StatusReply()
+void StatusReplies::StatusReply(const Reply &reply)
 {
     if (++poll_.StatusReplyCount >= StatusRepliesPerClockRead) {
         // This record goes undisplayed; the next tick reads the clock.
         poll_.StatusReplyCount = 0;
-        poll_.SetPending(cmd::Clock, 0);
+        poll_.SetPending(cmd::Clock);
         return;
     }
-    const StatusRecord record = DecodeStatusRecord(codec_.RxData.data(), codec_.RxCount);
+    const StatusRecord record = DecodeStatusRecord(reply.data.data(), reply.count);
     if (link_.LinkCredit > 0)
         --link_.LinkCredit;
     if (record.main.headerComplete) {
@@ -37,12 +37,12 @@ void StatusReplies::StatusReply()
     view_.ShowStatus(record);
     view_.SetJournalGridVisible(true);
     if (view_.AutoReloadChecked() && poll_.JournalPendingFlag)
-        poll_.SetPending(cmd::JournalCount, 0);
+        poll_.SetPending(cmd::JournalCount);
 }
 
-void StatusReplies::ClockReply()
+void StatusReplies::ClockReply(const Reply &reply)
 {
-    const ClockRecord record = DecodeClockRecord(codec_.RxData.data(), codec_.RxCount);
+    const ClockRecord record = DecodeClockRecord(reply.data.data(), reply.count);
     if (const std::optional<QDateTime> clock = ReportedClock(record))
         poll_.DeviceClock = *clock;
     view_.ShowClock(record);

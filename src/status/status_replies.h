@@ -11,7 +11,7 @@ class QDateTime;
 namespace harlix {
 
 class ReplyRoutes;
-class WakeCodec;
+struct Reply;
 struct ClockRecord;
 struct StatusRecord;
 
@@ -31,7 +31,7 @@ class StatusReplies {
 public:
     static constexpr int StatusRepliesPerClockRead = 20;
 
-    StatusReplies(WakeCodec &codec, LinkState &link, PollState &poll, StatusView &view);
+    StatusReplies(LinkState &link, PollState &poll, StatusView &view);
 
     // 0x31 and 0x20.
     void Register(ReplyRoutes &routes);
@@ -40,10 +40,9 @@ public:
     void ClockTick();
 
 private:
-    void StatusReply();
-    void ClockReply();
+    void StatusReply(const Reply &reply);
+    void ClockReply(const Reply &reply);
 
-    WakeCodec &codec_;
     LinkState &link_;
     PollState &poll_;
     StatusView &view_;

@@ -36,7 +36,7 @@ struct Running : ProgramWorld {
     QPushButton *Get(Button button) { return Window().ui().*button; }
     QByteArray SlotData() const
     {
-        return QByteArray(reinterpret_cast<const char *>(codec.TxData.data()), poll.PendingCount);
+        return QByteArray(reinterpret_cast<const char *>(poll.PendingCommand.data.data()), poll.PendingCommand.count);
     }
 };
 
@@ -100,11 +100,11 @@ private slots:
                 QCOMPARE(asked.defaultAnswer, DefaultAnswer::Cancel);   // Enter answers Cancel
                 QCOMPARE(backdropSeen, dimmed);
                 if (!ok) {
-                    QCOMPARE(world.poll.PendingCommand, 0);
+                    QCOMPARE(world.poll.PendingCommand.code, 0);
                     continue;
                 }
             }
-            QCOMPARE(int(world.poll.PendingCommand), code);
+            QCOMPARE(int(world.poll.PendingCommand.code), code);
             QCOMPARE(world.SlotData(), data);
             world.Ticks(1);
             QCOMPARE(world.Requests().last(), code);
@@ -119,7 +119,7 @@ private slots:
             world.link.DeviceMode = sim::PowerModeByte(sim::mode::VtlGuard);   // changed behind the box
         };
         world.Window().ui().switchToGuardDeviceButton->click();
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
     }
 
     void modeSwitchChangesTheButtonsShown()
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Set new password"));
         QCOMPARE(dimmed, QList<bool>({true, true}));
         QVERIFY(!world.program->MainBackdrop().Window().isVisible());
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
     }
 
     void clearLogIsFollowedByAJournalRead()
@@ -230,10 +230,10 @@ private slots:
             factory.poll.ClearPending();
             factory.prompts.AnswerConfirm(false);
             factory.Get(button)->click();
-            QCOMPARE(factory.poll.PendingCommand, 0);
+            QCOMPARE(factory.poll.PendingCommand.code, 0);
             factory.prompts.AnswerConfirm(true);
             factory.Get(button)->click();
-            QCOMPARE(int(factory.poll.PendingCommand), code);
+            QCOMPARE(int(factory.poll.PendingCommand.code), code);
         }
         QCOMPARE(factory.prompts.Texts(Kind::Confirm).first(),
                  QStringLiteral("Send the factory command \"Button11\" (0x20) to the controller?"));

@@ -24,6 +24,12 @@ namespace {
 
 using Kind = ScriptedPrompts::Kind;
 
+// The first `n` data bytes the slot holds.
+QByteArray SlotText(const PollState &poll, int n)
+{
+    return QByteArray(reinterpret_cast<const char *>(poll.PendingCommand.data.data()), n);
+}
+
 bool TxDataIsClear(const WakeCodec &codec)
 {
     return std::all_of(codec.TxData.begin(), codec.TxData.begin() + 30, [](std::uint8_t b) { return b == 0; });
@@ -55,13 +61,13 @@ private slots:
         world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);   // the journal request meets the lock
         QCOMPARE(world.prompts.asked.first().caption, QStringLiteral("Access control"));
-        QCOMPARE(world.poll.PendingCommand, cmd::Login);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::Login);
         QVERIFY(!world.Window().ui().journalGrid->isVisible());
         world.Ticks(1);   // the wrong password: locked still, the dialog again
         QCOMPARE(world.Logins(), 2);
         world.Ticks(1);   // the right one
         QVERIFY(!world.controller.State().password.locked);
-        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // the journal read the lock turned away
+        QCOMPARE(world.poll.PendingCommand.code, cmd::JournalCount);   // the journal read the lock turned away
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(0, 3), QList<int>({cmd::JournalCount, cmd::Login, cmd::Login}));
         QCOMPARE(world.Requests().last(), int(cmd::Status));
@@ -76,11 +82,11 @@ private slots:
         world.poll.SetPending(cmd::FanOn);
         world.prompts.AnswerDialog(LoginWith(QStringLiteral("")));   // OK with nothing typed
         world.Ticks(1);
-        QCOMPARE(world.poll.PendingCommand, cmd::FanOn);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::FanOn);
         world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);
-        QCOMPARE(world.poll.PendingCommand, cmd::Login);
-        QCOMPARE(world.poll.PendingCount, 15);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::Login);
+        QCOMPARE(world.poll.PendingCommand.count, 15);
     }
 
     void resetIsOfferedInStartModeOnly_data()
@@ -156,11 +162,11 @@ private slots:
         world.prompts.AnswerConfirm(true);                            // "Set new password?"
         world.prompts.AnswerDialog(ChangeTo("wrong", "abc123"));
         world.Window().ui().newPasswordButton->click();
-        QCOMPARE(world.poll.PendingCommand, cmd::ChangePassword);
-        QCOMPARE(world.poll.PendingCount, 30);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::ChangePassword);
+        QCOMPARE(world.poll.PendingCommand.count, 30);
         world.Ticks(1);
         QCOMPARE(world.prompts.Texts(Kind::Error), QStringList{password_message::PasswordNotChanged()});
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
         QVERIFY(TxDataIsClear(world.codec));
 
         world.prompts.AnswerConfirm(true);
@@ -179,21 +185,27 @@ private slots:
         QVERIFY(!controller.State().password.locked);
     }
 
-    void passwordLeavesTheTransmitBufferWhenAnsweredOrReplaced()
+    // A typed password waits in the slot, stands in the transmit buffer
+    // only while its command goes out, and is gone from both once the
+    // command was answered or replaced.
+    void passwordLeavesTheSlotAndTheTransmitBufferWhenAnsweredOrReplaced()
     {
         Locked world;
         world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(world.codec.TxData.data()), 6), QByteArray("s3cret"));
+        QCOMPARE(SlotText(world.poll, 6), QByteArray("s3cret"));
+        QVERIFY(TxDataIsClear(world.codec));
         world.Ticks(1);   // 0x1B answers: unlocked
         QVERIFY(TxDataIsClear(world.codec));
+        QVERIFY(!SlotText(world.poll, 30).contains("s3cret"));
 
         // A change replaced by another click before it was sent.
         world.prompts.AnswerConfirm(true);
         world.prompts.AnswerDialog(ChangeTo("s3cret", "abc123"));
         world.Window().ui().newPasswordButton->click();
-        QVERIFY(!TxDataIsClear(world.codec));
+        QVERIFY(SlotText(world.poll, 30).contains("abc123"));
         world.Window().ui().fanOnButton->click();   // "FanOn"
+        QVERIFY(!SlotText(world.poll, 30).contains("abc123") && !SlotText(world.poll, 30).contains("s3cret"));
         QVERIFY(TxDataIsClear(world.codec));
     }
 

@@ -163,7 +163,7 @@ private slots:
         Running world;
         const bool change = code == cmd::ChangePassword;
         world.Click(button, change);
-        QCOMPARE(int(world.poll.PendingCommand), code);
+        QCOMPARE(int(world.poll.PendingCommand.code), code);
         Inject(world.controller, fault, code);
         world.TimedTicks(6);
         QTEST(world.Sent(code), "sent");
@@ -308,7 +308,7 @@ private slots:
         world.controller.State().SetMode(sim::mode::Test);
         world.TimedTicks(4);
         QCOMPARE(world.Sent(cmd::Activate), 1);
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
         QVERIFY(world.link.Connected);   // met again as a new controller
         QCOMPARE(world.link.Controller.serial, QByteArray::fromHex("11223344"));
         const QStringList errors = world.Errors();
@@ -590,7 +590,7 @@ private slots:
         world.prompts.AnswerConfirm(true);
         world.Window().ui().clearLogButton->click();   // "ClearLog"
         QVERIFY(!stacked);
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
         QCOMPARE(world.Errors(), QStringList{OpenQuestion::LinkLostMessage()});
         // The next tick wins the controller back; nothing of the question goes.
         world.Ticks(3);
@@ -610,7 +610,7 @@ private slots:
         world.prompts.AnswerConfirm(true);
         world.Window().ui().destroyButton->click();   // "Destroy"
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 0);   // nothing stacked over the question
-        QCOMPARE(world.poll.PendingCommand, cmd::Activate);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::Activate);
         world.prompts.AnswerDialog(LoginWith("s3cret"));
         world.Ticks(1);   // the held 0x1E: the login, whose 0x1B wins the slot and goes at once
         QCOMPARE(world.prompts.Texts(Kind::Dialog).size(), 1);

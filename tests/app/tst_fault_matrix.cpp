@@ -84,7 +84,7 @@ struct World {
     QuietWindow window;
     ReplyRoutes routes;
     PollCycle cycle{codec, link, poll, window, routes};
-    StatusReplies status{codec, link, poll, window};
+    StatusReplies status{link, poll, window};
     test::ScriptedPrompts prompts;
     test::CountingBackdrop backdrop;
     EventDictionary dictionary;
@@ -103,8 +103,8 @@ struct World {
         link.Connected = true;
         link.LinkCredit = PollCycle::FullCredit;   // one failed tick does not lose the link
         status.Register(routes);
-        routes.Add(cmd::FanOn, {.handler = [this] { ++fanOnAcknowledged; }});
-        routes.Add(cmd::Activate, {.handler = [this] { ++activationsAcknowledged; }});
+        routes.Add(cmd::FanOn, {.handler = [this](const Reply &) { ++fanOnAcknowledged; }});
+        routes.Add(cmd::Activate, {.handler = [this](const Reply &) { ++activationsAcknowledged; }});
         const sim::Bytes identity = sim::IdentityRecord(controller.State());
         confirmed = ControllerId::Of(*DecodeIdentity(identity.data(), int(identity.size())));
         link.Controller = confirmed;
@@ -312,7 +312,7 @@ int TicksWhilePending(World &w, std::uint8_t code)
 {
     int ticks = 0;
     w.meter.Reset();
-    while (w.poll.PendingCommand == code && ticks < 2) {
+    while (w.poll.PendingCommand.code == code && ticks < 2) {
         if (ticks > 0)
             w.clock.Advance(PollCycle::RunningInterval);
         w.meter.Begin();
@@ -348,7 +348,7 @@ constexpr std::int64_t kIdentityMs = wake::WireTimeMs(wake::MaxFrameSize) + wake
 Ran ActivationThroughThePollCycle(World &w)
 {
     const std::uint64_t mark = w.RequestsSeen();
-    PlaceEngineersCommand(w.codec, w.poll, cmd::Activate, {}, w.confirmed);
+    PlaceEngineersCommand(w.poll, cmd::Activate, {}, w.confirmed);
     const int ticks = TicksWhilePending(w, cmd::Activate);
     const bool ok = w.activationsAcknowledged == 1 && w.RequestsSince(mark).count(cmd::Activate) == 1;
     w.activationsAcknowledged = 0;

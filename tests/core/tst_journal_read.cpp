@@ -75,7 +75,7 @@ private slots:
         Started world(count);
         QCOMPARE(world.Requests(), (QList<int>{cmd::JournalCount, cmd::JournalStream}));
         QCOMPARE(world.Stored(), Expected(world.Controller()));
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
         QTableView *grid = world.Window().ui().journalGrid;
         QCOMPARE(grid->model()->rowCount(), count);
         QCOMPARE(grid->currentIndex().row(), count - 1);   // on the newest event
@@ -89,7 +89,7 @@ private slots:
         Started world(30);
         world.Controller().State().journal.records.clear();
         world.Window().ui().getLogButton->click();
-        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::JournalCount);
         world.Ticks(2);
         QCOMPARE(world.Requests().mid(2), (QList<int>{cmd::JournalCount, cmd::Status}));
         QCOMPARE(world.program->Store().Count(), 30);
@@ -117,7 +117,7 @@ private slots:
         const qint64 start = world.clock.NowMs();
         world.Ticks(1);
         QCOMPARE(world.Stored(), before);
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
         QCOMPARE(world.Window().ui().lostCaptionHolder->text(), QString("LOST"));
         QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error),
                  QStringList{"Чтение журнала прервано: получено записей: 25 из 60 (не пришло блоков: 2 из 3).\n\r"
@@ -138,7 +138,7 @@ private slots:
     {
         QFETCH(int, command);
         Started world(5);
-        PlaceEngineersCommand(world.codec, world.poll, static_cast<std::uint8_t>(command), {}, world.link.Controller);
+        PlaceEngineersCommand(world.poll, static_cast<std::uint8_t>(command), {}, world.link.Controller);
         world.Ticks(2);
         const QList<int> requests = world.Requests();
         const qsizetype sent = requests.indexOf(command);

@@ -73,23 +73,23 @@ struct RecordingHandlers {
     void Register(ReplyRoutes &routes, RecordingWindow &window, PollState &poll)
     {
         auto count = [this](int &counter) {
-            return [this, &counter] {
+            return [this, &counter](const Reply &) {
                 ++counter;
                 if (onHandler)
                     onHandler();
             };
         };
         routes.Add(cmd::JournalCount, {count(journalCounts), AfterReply::ClearSlot, true});
-        routes.Add(cmd::JournalStream, {[&window] { window.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
+        routes.Add(cmd::JournalStream, {[&window](const Reply &) { window.SetJournalGridVisible(true); }, AfterReply::KeepSlot, true});
         for (std::uint8_t code : {cmd::ClearJournal, cmd::Activate})
-            routes.Add(code, {[&poll] { poll.SetPending(cmd::JournalCount, 0); }, AfterReply::KeepSlot});
-        routes.Add(cmd::PasswordRequired, {[this, &window] {
+            routes.Add(code, {[&poll](const Reply &) { poll.SetPending(cmd::JournalCount); }, AfterReply::KeepSlot});
+        routes.Add(cmd::PasswordRequired, {[this, &window](const Reply &) {
                                                window.SetJournalGridVisible(false);
                                                ++passwordRequests;
                                            },
                                            AfterReply::KeepSlot});
         for (std::uint8_t code : {cmd::ResetPassword, cmd::PasswordChanged, cmd::PasswordNotChanged})
-            routes.Add(code, {[this, code] { verdicts << code; }});
+            routes.Add(code, {[this](const Reply &reply) { verdicts << reply.code; }});
         routes.Add(cmd::SysInfo, {count(sysInfos)});
         routes.Add(cmd::CardEditorEnter, {count(cardEditors)});
         routes.Add(cmd::KeypadEditorEnter, {count(keypadEditors)});
@@ -112,7 +112,7 @@ struct Rig {
     RecordingHandlers hooks;
     ReplyRoutes routes;
     PollCycle cycle{codec, link, poll, window, routes};
-    StatusReplies status{codec, link, poll, window};
+    StatusReplies status{link, poll, window};
 
     Rig()
     {
@@ -132,7 +132,7 @@ struct Rig {
     // those already in TxData.
     void Place(int code, int count = 0)
     {
-        PlaceEngineersCommand(codec, poll, std::uint8_t(code), std::span<const std::uint8_t>(codec.TxData.data(), count),
+        PlaceEngineersCommand(poll, std::uint8_t(code), std::span<const std::uint8_t>(codec.TxData.data(), count),
                               link.Controller);
     }
     // Command codes the controller received, after the identity request.
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit - 1);
         QCOMPARE(rig.link.DeviceMode, int(PowerModeByte(mode::VtlGuard)));
         QVERIFY(rig.poll.JournalPendingFlag);
-        QCOMPARE(rig.poll.PendingCommand, 0);   // no auto reload
+        QCOMPARE(rig.poll.PendingCommand.code, 0);   // no auto reload
     }
 
     void autoReloadAsksForTheJournalWhenTheControllerHasNewRecords()
@@ -185,10 +185,10 @@ private slots:
         Rig rig;
         rig.window.autoReload = true;
         rig.Ticks(1);
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         rig.controller.Model().Log(1);
         rig.Ticks(1);
-        QCOMPARE(rig.poll.PendingCommand, cmd::JournalCount);
+        QCOMPARE(rig.poll.PendingCommand.code, cmd::JournalCount);
         rig.Ticks(1);
         QCOMPARE(rig.Requests().last(), int(cmd::JournalCount));
         QCOMPARE(rig.hooks.journalCounts, 1);
@@ -229,7 +229,7 @@ private slots:
         const Frame &frame = rig.controller.Model().Requests().back();
         QCOMPARE(int(frame.command), sent);
         QCOMPARE(int(frame.data.size()), sentCount);
-        QCOMPARE(int(rig.poll.PendingCommand), pendingAfter);
+        QCOMPARE(int(rig.poll.PendingCommand.code), pendingAfter);
         if (pending == cmd::SetClock)
             QCOMPARE(rig.controller.State().clock.dateTime, now);
     }
@@ -240,15 +240,15 @@ private slots:
         rig.poll.SetPending(cmd::SysInfo);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.sysInfos, 1);
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         rig.poll.SetPending(cmd::CardEditorEnter);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.cardEditors, 1);
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         rig.poll.SetPending(cmd::KeypadEditorEnter);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.keypadEditors, 1);
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         rig.poll.SetPending(cmd::JournalCount);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.journalCounts, 1);
@@ -263,7 +263,7 @@ private slots:
         rig.Ticks(2);
         QCOMPARE(rig.hooks.passwordRequests, 2);
         QVERIFY(!rig.window.gridVisible);
-        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+        QCOMPARE(rig.poll.PendingCommand.code, cmd::FanOn);
         QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
     }
 
@@ -277,7 +277,7 @@ private slots:
         rig.Place(cmd::ChangePassword, 30);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.verdicts, QList<int>{cmd::PasswordNotChanged});
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
     }
 
     void lostReplyIsSentAgainUntilTheCreditRunsOut()
@@ -391,9 +391,9 @@ private slots:
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
         QCOMPARE(rig.link.LinkCredit, 8);
-        QCOMPARE(rig.poll.PendingCommand, cmd::FanOn);
+        QCOMPARE(rig.poll.PendingCommand.code, cmd::FanOn);
         rig.Ticks(1);                       // its own reply this time
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn, cmd::FanOn}));
     }
 
@@ -441,7 +441,7 @@ private slots:
         rig.poll.SetPending(cmd::FanOn);
         rig.Ticks(1);
         QVERIFY(!rig.window.gridVisible);
-        QCOMPARE(rig.poll.PendingCommand, 0);   // FanOn got its own reply
+        QCOMPARE(rig.poll.PendingCommand.code, 0);   // FanOn got its own reply
         QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit);
         rig.Ticks(1);
         QCOMPARE(rig.Requests(), QList<int>({cmd::JournalStream, cmd::FanOn, cmd::Status}));
@@ -477,7 +477,7 @@ private slots:
         rig.poll.SetPending(cmd::SysInfo);  // placed after FanOn went out
         rig.Ticks(1);
         QCOMPARE(rig.hooks.sysInfos, 1);
-        QCOMPARE(rig.poll.PendingCommand, 0);
+        QCOMPARE(rig.poll.PendingCommand.code, 0);
         QCOMPARE(rig.Requests(), QList<int>({cmd::Status, cmd::FanOn, cmd::SysInfo}));
     }
 };

@@ -41,7 +41,7 @@ private slots:
         QVERIFY(world.prompts.asked.isEmpty());
         QVERIFY(world.link.Connected);
         QCOMPARE(world.Window().windowOpacity(), 1.0);
-        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);
+        QCOMPARE(world.poll.PendingCommand.code, cmd::JournalCount);
         QVERIFY(world.Window().ui().pollTimer->isActive());
         QVERIFY(!world.Window().ui().journalGrid->isVisible());
         QVERIFY(QFile::exists(world.files.journalPath));   // made silently
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(world.link.Connected);
         QVERIFY(world.Window().isVisible());
         QCOMPARE(world.Window().findChildren<QCheckBox *>().size(), boxes);
-        QCOMPARE(world.poll.PendingCommand, cmd::JournalCount);   // read again after the reconnection
+        QCOMPARE(world.poll.PendingCommand.code, cmd::JournalCount);   // read again after the reconnection
         QVERIFY(!world.Window().ui().journalGrid->isVisible());
     }
 

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(world.prompts.asked.back().caption, QString("SysInfo"));
         QVERIFY(!world.BackdropShown());
         QVERIFY(world.Polling());
-        QCOMPARE(world.poll.PendingCommand, 0);
+        QCOMPARE(world.poll.PendingCommand.code, 0);
     }
 
     // 40 seconds of the link's clock: 39, 38, ... a second apart; a page
