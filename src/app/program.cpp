@@ -2,7 +2,6 @@
 
 #include "core/journal_csv_export.h"
 
-#include <QTimer>
 
 namespace harlix {
 
@@ -33,7 +32,6 @@ Program::Program(WakeCodec &codec, LinkState &link, PollState &poll, UserPrompts
         const ProgramFiles &files = lifecycle_.Files();
         JournalCsvExport{mainWindow_, backdrop_, prompts, store_, dictionary_, {files.journalPath, files.dictionaryPath}}.Run();
     });
-    WireTimers();
 }
 
 Program::~Program()
@@ -41,14 +39,6 @@ Program::~Program()
     // The window may still be shown; no closing fade or start-up runs while
     // the program is taken apart.
     disconnect(&mainWindow_, nullptr, &lifecycle_, nullptr);
-}
-
-void Program::WireTimers()
-{
-    const MainWindowControls &ui = mainWindow_.ui();
-    connect(ui.pollTimer, &QTimer::timeout, this, [this] { cycle_.Tick(); });
-    connect(ui.clockTimer, &QTimer::timeout, this, [this] { statusReplies_.ClockTick(); });
-    ui.clockTimer->start();
 }
 
 } // namespace harlix

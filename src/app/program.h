@@ -56,8 +56,6 @@ signals:
     void Finished(int exitCode);
 
 private:
-    void WireTimers();
-
     EventDictionary dictionary_;
     JournalStore store_;
     JournalModel model_;

@@ -25,19 +25,6 @@ void MainWindowAdapter::ToggleActivity()
     activity->setChecked(!activity->isChecked());
 }
 
-void MainWindowAdapter::SetPollTimerEnabled(bool enabled)
-{
-    if (enabled)
-        mainWindow_.ui().pollTimer->start();
-    else
-        mainWindow_.ui().pollTimer->stop();
-}
-
-void MainWindowAdapter::SetPollInterval(int ms)
-{
-    mainWindow_.ui().pollTimer->setInterval(ms);
-}
-
 IdentityView *MainWindowAdapter::DeviceIdView()
 {
     return &mainWindow_;

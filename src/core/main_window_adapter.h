@@ -19,8 +19,6 @@ public:
 
     // PollWindow
     void ToggleActivity() override;
-    void SetPollTimerEnabled(bool enabled) override;
-    void SetPollInterval(int ms) override;
     IdentityView *DeviceIdView() override;
     void HideForReconnect() override;
     void ShowAfterReconnect() override;

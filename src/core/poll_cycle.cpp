@@ -19,6 +19,9 @@ constexpr std::size_t RememberedRequests = 8;
 PollCycle::PollCycle(WakeCodec &codec, LinkState &link, PollState &poll, PollWindow &window, const ReplyRoutes &routes)
     : codec_(codec), engine_(codec.Engine()), link_(link), poll_(poll), window_(window), routes_(routes)
 {
+    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setInterval(StartInterval);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
 QString PollCycle::ForeignRepliesReason()
@@ -32,7 +35,7 @@ void PollCycle::Tick()
         return;
     inTick_ = true;
     window_.ToggleActivity();
-    window_.SetPollTimerEnabled(false);
+    timer_.stop();
 
     if (!link_.Connected) {
         // Reconnecting hides the main window and may ask the engineer: not
@@ -51,19 +54,19 @@ void PollCycle::Tick()
 
     inTick_ = false;
     if (!stopped_)
-        window_.SetPollTimerEnabled(true);
+        timer_.start();
 }
 
 void PollCycle::StartPolling()
 {
     if (!inTick_)
-        window_.SetPollTimerEnabled(true);
+        timer_.start();
 }
 
 void PollCycle::Stop()
 {
     stopped_ = true;
-    window_.SetPollTimerEnabled(false);
+    timer_.stop();
 }
 
 void PollCycle::Reconnect()
@@ -436,7 +439,7 @@ void PollCycle::Dispatch(const Answer &answer, std::uint64_t slot)
         poll_.ClearPending();
     waiting.Wipe();
     if (route && route->settlesPollInterval)
-        window_.SetPollInterval(RunningInterval);
+        timer_.setInterval(RunningInterval);
 }
 
 } // namespace harlix

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 
@@ -26,8 +27,6 @@ class PollWindow {
 public:
     virtual ~PollWindow() = default;
     virtual void ToggleActivity() = 0;
-    virtual void SetPollTimerEnabled(bool enabled) = 0;
-    virtual void SetPollInterval(int ms) = 0;
     virtual IdentityView *DeviceIdView() = 0;
     // Around a reconnection: hidden while no controller answers, shown again
     // (which runs the start-up sequence) when one does.
@@ -57,6 +56,10 @@ public:
     // One tick of the poll timer. A tick never runs inside another: one
     // started from a nested event loop of the running tick does nothing.
     void Tick();
+
+    // The poll timer ("Timer1"): off until polling starts, off while a tick
+    // runs, at StartInterval until the first reply that settles the pace.
+    const QTimer &Timer() const { return timer_; }
 
     // Switches polling on; inside a tick, the tick does it when it ends.
     void StartPolling();
@@ -130,6 +133,7 @@ private:
     // already; remembers it otherwise.
     bool RoutedBefore(const Answer &answer, std::uint64_t slot);
 
+    QTimer timer_;
     WakeCodec &codec_;
     RequestEngine &engine_;
     LinkState &link_;

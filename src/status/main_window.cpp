@@ -103,9 +103,9 @@ void MainWindow::BuildTimers()
         timer->setInterval(interval);
         return timer;
     };
-    makeTimer("Timer1", 200);   // poll cycle
+    // The poll timer (Timer1) and the clock timer (Timer3) belong to the
+    // poll cycle and the status replies: the link's pace is not the window's.
     makeTimer("Timer2", 2);     // pace of the closing fade
-    makeTimer("Timer3", 1000);  // clock display
 }
 
 MainWindow::~MainWindow()

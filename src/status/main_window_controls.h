@@ -94,9 +94,7 @@ namespace harlix {
     X(QPushButton, orderCaptionHolder, "Button23") \
     /* The journal grid and the timers. */ \
     X(QTableView, journalGrid, "DBGrid1") \
-    X(QTimer, pollTimer, "Timer1") \
-    X(QTimer, fadeTimer, "Timer2") \
-    X(QTimer, clockTimer, "Timer3")
+    X(QTimer, fadeTimer, "Timer2")
 
 struct MainWindowControls {
 #define HARLIX_DECLARE_CONTROL(type, member, objectName) type *member = nullptr;

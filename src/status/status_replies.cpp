@@ -11,6 +11,10 @@ namespace harlix {
 StatusReplies::StatusReplies(LinkState &link, PollState &poll, StatusView &view)
     : link_(link), poll_(poll), view_(view)
 {
+    clockTimer_.setObjectName(QStringLiteral("Timer3"));
+    clockTimer_.setInterval(ClockTickMs);
+    QObject::connect(&clockTimer_, &QTimer::timeout, [this] { ClockTick(); });
+    clockTimer_.start();
 }
 
 void StatusReplies::Register(ReplyRoutes &routes)

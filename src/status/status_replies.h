@@ -6,6 +6,8 @@
 #include "link/link_state.h"
 #include "link/poll_state.h"
 
+#include <QTimer>
+
 class QDateTime;
 
 namespace harlix {
@@ -30,6 +32,7 @@ public:
 class StatusReplies {
 public:
     static constexpr int StatusRepliesPerClockRead = 20;
+    static constexpr int ClockTickMs = 1000;
 
     StatusReplies(LinkState &link, PollState &poll, StatusView &view);
 
@@ -39,10 +42,14 @@ public:
     // Once a second (the clock timer): the displayed controller clock runs on.
     void ClockTick();
 
+    // The clock timer ("Timer3"), running for the whole life of the window.
+    const QTimer &ClockTimer() const { return clockTimer_; }
+
 private:
     void StatusReply(const Reply &reply);
     void ClockReply(const Reply &reply);
 
+    QTimer clockTimer_;
     LinkState &link_;
     PollState &poll_;
     StatusView &view_;

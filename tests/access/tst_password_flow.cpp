@@ -147,7 +147,7 @@ private slots:
         world.prompts.AnswerDialog(QDialog::Rejected);
         world.Ticks(1);
         QCOMPARE(finished.size(), 1);
-        QVERIFY(!world.Window().ui().pollTimer->isActive());
+        QVERIFY(!world.program->Cycle().Timer().isActive());
         QVERIFY(!world.program->MainBackdrop().Window().isVisible());
     }
 

@@ -50,8 +50,6 @@ constexpr int kJournalRecords = 60;   // three blocks of the stream
 class QuietWindow final : public PollWindow, public StatusView {
 public:
     void ToggleActivity() override {}
-    void SetPollTimerEnabled(bool) override {}
-    void SetPollInterval(int) override {}
     IdentityView *DeviceIdView() override { return nullptr; }
     void HideForReconnect() override {}
     void ShowAfterReconnect() override {}

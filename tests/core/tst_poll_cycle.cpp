@@ -26,8 +26,6 @@ namespace {
 class RecordingWindow final : public PollWindow, public StatusView {
 public:
     void ToggleActivity() override { activity = !activity; }
-    void SetPollTimerEnabled(bool enabled) override { timerEnabled = enabled; }
-    void SetPollInterval(int ms) override { interval = ms; }
     IdentityView *DeviceIdView() override { return nullptr; }
     void HideForReconnect() override { visible = false; ++hides; }
     void ShowAfterReconnect() override { visible = true; ++shows; }
@@ -35,7 +33,7 @@ public:
     {
         rescanAsked << wrongVersion;
         problems << accessProblem;
-        timerEnabledDuringModal = timerEnabledDuringModal || timerEnabled;
+        timerEnabledDuringModal = timerEnabledDuringModal || (cycle && cycle->Timer().isActive());
         if (onAskRescan)
             onAskRescan();
         return rescan;
@@ -54,9 +52,10 @@ public:
     void SetJournalGridVisible(bool visible) override { gridVisible = visible; }
     bool AutoReloadChecked() const override { return autoReload; }
 
-    bool activity = false, timerEnabled = true, visible = true, closed = false, rescan = true, resend = false;
+    bool activity = false, visible = true, closed = false, rescan = true, resend = false;
     bool clockVisible = false, gridVisible = false, autoReload = false, timerEnabledDuringModal = false;
-    int interval = PollCycle::StartInterval, hides = 0, shows = 0, clocks = 0;
+    int hides = 0, shows = 0, clocks = 0;
+    const PollCycle *cycle = nullptr;   // whose timer a modal window looks at
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
     QStringList problems;
@@ -116,6 +115,7 @@ struct Rig {
 
     Rig()
     {
+        window.cycle = &cycle;
         status.Register(routes);
         hooks.Register(routes, window, poll);
         port.ReportErrors = false;
@@ -163,9 +163,9 @@ private slots:
         QCOMPARE(rig.Requests(), expected);
         QCOMPARE(rig.window.statuses.size(), 38);   // the 20th of each round goes unshown
         QCOMPARE(rig.window.clocks, 2);
-        QCOMPARE(rig.window.interval, PollCycle::RunningInterval);
+        QCOMPARE(rig.cycle.Timer().interval(), PollCycle::RunningInterval);
         QVERIFY(rig.window.gridVisible);
-        QVERIFY(rig.window.timerEnabled);
+        QVERIFY(rig.cycle.Timer().isActive());
     }
 
     void statusReplyUpdatesTheLinkState()
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(rig.window.shows, 1);
         QVERIFY(rig.window.visible);
         QCOMPARE(rig.link.LinkCredit, PollCycle::FullCredit - 1);   // the reconnecting tick's own receive timed out
-        QVERIFY(rig.window.timerEnabled);
+        QVERIFY(rig.cycle.Timer().isActive());
     }
 
     void wrongFirmwareIsNamedInTheDeviceNotFoundWindow()
@@ -366,7 +366,7 @@ private slots:
         rig.window.rescan = false;
         rig.Ticks(1);
         QVERIFY(rig.window.closed);
-        QVERIFY(!rig.window.timerEnabled);   // the ending tick does not restart the poll
+        QVERIFY(!rig.cycle.Timer().isActive());   // the ending tick does not restart the poll
     }
 
     void clockReplySetsTheDeviceClockThatThenRunsOnItsOwn()
@@ -413,12 +413,15 @@ private slots:
     void pollTimerIsOffWhileAReplyHandlerRunsAndNoTickNests()
     {
         Rig rig;
+        QCOMPARE(rig.cycle.Timer().objectName(), QStringLiteral("Timer1"));
+        QCOMPARE(rig.cycle.Timer().interval(), PollCycle::StartInterval);
+        QVERIFY(!rig.cycle.Timer().isActive());   // until polling starts
         bool timerSeen = true;
         int nestedRequests = -1;
         rig.hooks.onHandler = [&] {
-            timerSeen = rig.window.timerEnabled;
+            timerSeen = rig.cycle.Timer().isActive();
             rig.cycle.StartPolling();       // as the start-up sequence does inside a tick
-            timerSeen = timerSeen || rig.window.timerEnabled;
+            timerSeen = timerSeen || rig.cycle.Timer().isActive();
             const int before = int(rig.Requests().size());
             rig.cycle.Tick();        // a tick fired from a nested event loop
             nestedRequests = int(rig.Requests().size()) - before;
@@ -428,7 +431,7 @@ private slots:
         QCOMPARE(rig.hooks.sysInfos, 1);
         QVERIFY(!timerSeen);
         QCOMPARE(nestedRequests, 0);
-        QVERIFY(rig.window.timerEnabled);   // back on once the tick is over
+        QVERIFY(rig.cycle.Timer().isActive());   // back on once the tick is over
     }
 
     void aFrameLeftOnTheLineIsNotTakenForTheReplyToTheNextRequest()

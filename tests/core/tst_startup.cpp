@@ -42,7 +42,7 @@ private slots:
         QVERIFY(world.link.Connected);
         QCOMPARE(world.Window().windowOpacity(), 1.0);
         QCOMPARE(world.poll.PendingCommand.code, cmd::JournalCount);
-        QVERIFY(world.Window().ui().pollTimer->isActive());
+        QVERIFY(world.program->Cycle().Timer().isActive());
         QVERIFY(!world.Window().ui().journalGrid->isVisible());
         QVERIFY(QFile::exists(world.files.journalPath));   // made silently
         QVERIFY(!world.port.ReportErrors);
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(world.program->Ended());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(world.program->ExitCode(), 1);
-        QVERIFY(!world.Window().ui().pollTimer->isActive());
+        QVERIFY(!world.program->Cycle().Timer().isActive());
         QVERIFY(!world.link.Connected);
         QVERIFY(world.Window().findChildren<QCheckBox *>(QStringLiteral("InPortBoxes[0][0]")).isEmpty());
     }
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(!world.Window().isVisible());
         QVERIFY(!world.program->Store().IsOpen());
-        QVERIFY(!world.Window().ui().pollTimer->isActive());
+        QVERIFY(!world.program->Cycle().Timer().isActive());
     }
 
     // Asked to end from outside (a signal): as Exit, without the fade, and
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(world.prompts.asked.isEmpty());
         QVERIFY(!world.Window().isVisible());
-        QVERIFY(!world.Window().ui().pollTimer->isActive());
+        QVERIFY(!world.program->Cycle().Timer().isActive());
         QVERIFY(!world.port.IsOpen());
         QVERIFY(!world.program->Store().IsOpen());
         JournalStore next;

@@ -64,7 +64,7 @@ struct SysInfoWorld : ProgramWorld {
         return QByteArray(reinterpret_cast<const char *>(last.data.data()), int(last.data.size()));
     }
     bool BackdropShown() { return dynamic_cast<MainWindowBackdrop &>(program->MainBackdrop()).Window().isVisible(); }
-    bool Polling() { return Window().ui().pollTimer->isActive(); }
+    bool Polling() { return program->Cycle().Timer().isActive(); }
     int Dialogs() const
     {
         return int(std::count_if(prompts.asked.begin(), prompts.asked.end(),

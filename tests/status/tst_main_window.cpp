@@ -339,15 +339,15 @@ private slots:
         QTEST(control->font().bold(), "bold");
     }
 
-    void timersAreCreatedButLeftToThePollCycle()
+    // The window keeps the pace of its own fade only; the poll and clock
+    // timers belong to the link's side.
+    void onlyTheFadeTimerIsTheWindows()
     {
         Window w;
-        QCOMPARE(w.form.findChild<QTimer *>("Timer1"), w.form.ui().pollTimer);
-        QCOMPARE(w.form.ui().pollTimer->interval(), 200);
+        QCOMPARE(w.form.findChild<QTimer *>("Timer2"), w.form.ui().fadeTimer);
         QCOMPARE(w.form.ui().fadeTimer->interval(), 2);
-        QCOMPARE(w.form.ui().clockTimer->interval(), 1000);
-        QVERIFY(!w.form.ui().pollTimer->isActive());
         QVERIFY(!w.form.ui().fadeTimer->isActive());
+        QVERIFY(!w.form.findChild<QTimer *>("Timer1") && !w.form.findChild<QTimer *>("Timer3"));
     }
 
     void indicatorsAreBuiltOnceWhereTheGridsPutThem()
