@@ -3,6 +3,7 @@
 // scenario sets the fields directly; ControllerModel reads and changes them
 // as commands arrive and as time passes.
 
+#include "link/guard_modes.h"
 #include <QByteArray>
 #include <QDateTime>
 
@@ -24,14 +25,7 @@ constexpr int MaxCardsPerReader = 255;
 constexpr int ModeRuleBlocks = 6;
 
 // Guard modes the buttons move between (mode number = power-and-mode byte >> 1).
-namespace mode {
-constexpr std::uint8_t Start = 1;
-constexpr std::uint8_t Test = 2;
-constexpr std::uint8_t VtlGuard = 4;     // "guard device"
-constexpr std::uint8_t DoorGuard = 5;    // "guard rack"
-constexpr std::uint8_t RoomProtect = 6;
-constexpr std::uint8_t Activated = 7;
-} // namespace mode
+namespace mode = ::harlix::guard_mode;
 
 namespace module_bit {
 constexpr std::uint8_t HvEnable = 0x01;

@@ -4,6 +4,7 @@
 #include "access/password_messages.h"
 #include "core/dialog_controls.h"
 #include "core/user_prompts.h"
+#include "link/guard_modes.h"
 #include "status/status_texts.h"
 #include "status/window_layout.h"
 
@@ -14,8 +15,6 @@
 namespace harlix {
 
 namespace {
-
-constexpr int StartMode = 1;
 
 QLabel *CentredLabel(QWidget *parent, const char *name, const QString &text, int y)
 {
@@ -52,7 +51,7 @@ LoginDialog::LoginDialog(UserPrompts &prompts, const QString &deviceText, int mo
     cancelButton = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
     resetButton = PlaceButton(this, "Button3", QStringLiteral("Reset password"), QRect(304, 146, 120, 27));
     okButton->setDefault(true);
-    resetButton->setVisible(modeNumber == StartMode);
+    resetButton->setVisible(modeNumber == guard_mode::Start);
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

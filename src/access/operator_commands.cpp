@@ -4,6 +4,7 @@
 #include "core/open_question.h"
 #include "core/user_prompts.h"
 #include "link/commands.h"
+#include "link/guard_modes.h"
 #include "link/hex_byte.h"
 #include "link/link_state.h"
 #include "link/pending_slot.h"
@@ -25,8 +26,6 @@ enum class Action {
 
 enum class Dimming { Backdrop, None };
 
-constexpr int TestMode = 2;
-constexpr int DoorGuardMode = 5;
 
 } // namespace
 
@@ -148,9 +147,9 @@ void OperatorCommands::Place(const Command &command, const ControllerId &confirm
         // The mode when the engineer confirms decides; any other mode
         // places nothing.
         const int mode = c_.link.ModeBits();
-        if (mode == TestMode)
+        if (mode == guard_mode::Test)
             PlaceEngineersCommand(c_.poll, cmd::SwitchTestToGuardDevice);
-        else if (mode == DoorGuardMode)
+        else if (mode == guard_mode::DoorGuard)
             PlaceEngineersCommand(c_.poll, cmd::SwitchDoorToGuardDevice);
         return;
     }

@@ -1,6 +1,7 @@
 #include "core/once_only_check.h"
 
 #include "journal/journal_download.h"
+#include "link/guard_modes.h"
 #include "link/link_state.h"
 #include "status/status_record.h"
 
@@ -9,8 +10,6 @@
 namespace harlix {
 
 namespace {
-
-constexpr int ActivatedMode = 7;
 
 Answer AskState(RequestEngine &engine, std::uint8_t code, const LateReplies &late)
 {
@@ -56,9 +55,9 @@ Evidence ActivationRan(RequestEngine &engine, std::optional<int> before, const L
     const std::optional<int> mode = ModeOf(answer);
     if (!mode)
         return Unread(answer);
-    if (*mode != ActivatedMode)
+    if (*mode != guard_mode::Activated)
         return {Ran::No, QStringLiteral("it is not activated")};
-    if (before == ActivatedMode)
+    if (before == guard_mode::Activated)
         return {Ran::Unknown, QStringLiteral("it was activated already before")};
     return {Ran::Yes, QStringLiteral("it is activated now")};
 }

@@ -1,41 +1,63 @@
 #include "status/button_visibility.h"
 
+#include "link/guard_modes.h"
+#include "status/main_window_controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 #include <array>
 
 namespace harlix {
 
 namespace {
 
-struct Rule {
-    const char *control;
-    bool (*visible)(int m3, bool keypad);
-};
+using C = MainWindowControls;
+namespace m = guard_mode;
 
-constexpr std::array<Rule, 12> Rules{{
-    {"Button6", [](int m3, bool) { return m3 == 2; }},
-    {"Button14", [](int m3, bool) { return m3 == 2; }},
-    {"Button4", [](int m3, bool) { return m3 == 2; }},
-    {"Button17", [](int m3, bool) { return m3 == 2; }},
-    {"Button10", [](int m3, bool) { return m3 == 2; }},
-    {"Button1", [](int m3, bool keypad) { return m3 == 2 && keypad; }},
-    {"Label2", [](int m3, bool) { return m3 == 7; }},
-    {"Label24", [](int m3, bool) { return m3 == 7; }},
-    {"ButSwitch", [](int m3, bool) { return m3 == 4; }},
-    {"Button12", [](int m3, bool) { return m3 == 2 || m3 == 5; }},
-    {"Button13", [](int m3, bool) { return m3 == 4; }},
-    {"Button7", [](int m3, bool) { return m3 > 2; }},
-}};
+template <auto Member>
+QWidget *Control(const MainWindowControls &controls)
+{
+    return controls.*Member;
+}
+
+constexpr std::uint16_t In(std::initializer_list<std::uint8_t> modes)
+{
+    std::uint16_t bits = 0;
+    for (std::uint8_t mode : modes)
+        bits |= std::uint16_t(1u << mode);
+    return bits;
+}
+
+// "Destroy" in every mode above test; the service buttons in test mode.
+constexpr std::uint16_t AboveTest = In({3, 4, 5, 6, 7});
+
+constexpr std::array Rules = {
+    ModeRule{Control<&C::newPasswordButton>, In({m::Test})},
+    ModeRule{Control<&C::cardEditorButton>, In({m::Test})},
+    ModeRule{Control<&C::clearLogButton>, In({m::Test})},
+    ModeRule{Control<&C::systemInfoButton>, In({m::Test})},
+    ModeRule{Control<&C::setClockButton>, In({m::Test})},
+    ModeRule{Control<&C::keypadButton>, In({m::Test}), true},
+    ModeRule{Control<&C::sourceValue>, In({m::Activated})},
+    ModeRule{Control<&C::sourceCaption>, In({m::Activated})},
+    ModeRule{Control<&C::switchToTestButton>, In({m::VtlGuard})},
+    ModeRule{Control<&C::switchToGuardDeviceButton>, In({m::Test, m::DoorGuard})},
+    ModeRule{Control<&C::switchToGuardRackButton>, In({m::VtlGuard})},
+    ModeRule{Control<&C::destroyButton>, AboveTest},
+};
 
 } // namespace
 
-std::vector<ControlVisibility> OperatorVisibility(int mode, bool hasKeypad)
+std::span<const ModeRule> ModeRules()
 {
-    const int m3 = mode & 7;
-    std::vector<ControlVisibility> result;
-    result.reserve(Rules.size());
-    for (const Rule &rule : Rules)
-        result.push_back({rule.control, rule.visible(m3, hasKeypad)});
-    return result;
+    return Rules;
+}
+
+bool ShownIn(const ModeRule &rule, int mode, bool hasKeypad)
+{
+    const int low = mode & 7;
+    return (rule.modes & (1u << low)) != 0 && (hasKeypad || !rule.needsKeypad);
 }
 
 } // namespace harlix

@@ -1,17 +1,26 @@
 #pragma once
-// Which operator controls of the main window the controller's mode allows.
+// Which controls of the main window the controller's guard mode shows: one
+// row each, naming the control by its member of MainWindowControls.
 
-#include <vector>
+#include <cstdint>
+#include <span>
+
+class QWidget;
 
 namespace harlix {
 
-struct ControlVisibility {
-    const char *control;   // objectName in the main window
-    bool visible;
+struct MainWindowControls;
+
+struct ModeRule {
+    QWidget *(*control)(const MainWindowControls &);
+    std::uint16_t modes;        // bit n: shown in guard mode n (bits 1..3 of the mode byte)
+    bool needsKeypad = false;   // and only with a keypad attached
 };
 
-// One entry per mode-dependent control, from the low three bits of the
-// controller's mode number and its keypad presence bit.
-std::vector<ControlVisibility> OperatorVisibility(int mode, bool hasKeypad);
+// Every control the guard mode decides on, in one table.
+std::span<const ModeRule> ModeRules();
+
+// Whether `rule`'s control shows in `mode` (its low three bits count).
+bool ShownIn(const ModeRule &rule, int mode, bool hasKeypad);
 
 } // namespace harlix

@@ -88,11 +88,9 @@ void MainWindow::BindControls()
 #undef HARLIX_BIND_CONTROL
     // Until a status record says the controller's mode, no button offers
     // what that mode may not allow ("Destroy" above all).
-    for (const ControlVisibility &rule : OperatorVisibility(0, false)) {
-        modeControls_.push_back(Bind<QWidget>(controls, rule.control));
-        if (qobject_cast<QPushButton *>(modeControls_.back()))
-            modeControls_.back()->hide();
-    }
+    for (const ModeRule &rule : ModeRules())
+        if (QPushButton *button = qobject_cast<QPushButton *>(rule.control(ui_)))
+            button->hide();
 }
 
 void MainWindow::BuildTimers()

@@ -93,7 +93,6 @@ private:
     MainWindowControls ui_;
     // The controls the controller's mode shows or hides, in the order of the
     // visibility rules.
-    std::vector<QWidget *> modeControls_;
     std::unique_ptr<QStyle> style_;   // group boxes and gauges
     Indicators indicators_;
     bool placed_ = false;

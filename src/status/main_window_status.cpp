@@ -58,9 +58,8 @@ void MainWindow::ShowMainOnly(const DeviceStatus &main, int)
 
     const int mode = main.ModeNumber();
     SetColouredText(ui_.modeValue, ModeName(mode), ModeColour(mode));
-    const std::vector<ControlVisibility> rules = OperatorVisibility(mode, main.HasKeypad());
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        modeControls_[i]->setVisible(rules[i].visible);
+    for (const ModeRule &rule : ModeRules())
+        rule.control(ui_)->setVisible(ShownIn(rule, mode, main.HasKeypad()));
 
     const QString source = TriggerSourceName(main.triggerSource, dictionary_);
     SetText(ui_.sourceValue, source);

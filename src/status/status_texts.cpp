@@ -1,6 +1,7 @@
 #include "status/status_texts.h"
 
 #include "journal/event_dictionary.h"
+#include "link/guard_modes.h"
 #include "status/colours.h"
 
 #include <array>
@@ -18,13 +19,13 @@ struct ModeText {
 using namespace colour;
 
 constexpr std::array<ModeText, 7> ModeTexts{{
-    {1, "Start        ", Teal},
-    {2, "Test          ", Black},
-    {4, "Vtl guard     ", Fuchsia},
-    {5, "Door guard    ", Fuchsia},
-    {6, "Room protect  ", Fuchsia},
-    {7, "Activated     ", Red},
-    {9, "Door prot(BD) ", Fuchsia},
+    {guard_mode::Start, "Start        ", Teal},
+    {guard_mode::Test, "Test          ", Black},
+    {guard_mode::VtlGuard, "Vtl guard     ", Fuchsia},
+    {guard_mode::DoorGuard, "Door guard    ", Fuchsia},
+    {guard_mode::RoomProtect, "Room protect  ", Fuchsia},
+    {guard_mode::Activated, "Activated     ", Red},
+    {guard_mode::DoorProtectBd, "Door prot(BD) ", Fuchsia},
 }};
 constexpr ModeText UnknownMode{-1, "Unknown       ", Aqua};
 

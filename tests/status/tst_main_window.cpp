@@ -7,6 +7,7 @@
 #include "link/identity.h"
 #include "journal/event_dictionary.h"
 #include "status/clock_record.h"
+#include "status/button_visibility.h"
 #include "status/main_window.h"
 #include "status/row_indicator_header.h"
 #include "status/status_record.h"
@@ -54,8 +55,15 @@ Identity SampleIdentity(std::uint8_t type = 4)
     return identity;
 }
 
-const QStringList ModeControls = {"Button6", "Button14", "Button4",   "Button17", "Button10", "Button1",
-                                  "Label2",  "Label24",  "ButSwitch", "Button12", "Button13", "Button7"};
+// The controls the guard mode decides on, by objectName, as the window's
+// table of them names them.
+QStringList ModeControls(const MainWindow &form)
+{
+    QStringList names;
+    for (const ModeRule &rule : ModeRules())
+        names << rule.control(form.ui())->objectName();
+    return names;
+}
 
 // A main window with its indicators built from a small dictionary; call
 // Show(bytes) to feed it a status reply as the poll cycle would.
@@ -146,7 +154,7 @@ private slots:
         QCOMPARE(control->font().pixelSize(), r.fontPixels);
         QCOMPARE(control->font().bold(), r.bold);
         // Shown as the table says, but for the buttons a mode must allow.
-        const bool waitsForMode = qobject_cast<QPushButton *>(control) && ModeControls.contains(QLatin1String(r.name));
+        const bool waitsForMode = qobject_cast<QPushButton *>(control) && ModeControls(w.form).contains(QLatin1String(r.name));
         QCOMPARE(control->isHidden(), !r.visible || waitsForMode);
         if (r.placement == Placement::OutOfView)
             return;
@@ -586,7 +594,7 @@ private slots:
         QFETCH(QStringList, visible);
         Window w;
         w.Show(Record(DeviceBytes{.devices = std::uint8_t(keypad ? 0x40 : 0), .powerMode = std::uint8_t(mode << 1)}));
-        for (const QString &name : ModeControls)
+        for (const QString &name : ModeControls(w.form))
             QVERIFY2(w.form.findChild<QWidget *>(name)->isHidden() != visible.contains(name), qPrintable(name));
         for (const char *name : {"Button2", "Button5", "Button3", "BitBtn1", "CheckBox1"})
             QVERIFY2(w.Shown(name), name);
@@ -597,7 +605,7 @@ private slots:
     void modeButtonsWaitForAStatusToSayTheMode()
     {
         Window w;
-        for (const QString &name : ModeControls)
+        for (const QString &name : ModeControls(w.form))
             if (qobject_cast<QPushButton *>(w.form.findChild<QWidget *>(name)))
                 QVERIFY2(w.form.findChild<QWidget *>(name)->isHidden(), qPrintable(name));
         for (const char *name : {"Button2", "Button5", "Button3", "BitBtn1", "CheckBox1"})
