@@ -6,7 +6,7 @@
 
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "paced_sim_link.h"
 
 #include <QCoreApplication>

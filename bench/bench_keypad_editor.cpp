@@ -11,7 +11,7 @@
 #include "dialogs/keypad_editor.h"
 #include "journal/event_dictionary.h"
 #include "link/clock.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/link_state.h"
 #include "paced_sim_link.h"
 

@@ -6,7 +6,7 @@
 //
 //   bench_once_only [exchanges] [path/to/harlix-sim]   (default 100; next to this program)
 
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "paced_sim_link.h"
 

@@ -8,7 +8,7 @@
 
 #include "headless/headless_runs.h"
 #include "journal/journal_download.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/link_state.h"
 #include "link/poll_state.h"
 #include "paced_sim_link.h"

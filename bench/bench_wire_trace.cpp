@@ -6,7 +6,7 @@
 //   bench_wire_trace [exchanges]   (default 20000)
 
 #include "link/clock.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
 #include "sim/simulated_driver.h"

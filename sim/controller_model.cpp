@@ -1,6 +1,6 @@
 #include "sim/controller_model.h"
 
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "sim/card_readers.h"
 #include "sim/events.h"
 #include "sim/keypad.h"

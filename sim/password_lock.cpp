@@ -1,6 +1,6 @@
 #include "sim/password_lock.h"
 
-#include "link/commands.h"
+#include "link/command_codes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/backdrop.h"
 #include "core/open_question.h"
 #include "core/user_prompts.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/guard_modes.h"
 #include "link/hex_byte.h"
 #include "link/link_state.h"

@@ -8,6 +8,7 @@
 #include "core/open_question.h"
 #include "core/user_prompts.h"
 #include "core/once_only_check.h"
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "link/link_state.h"

@@ -1,5 +1,6 @@
 #include "core/connection.h"
 
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"

@@ -1,6 +1,7 @@
 #include "core/once_only_check.h"
 
 #include "journal/journal_download.h"
+#include "link/command_index.h"
 #include "link/guard_modes.h"
 #include "link/link_state.h"
 #include "status/status_record.h"

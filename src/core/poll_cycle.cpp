@@ -2,7 +2,7 @@
 
 #include "core/connection.h"
 #include "core/once_only_check.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/pending_slot.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"

@@ -8,7 +8,7 @@
 #include "core/user_prompts.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_place.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "status/main_window.h"
 

@@ -4,7 +4,7 @@
 #include "core/user_prompts.h"
 #include "dialogs/dialog_frame.h"
 #include "dialogs/paced_timer.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "status/indicator_style.h"

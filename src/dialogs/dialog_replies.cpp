@@ -5,7 +5,7 @@
 #include "dialogs/keypad_editor.h"
 #include "dialogs/card_editor.h"
 #include "dialogs/system_info_dialog.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/reply_routes.h"
 
 namespace harlix {

@@ -10,7 +10,7 @@
 // again, and a copy of a reply is dropped.
 
 #include "dialogs/countdown.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/request_engine.h"
 
 #include <cstdint>

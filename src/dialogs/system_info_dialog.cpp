@@ -8,7 +8,7 @@
 #include "dialogs/paced_timer.h"
 #include "dialogs/system_info_texts.h"
 #include "journal/event_dictionary.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 #include "status/colours.h"

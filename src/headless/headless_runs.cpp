@@ -4,7 +4,7 @@
 #include "journal/journal_download.h"
 #include "journal/journal_export.h"
 #include "journal/journal_store.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
 #include "status/read_only_facts.h"

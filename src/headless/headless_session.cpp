@@ -4,7 +4,7 @@
 #include "core/connection.h"
 #include "core/device_not_found_dialog.h"
 #include "core/poll_cycle.h"
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "link/link_state.h"
 #include "link/pending_slot.h"
 #include "link/poll_state.h"

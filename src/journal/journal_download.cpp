@@ -1,5 +1,6 @@
 #include "journal/journal_download.h"
 
+#include "link/command_index.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 

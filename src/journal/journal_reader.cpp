@@ -1,7 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_store.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/reply_routes.h"
 
 namespace harlix {

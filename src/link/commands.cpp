@@ -1,4 +1,4 @@
-#include "link/commands.h"
+#include "link/command_index.h"
 
 #include <QtGlobal>
 #include <array>

@@ -1,5 +1,6 @@
 #include "link/request_engine.h"
 
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
 

@@ -1,6 +1,6 @@
 #include "status/read_only_facts.h"
 
-#include "link/commands.h"
+#include "link/command_index.h"
 #include "status/clock_record.h"
 
 #include <QJsonValue>

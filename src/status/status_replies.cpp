@@ -1,6 +1,6 @@
 #include "status/status_replies.h"
 
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "status/clock_record.h"

@@ -5,7 +5,7 @@
 
 #include "core/backdrop_window.h"
 #include "journal/journal_store.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "sim/events.h"
 #include "support/program_world.h"
 

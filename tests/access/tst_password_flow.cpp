@@ -7,7 +7,7 @@
 #include "access/password_change_dialog.h"
 #include "access/password_messages.h"
 #include "core/backdrop_window.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "sim/password_lock.h"
 #include "support/password_answers.h"
 #include "support/program_world.h"

@@ -7,6 +7,7 @@
 #include "access/password_messages.h"
 #include "core/once_only_check.h"
 #include "core/open_question.h"
+#include "link/command_codes.h"
 #include "link/commands.h"
 #include "sim/events.h"
 #include "sim/password_lock.h"

@@ -19,6 +19,7 @@
 #include "journal/event_dictionary.h"
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
+#include "link/command_codes.h"
 #include "link/commands.h"
 #include "link/pending_slot.h"
 #include "link/request_engine.h"

@@ -3,7 +3,7 @@
 // broken or empty read leaves, and what the next run finds in the file.
 
 #include "journal/journal_record.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/pending_slot.h"
 #include "support/program_world.h"
 

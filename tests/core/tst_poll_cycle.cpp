@@ -4,7 +4,7 @@
 
 #include "core/connection.h"
 #include "core/poll_cycle.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/pending_slot.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"

@@ -4,9 +4,9 @@
 // indicators.
 
 #include "core/startup_messages.h"
-#include "link/commands.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_store.h"
+#include "link/command_codes.h"
 #include "support/program_world.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "dialogs/editor_widgets.h"
 #include "dialogs/card_editor.h"
 #include "editor_fixture.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "status/colours.h"
 #include "support/paced_ticks.h"
 #include "support/program_world.h"

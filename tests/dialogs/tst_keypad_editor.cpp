@@ -7,7 +7,7 @@
 #include "dialogs/keypad_editor.h"
 #include "dialogs/paced_timer.h"
 #include "editor_fixture.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "status/colours.h"
 #include "support/paced_ticks.h"
 #include "support/program_world.h"

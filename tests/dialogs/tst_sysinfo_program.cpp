@@ -7,7 +7,7 @@
 #include "core/backdrop_window.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/system_info_dialog.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "support/paced_ticks.h"
 #include "support/program_world.h"
 

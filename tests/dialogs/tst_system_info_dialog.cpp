@@ -5,7 +5,7 @@
 #include "dialog_bench.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/system_info_dialog.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "status/colours.h"
 #include "sysinfo_bytes.h"
 

@@ -9,7 +9,7 @@
 #include "journal/event_dictionary.h"
 #include "journal/journal_export.h"
 #include "journal/journal_store.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/interruptible_driver.h"
 #include "sim/faults.h"
 #include "sim/password_lock.h"

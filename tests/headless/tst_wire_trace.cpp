@@ -6,6 +6,7 @@
 #include "headless_world.h"
 
 #include "core/connection.h"
+#include "link/command_codes.h"
 #include "link/commands.h"
 #include "link/request_engine.h"
 #include "link/wire_trace.h"

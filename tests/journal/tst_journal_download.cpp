@@ -5,7 +5,7 @@
 // virtual clock).
 
 #include "journal/journal_download.h"
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "support/scripted_driver.h"
 

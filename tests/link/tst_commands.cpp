@@ -1,6 +1,7 @@
 // The command index as the poll tick reads it: what goes on the wire for
 // the code in the main window's slot, and with how many data bytes.
 
+#include "link/command_codes.h"
 #include "link/commands.h"
 
 #include <QtTest>

@@ -5,6 +5,7 @@
 // reply; one that could answer both waits for the deadline, and only a
 // second one makes the first the earlier request's.
 
+#include "link/command_codes.h"
 #include "link/commands.h"
 #include "link/request_engine.h"
 #include "link/wake_codec.h"

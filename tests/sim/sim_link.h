@@ -3,7 +3,7 @@
 // controller and a manual clock, opened and configured like ConnectDevice does.
 // Set link.State() before talking; Exchange() sends one request and receives one reply.
 
-#include "link/commands.h"
+#include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
 

@@ -2,6 +2,7 @@
 // the index gets its reply with the right layout, and the controller keeps
 // its promises (password lock, journal, modes, clock, editors).
 
+#include "link/commands.h"
 #include "sim/events.h"
 #include "sim/password_lock.h"
 #include "sim/records.h"

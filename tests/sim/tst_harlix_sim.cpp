@@ -1,17 +1,20 @@
 // harlix-sim end to end: the program on a real pseudo-terminal, reached by
 // the serial driver the way `harlix --port PATH` reaches it, paced and not.
 
+#include "link/command_codes.h"
 #include "link/serial_driver.h"
-#include "link/commands.h"
 #include "link/wake_codec.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace harlix;
@@ -139,6 +142,13 @@ private slots:
         // class does) must still see only the answer to its own request.
         const int fd = ::open(QFile::encodeName(sim.Path()).constData(), O_RDWR | O_NOCTTY);
         QVERIFY(fd >= 0);
+        // The server learns of the close on its own time; on a loaded
+        // machine the next client may open before that. What it left must be
+        // gone by the time it has (within 2 s), before anything is asked.
+        QDeadlineTimer noticed(2000);
+        int waiting = 0;
+        while (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0 && !noticed.hasExpired())
+            QThread::msleep(5);
         const auto request = wake::EncodeFrame(cmd::Identify, nullptr, 0);
         QCOMPARE(::write(fd, request.data(), request.size()), ssize_t(request.size()));
         QByteArray reply;

@@ -1,6 +1,6 @@
 #include "support/program_world.h"
 
-#include "link/commands.h"
+#include "link/command_codes.h"
 
 #include <QFile>
 
