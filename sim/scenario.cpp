@@ -1,5 +1,6 @@
 #include "sim/scenario.h"
 
+#include "link/guard_modes.h"
 #include "sim/events.h"
 #include "sim/password_lock.h"
 
@@ -16,17 +17,51 @@ namespace {
 // Bus addresses in the order of the main window's module columns 0..8.
 constexpr std::array<std::uint8_t, MaxModules> ColumnAddresses{23, 30, 22, 29, 21, 28, 20, 27, 19};
 
+// Every fault a scenario can name: the --fault help is made from this
+// table, and the manual pages, the completion and the READMEs are checked
+// against it.
 struct FaultName {
     const char *name;
     FaultKind kind;
+    const char *argument = nullptr;   // what follows the name and a colon
+    const char *note = nullptr;       // said in the help after the name
 };
 
 constexpr FaultName FaultNames[] = {
-    {"silence", FaultKind::Silence},     {"bad-crc", FaultKind::BadCrc},
-    {"noise", FaultKind::Noise},         {"cut-off", FaultKind::CutOff},
-    {"bad-escape", FaultKind::BadEscape}, {"wrong-command", FaultKind::WrongCommand},
-    {"late", FaultKind::Late},           {"stray", FaultKind::Stray},
+    {"silence", FaultKind::Silence},
+    {"bad-crc", FaultKind::BadCrc},
+    {"noise", FaultKind::Noise},
+    {"cut-off", FaultKind::CutOff},
+    {"bad-escape", FaultKind::BadEscape},
+    {"wrong-command", FaultKind::WrongCommand},
+    {"stray", FaultKind::Stray, nullptr, "the frame comes twice"},
+    {"late", FaultKind::Late, "MS", "the frame comes MS milliseconds after the request"},
 };
+
+// "silence, bad-crc, ..., stray (the frame comes twice) or late:MS (...)"
+QString FaultKindsHelp()
+{
+    QStringList kinds;
+    for (const FaultName &f : FaultNames) {
+        QString kind = QLatin1String(f.name);
+        if (f.argument)
+            kind += QLatin1Char(':') + QLatin1String(f.argument);
+        if (f.note)
+            kind += QStringLiteral(" (%1)").arg(QLatin1String(f.note));
+        kinds << kind;
+    }
+    const QString last = kinds.takeLast();
+    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// "1 start, 2 test, ..."
+QString GuardModesHelp()
+{
+    QStringList modes;
+    for (const guard_mode::Name &m : guard_mode::Names)
+        modes << QStringLiteral("%1 %2").arg(m.number).arg(QLatin1String(m.name));
+    return modes.join(QStringLiteral(", "));
+}
 
 // A module as found in the field: type 22 units among ordinary ones, one
 // still charging so the demo shows a bar filling up.
@@ -269,6 +304,14 @@ std::optional<Fault> ParseFault(const QString &text)
     return fault;
 }
 
+QStringList FaultKindNames()
+{
+    QStringList names;
+    for (const FaultName &f : FaultNames)
+        names << QLatin1String(f.name);
+    return names;
+}
+
 std::optional<BatteryTimerState> ParseBatteryTimer(const QString &text)
 {
     BatteryTimerState timer;
@@ -305,15 +348,12 @@ void AddScenarioOptions(QCommandLineParser &parser)
          QStringLiteral("count")},
         {QStringLiteral("modules"), QStringLiteral("Destruction modules of the controller, 0 to 9 (default 3)."),
          QStringLiteral("count")},
-        {QStringLiteral("mode"), QStringLiteral("Guard mode: 1 start, 2 test, 4 vtl guard, 5 door guard, 6 room protect, "
-                                                "7 activated (default 2)."),
+        {QStringLiteral("mode"), QStringLiteral("Guard mode: %1 (default 2).").arg(GuardModesHelp()),
          QStringLiteral("number")},
         {QStringLiteral("battery"), QStringLiteral("The controller runs on its battery instead of external power.")},
-        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: silence, bad-crc, noise, cut-off, bad-escape, "
-                                                 "wrong-command, stray (the frame comes twice) or late:MS (the frame "
-                                                 "comes MS milliseconds after the request); with :N only the next N "
-                                                 "frames, else every frame. Given more than once, the faults follow "
-                                                 "one another."),
+        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: %1; with :N only the next N frames, else every "
+                                                 "frame. Given more than once, the faults follow one another.")
+                                      .arg(FaultKindsHelp()),
          QStringLiteral("kind[:N]")},
         {QStringLiteral("live"), QStringLiteral("Let battery, charge, door input, cards and keys move (default on)."),
          QStringLiteral("on|off")},

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,8 @@ Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error);
 
 // "silence", "bad-crc:3", ...: a fault kind with an optional count of frames.
 std::optional<Fault> ParseFault(const QString &text);
+// The fault kinds' names as --fault takes them, in the order its help gives.
+QStringList FaultKindNames();
 
 // "MAX:CURRENT" in hours (CURRENT not above MAX, both 0..255), or "off" for a
 // controller that offers no battery timer.

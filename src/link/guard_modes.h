@@ -16,4 +16,15 @@ inline constexpr std::uint8_t RoomProtect = 6;
 inline constexpr std::uint8_t Activated = 7;    // after "Destroy"
 inline constexpr std::uint8_t DoorProtectBd = 9;
 
+struct Name {
+    std::uint8_t number;
+    const char *name;   // as options and their help say it
+};
+
+// The modes a virtual controller can be started in (harlix-sim --mode).
+inline constexpr Name Names[] = {
+    {Start, "start"},    {Test, "test"},        {VtlGuard, "vtl guard"},
+    {DoorGuard, "door guard"}, {RoomProtect, "room protect"}, {Activated, "activated"},
+};
+
 } // namespace harlix::guard_mode
