@@ -87,6 +87,10 @@ enum class Sender {
     // Asks the controller's state around a command that must not run twice,
     // to tell afterwards whether it ran.
     StateCheck,
+    // Reads the controller for the service report: read-only questions
+    // only, each with a row of its own, so no reply route of the poll cycle
+    // (the system information dialog's among them) takes its replies.
+    Report,
     Controller,        // replies that are never requests
 };
 
@@ -213,6 +217,16 @@ inline constexpr std::array Rows = {
     // Asked around a command that must not run twice, to tell whether it ran.
     OfDialog(S::StateCheck, Status, "Status", 0, Status),
     OfDialog(S::StateCheck, JournalCount, "JournalCount", 0, JournalCount),
+
+    // Asked for the service report while the poll cycle stands still; none
+    // of them changes the controller.
+    CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, NoDiscard, E::RequestReply, S::Report},
+    OfDialog(S::Report, Status, "Status", 0, Status),
+    OfDialog(S::Report, cmd::Clock, "Clock", 0, cmd::Clock),
+    OfDialog(S::Report, SysInfo, "SysInfo", 0, SysInfo),
+    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, NoDiscard,
+                E::RequestReply, S::Report},
+    OfDialog(S::Report, JournalCount, "JournalCount", 0, JournalCount),
 
     // Sent by the dialogs while the poll cycle stands still.
     OfDialog(S::SysInfoDialog, Status, "Status", 0, Status),
