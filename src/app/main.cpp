@@ -229,8 +229,22 @@ std::unique_ptr<QCoreApplication> HeadlessApplication(int &argc, char *argv[], c
 #if defined(Q_OS_LINUX)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#elif defined(Q_OS_WIN)
+    // Windows' fonts come through its own platform alone: the offscreen one
+    // looks for font files beside Qt, where there are none.
+    qputenv("QT_QPA_PLATFORM", "windows");
 #endif
-    return std::make_unique<QGuiApplication>(argc, argv);
+    // A run from cron has no XDG_RUNTIME_DIR, and Qt's GUI part says so on
+    // standard error while it starts; this run keeps no runtime files, and a
+    // script's log gets its one line only.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            previous(type, context, message);
+    });
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
 }
 
 // --read-journal, --show-status and --report: no window, no display needed.

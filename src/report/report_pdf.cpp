@@ -76,15 +76,19 @@ public:
     const QFont &FontOf(Face face) const { return faces_[face]; }
     std::vector<Page> &Pages() { return pages_; }
 
-    // The report's first heading is its title.
-    bool Place(const ReportBlock &block, bool first)
+    // The report's first heading is its title; `next` is the block after
+    // `block`, when there is one.
+    bool Place(const ReportBlock &block, bool first, const ReportBlock *next)
     {
+        // A heading right above a subheading stands with it and its first lines.
+        const bool headsAHeading = next && next->kind == ReportBlock::Kind::Subheading;
+        const double keptWith = headsAHeading ? TextHeight(Subheading, body_.width(), next->text) + Mm(22) : Mm(18);
         switch (block.kind) {
         case ReportBlock::Kind::Heading:
-            PlaceHeading(block.text, first ? Title : Heading);
+            PlaceHeading(block.text, first ? Title : Heading, keptWith);
             return true;
         case ReportBlock::Kind::Subheading:
-            PlaceHeading(block.text, Subheading);
+            PlaceHeading(block.text, Subheading, Mm(18));
             return true;
         case ReportBlock::Kind::Paragraph:
             PlaceParagraph(block.text);
@@ -120,12 +124,12 @@ private:
     }
     void Add(Item item) { pages_.back().push_back(std::move(item)); }
 
-    void PlaceHeading(const QString &text, Face face)
+    // A heading stands with `keptWith` of what it heads below it.
+    void PlaceHeading(const QString &text, Face face, double keptWith)
     {
         const double before = AtTop() ? 0 : Mm(face == Subheading ? 3 : 5);
         const double height = TextHeight(face, body_.width(), text);
-        // A heading stands with a few lines of what it heads.
-        Room(before + height + Mm(18));
+        Room(before + height + keptWith);
         y_ += AtTop() ? 0 : before;
         Add({Item::Kind::Text, QRectF(body_.left(), y_, body_.width(), height), text, face, Qt::TextWordWrap,
              face == Subheading ? Text : Teal});
@@ -299,7 +303,7 @@ std::optional<ReportPdf> RenderReportPdf(const ReportContent &content, const std
     const QRectF body(paper.left(), paper.top() + Mm(17), paper.width(), paper.height() - Mm(17) - Mm(8));
     Layout layout(writer, body, between);
     for (qsizetype i = 0; i < content.blocks.size(); ++i)
-        if (!layout.Place(content.blocks[i], i == 0))
+        if (!layout.Place(content.blocks[i], i == 0, i + 1 < content.blocks.size() ? &content.blocks[i + 1] : nullptr))
             return std::nullopt;
 
     const QImage logo = PrintedLogo(Mm(11));

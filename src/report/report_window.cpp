@@ -161,13 +161,14 @@ bool ServiceReportAction::WriteTo(const QString &pdfPath)
         problem = OutputPathProblem(pdfPath);
     if (problem)
         return failed(*problem);
+    const QString noController = QStringLiteral("No controller answers now; the service report is read from one.");
     if (!link.Connected)
-        return failed(QStringLiteral("No controller answers now; the service report is read from one."));
+        return failed(noController);
 
+    ReportRead read;
     std::optional<ReportPdf> pdf;
     {
         ReportProgress progress(window);
-        ReportRead read;
         const bool ran = cycle.RunBetweenTicks([&](const LateReplies &late) {
             WindowQuestions questions(codec, late);
             read = ReadServiceReport(questions, codec, &progress);
@@ -176,25 +177,27 @@ bool ServiceReportAction::WriteTo(const QString &pdfPath)
                 read.problem = questions.Reason();
             }
         });
-        if (!ran)
-            return failed(QStringLiteral("No controller answers now; the service report is read from one."));
-        if (read.end == ReportRead::End::Stopped)
-            return false;
-        if (read.end != ReportRead::End::Complete)
-            return failed(read.problem);
-
-        ServiceReportData &data = read.data;
-        data.programVersion = programVersion;
-        UsbPort &port = codec.Port();
-        data.port = port.Driver().BridgeName(std::uint32_t(port.OpenIndex));
-        // The journal just read is the one the window shows, as after "Get log".
-        if (!data.journal.isEmpty())
-            journal.Refill(data.journal);
-        progress.Say(QStringLiteral("Writing the report…"));
-        pdf = RenderReportPdf(DescribeServiceReport(data, dictionary), idle);
+        if (!ran) {
+            read.end = ReportRead::End::CutShort;
+            read.problem = noController;
+        }
+        if (read.end == ReportRead::End::Complete) {
+            ServiceReportData &data = read.data;
+            data.programVersion = programVersion;
+            UsbPort &port = codec.Port();
+            data.port = port.Driver().BridgeName(std::uint32_t(port.OpenIndex));
+            // The journal just read is the one the window shows, as after "Get log".
+            if (!data.journal.isEmpty())
+                journal.Refill(data.journal);
+            progress.Say(QStringLiteral("Writing the report…"));
+            pdf = RenderReportPdf(DescribeServiceReport(data, dictionary), idle);
+        }
     }
-    if (!pdf)
-        return false;   // the program is ending
+    // The program is ending: nothing more to say.
+    if (read.end == ReportRead::End::Stopped || (read.end == ReportRead::End::Complete && !pdf))
+        return false;
+    if (read.end != ReportRead::End::Complete)
+        return failed(read.problem);
     if (const std::optional<QString> failure = WriteOutputFile(pdfPath, pdf->bytes))
         return failed(*failure);
     return true;
