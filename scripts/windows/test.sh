@@ -190,8 +190,8 @@ if want status; then
   # controller. Read back with the Linux pdftotext, its text is Linux's but for the times
   # of the run, and its Cyrillic comes back as text.
   report_text() {
-    pdftotext -layout "$1" - | grep -v -e "Computer's clock" -e "^ *Difference" |
-      sed -E 's/Made [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}( \(UTC[^)]*\))?/Made/' | tr -s ' '
+    pdftotext -layout "$1" - | tr -s ' ' | grep -v -e "Computer's clock" -e "^ *Difference" |
+      sed -E 's/Made [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}( \(UTC[^)]*\))?/Made/'
   }
   report_scenario=(--simulate --live off --devices 3 --modules 9 --mode 4 --clock 2026-12-14T09:30:00 --journal 30)
   mkdir -p "$work/report-linux" "$work/report-windows"
