@@ -8,7 +8,8 @@
 #   core     link journal status
 #   access   link journal status core
 #   dialogs  link journal status core
-#   headless link journal status core access   (the runs without a window)
+#   report   link journal status core dialogs   (the service report)
+#   headless link journal status core access report   (the runs without a window)
 #   app      everything      (the composition root and the program entry)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ declare -A allowed=(
   [src/core]="link journal status core"
   [src/access]="link journal status core access"
   [src/dialogs]="link journal status core dialogs"
-  [src/headless]="link journal status core access headless"
+  [src/report]="link journal status core dialogs report"
+  [src/headless]="link journal status core access report headless"
 )
 
 failures=0

@@ -2,15 +2,17 @@
 # and install_packages, which installs those of its arguments that are
 # missing (as root, or through sudo).
 
+# poppler-utils: the tests read the service report back with pdftotext.
 BUILD_PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
-                libgl-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 dpkg-dev desktop-file-utils)
+                libgl-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 dpkg-dev desktop-file-utils
+                poppler-utils)
 # clang with its sanitizer and libFuzzer run-time libraries.
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows program, cross-built (MinGW-w64; Qt's host tools of the same
 # version), checked under Wine on a virtual screen, packed as a zip and an
 # NSIS installer (scripts/windows/).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils
-                  wine64 fonts-wine xvfb x11-utils imagemagick nsis zip unzip python3)
+                  wine64 fonts-wine xvfb x11-utils imagemagick nsis zip unzip python3 poppler-utils)
 # Building that Qt from source (scripts/windows/build-qt.sh) needs these too.
 WINDOWS_QT_SOURCE_PACKAGES=(tcl dpkg-dev)
 

@@ -2,7 +2,8 @@
 # The Windows build's checks under Wine (run build.sh and package.sh first):
 #  1. every test of build-windows that needs no pseudo-terminal, run as a
 #     Windows program with QT_QPA_PLATFORM=offscreen;
-#  2. `harlix-cli.exe --show-status --simulate` gives the JSON of the Linux build;
+#  2. `harlix-cli.exe --show-status --simulate` gives the JSON of the Linux build, and
+#     `--report` a PDF whose text is the Linux build's;
 #  3. `harlix-cli.exe --port COM7 --show-status`, COM7 being a pseudo-terminal
 #     that harlix-sim serves: the controller as the Linux build sees it; a
 #     missing and a busy COM port named with their reason;
@@ -181,6 +182,30 @@ if want status; then
     pass "--help ends with the bridges: $(grep -m1 "D2XX library:" "$work/help.out" | tr -d '\r' | sed 's/^ *//')$again"
   else
     fail "--help" "exit $code"
+  fi
+fi
+
+if want status; then
+  # The service report: harlix-cli.exe writes the PDF the Linux build writes for the same
+  # controller. Read back with the Linux pdftotext, its text is Linux's but for the times
+  # of the run, and its Cyrillic comes back as text.
+  report_text() {
+    pdftotext -layout "$1" - | tr -s ' ' | grep -v -e "Computer's clock" -e "^ *Difference" |
+      sed -E 's/Made [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}( \(UTC[^)]*\))?/Made/'
+  }
+  report_scenario=(--simulate --live off --devices 3 --modules 9 --mode 4 --clock 2026-12-14T09:30:00 --journal 30)
+  mkdir -p "$work/report-linux" "$work/report-windows"
+  (cd "$work/report-linux" && "$linux_build/bin/harlix" --report report.pdf "${report_scenario[@]}" 2>report.err)
+  linux_code=$?
+  (cd "$work/report-windows" && cli --report report.pdf "${report_scenario[@]}" 2>report.err)
+  code=$?
+  if [ $code = 0 ] && [ $linux_code = 0 ] &&
+     diff <(report_text "$work/report-windows/report.pdf") <(report_text "$work/report-linux/report.pdf") \
+       >"$work/report.diff" &&
+     grep -q "Дверь стойки" <(report_text "$work/report-windows/report.pdf"); then
+    pass "--report: the PDF's text equals Linux's, Cyrillic included ($(pdfinfo "$work/report-windows/report.pdf" | sed -n 's/^Pages: *//p') pages)"
+  else
+    fail "--report" "exit $code (Linux $linux_code); $work/report.diff, $work/report-windows/report.err"
   fi
 fi
 

@@ -76,9 +76,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         QStringLiteral("show-status"),
         QStringLiteral("Print the controller's identity, live state and clock as one JSON document on standard "
                        "output; no window opens."));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Read the controller (identity, clock, state, system information, the whole journal as "
+                       "--read-journal reads it, refilling kv_data.kvf) and write the service report, a PDF of A4 "
+                       "pages (- for standard output); no window opens."),
+        QStringLiteral("file"));
     const QCommandLineOption passwordStdin(
         QStringLiteral("password-stdin"),
-        QStringLiteral("With --read-journal or --show-status: when the controller's USB link is locked, read its "
+        QStringLiteral("With --read-journal, --show-status or --report: when the controller's USB link is locked, read its "
                        "password from one line of standard input (not echoed on a terminal) and log in."));
     const QCommandLineOption trace(
         QStringLiteral("trace"),
@@ -97,8 +103,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         QStringLiteral("With --read-journal or --export-journal: write the CSV for a spreadsheet: a UTF-8 byte order "
                        "mark, ';' between the fields, and texts that a spreadsheet would run as a formula (=, +, -, @ "
                        "first) kept as text."));
-    parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, passwordStdin, trace,
-                       journalFile, spreadsheet, factoryButtons});
+    parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, report, passwordStdin,
+                       trace, journalFile, spreadsheet, factoryButtons});
     sim::AddScenarioOptions(parser);
 
     if (!parser.parse(arguments))
@@ -122,10 +128,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                           QStringLiteral("export-journal"), QStringLiteral("read-journal"),
                           QStringLiteral("show-status"),  QStringLiteral("password-stdin"),
                           QStringLiteral("trace"),        QStringLiteral("factory-buttons"),
-                          QStringLiteral("journal-file"), QStringLiteral("spreadsheet")};
+                          QStringLiteral("journal-file"), QStringLiteral("spreadsheet"),
+                          QStringLiteral("report")};
     const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
     // An empty name would trace nothing or write nowhere, and say nothing.
-    for (const QCommandLineOption *named : {&port, &exportJournal, &readJournal, &trace, &journalFile})
+    for (const QCommandLineOption *named : {&port, &exportJournal, &readJournal, &report, &trace, &journalFile})
         if (parser.isSet(*named) && parser.value(*named).isEmpty())
             return Failure(QStringLiteral("--%1 needs a file name; it was given an empty one.").arg(named->names().last()));
     if (parser.isSet(simulate) && parser.isSet(port))
@@ -135,7 +142,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                            .arg(scenarioOptions.first()));
     if (parser.isSet(exportJournal)) {
         if (parser.isSet(simulate) || parser.isSet(port) || parser.isSet(trace) || parser.isSet(readJournal)
-            || parser.isSet(showStatus))
+            || parser.isSet(showStatus) || parser.isSet(report))
             return Failure(QStringLiteral("--export-journal works on the journal file alone."));
         line.action = CommandLine::Action::ExportJournal;
         line.exportFile = parser.value(exportJournal);
@@ -143,12 +150,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.spreadsheet = parser.isSet(spreadsheet);
         return line;
     }
-    if (parser.isSet(readJournal) && parser.isSet(showStatus))
-        return Failure(QStringLiteral("--read-journal and --show-status exclude each other; run harlix twice."));
-    const bool headless = parser.isSet(readJournal) || parser.isSet(showStatus);
+    const int runs = int(parser.isSet(readJournal)) + int(parser.isSet(showStatus)) + int(parser.isSet(report));
+    if (runs > 1)
+        return Failure(QStringLiteral("--read-journal, --show-status and --report exclude each other; run harlix once "
+                                      "for each."));
+    const bool headless = runs == 1;
     if (parser.isSet(passwordStdin) && !headless)
-        return Failure(QStringLiteral("--password-stdin goes with --read-journal or --show-status; the window asks "
-                                      "for the password itself."));
+        return Failure(QStringLiteral("--password-stdin goes with --read-journal, --show-status or --report; the "
+                                      "window asks for the password itself."));
     if (parser.isSet(spreadsheet) && !parser.isSet(readJournal))
         return Failure(QStringLiteral("--spreadsheet goes with --read-journal or --export-journal; it shapes their CSV."));
     if (headless && parser.isSet(factoryButtons))
@@ -158,6 +167,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.journalCsv = parser.value(readJournal);
     } else if (parser.isSet(showStatus)) {
         line.action = CommandLine::Action::ShowStatus;
+    } else if (parser.isSet(report)) {
+        line.action = CommandLine::Action::Report;
+        line.reportFile = parser.value(report);
     }
     line.passwordStdin = parser.isSet(passwordStdin);
     line.traceFile = parser.value(trace);

@@ -10,13 +10,14 @@
 namespace harlix {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, ExportJournal, ReadJournal, ShowStatus, Error };
+    enum class Action { Run, Help, Version, ExportJournal, ReadJournal, ShowStatus, Report, Error };
 
     Action action = Action::Run;
     bool simulate = false;
     QString port;              // --port: that serial device as the only bridge
     QString exportFile;        // --export-journal
     QString journalCsv;        // --read-journal
+    QString reportFile;        // --report: the service report's PDF
     bool passwordStdin = false;    // --password-stdin
     QString traceFile;         // --trace: the wire trace, appended
     QString journalFile;       // --journal-file: instead of kv_data.kvf in the current folder

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -110,6 +111,7 @@ std::optional<QString> TraceTargetProblem(const QString &path, const CommandLine
         {files.journalPath, QStringLiteral("the journal file")},
         {files.dictionaryPath, QStringLiteral("the event dictionary")},
         {line.journalCsv, QStringLiteral("the CSV file this run writes")},
+        {line.reportFile, QStringLiteral("the report this run writes")},
     };
     for (const auto &[file, what] : kept)
         if (!file.isEmpty() && !IsStandardOutput(file) && SameFile(path, file))
@@ -217,10 +219,38 @@ void SayTraceFailure(const QString &failure)
     Say(QStringLiteral("The trace could not be written, tracing stopped: %1").arg(failure));
 }
 
-// --read-journal and --show-status: no window, no display needed.
+// The report sets text in fonts, which takes Qt's GUI part; its pages are
+// drawn into a file, so it needs no display: on Linux no X server is asked
+// (over SSH, in cron) unless a platform is named.
+std::unique_ptr<QCoreApplication> HeadlessApplication(int &argc, char *argv[], const CommandLine &line)
+{
+    if (line.action != CommandLine::Action::Report)
+        return std::make_unique<QCoreApplication>(argc, argv);
+#if defined(Q_OS_LINUX)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#elif defined(Q_OS_WIN)
+    // Windows' fonts come through its own platform alone: the offscreen one
+    // looks for font files beside Qt, where there are none.
+    qputenv("QT_QPA_PLATFORM", "windows");
+#endif
+    // A run from cron has no XDG_RUNTIME_DIR, and Qt's GUI part says so on
+    // standard error while it starts; this run keeps no runtime files, and a
+    // script's log gets its one line only.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            previous(type, context, message);
+    });
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
+// --read-journal, --show-status and --report: no window, no display needed.
 int RunHeadless(int argc, char *argv[], const CommandLine &line)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = HeadlessApplication(argc, argv, line);
     // No event loop turns here: the run asks between its steps. Calls that
     // a signal breaks return, so a password prompt does not hold it.
     ExitSignals exitSignals(nullptr, ExitSignals::Interrupting::BreakCalls);
@@ -246,6 +276,9 @@ int RunHeadless(int argc, char *argv[], const CommandLine &line)
     if (line.action == CommandLine::Action::ReadJournal) {
         TerminalProgress progress(stderr, StandardErrorIsTerminal());
         result = ReadJournal(context, line.journalCsv, &progress);
+    } else if (line.action == CommandLine::Action::Report) {
+        TerminalProgress progress(stderr, StandardErrorIsTerminal());
+        result = ServiceReport(context, line.reportFile, &progress);
     } else {
         result = ShowStatus(context);
     }
@@ -300,6 +333,7 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     ProgramOptions options;
     options.files = files;
     options.factoryButtons = line.factoryButtons;
+    options.programVersion = QStringLiteral(HARLIX_VERSION);
     Program program(codec, link, poll, prompts, clock, options);
     prompts.SetParent(&program.Window());
     // While the line is waited on, the window repaints and a signal ends the
@@ -382,13 +416,14 @@ int main(int argc, char *argv[])
     }
     case CommandLine::Action::ReadJournal:
     case CommandLine::Action::ShowStatus:
+    case CommandLine::Action::Report:
         return RunHeadless(argc, argv, line);
     case CommandLine::Action::Run:
         break;
     }
     if (NoDisplay()) {
         Say(QStringLiteral("No display to show the window on (DISPLAY is not set). Without a window: --read-journal, "
-                           "--show-status, --export-journal; over SSH log in with ssh -X, or use a virtual screen: "
+                           "--show-status, --report, --export-journal; over SSH log in with ssh -X, or use a virtual screen: "
                            "xvfb-run -a harlix ..."));
         return int(ExitCode::Usage);
     }

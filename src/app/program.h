@@ -19,6 +19,7 @@
 #include "link/link_state.h"
 #include "link/poll_state.h"
 #include "link/reply_routes.h"
+#include "report/report_window.h"
 #include "status/main_window.h"
 #include "status/status_replies.h"
 
@@ -44,6 +45,8 @@ public:
     const EventDictionary &Dictionary() const { return dictionary_; }
     MainWindowBackdrop &MainBackdrop() { return backdrop_; }
     OperatorCommands &Commands() { return operatorCommands_; }
+    // "Service report…" of the main window.
+    ServiceReportAction &Report() { return report_; }
     void SetSplash(SplashWindow *splash) { lifecycle_.SetSplash(splash); }
 
     // Ends the program at once, closing the bridge and the journal file.
@@ -56,6 +59,8 @@ signals:
     void Finished(int exitCode);
 
 private:
+    void WireJournalMenu(UserPrompts &prompts);
+
     EventDictionary dictionary_;
     JournalStore store_;
     JournalModel model_;
@@ -70,6 +75,7 @@ private:
     PasswordAccess passwordAccess_;
     OperatorCommands operatorCommands_;
     ProgramLifecycle lifecycle_;
+    ServiceReportAction report_;
 };
 
 } // namespace harlix

@@ -69,6 +69,22 @@ void PollCycle::Stop()
     timer_.stop();
 }
 
+bool PollCycle::RunBetweenTicks(const std::function<void(const LateReplies &late)> &exchanges)
+{
+    if (inTick_ || stopped_ || !link_.Connected)
+        return false;
+    inTick_ = true;
+    holdWindows_ = true;
+    timer_.stop();
+    DeliverLate(engine_.TakeLateReplies());
+    exchanges([this](const Answer &answer) { DeliverLate({answer}); });
+    holdWindows_ = false;
+    inTick_ = false;
+    if (!stopped_)
+        timer_.start();
+    return true;
+}
+
 void PollCycle::Reconnect()
 {
     window_.HideForReconnect();
@@ -377,7 +393,7 @@ void PollCycle::DeliverLate(const std::vector<Answer> &late)
 void PollCycle::Deliver(const Answer &answer)
 {
     const ReplyRoute *route = routes_.Find(answer.reply.code);
-    if (QuestionOpen() && route && route->opensWindow) {
+    if ((QuestionOpen() || holdWindows_) && route && route->opensWindow) {
         // Every reply is kept, in order; a second one of a code already
         // waiting would only open the same window again (the lock met by
         // every keep-alive of the question).
@@ -393,7 +409,7 @@ void PollCycle::Deliver(const Answer &answer)
 void PollCycle::DeliverHeldReplies()
 {
     // Every reply held is handled, in the order it came.
-    while (!held_.empty() && !QuestionOpen() && !stopped_) {
+    while (!held_.empty() && !QuestionOpen() && !holdWindows_ && !stopped_) {
         const HeldReply held = held_.front();
         held_.pop_front();
         // A reply from before a lost link may be another controller's.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace harlix {
 
@@ -65,6 +66,14 @@ public:
     void StartPolling();
     // The program is ending: no tick restarts the timer any more.
     void Stop();
+
+    // Runs `exchanges` between two ticks as a tick runs its own requests:
+    // the poll timer stopped, the late replies to the cycle's own earlier
+    // requests handled first, and those that come meanwhile (handed to
+    // `late`) handled as the cycle's; a reply whose route opens a window
+    // waits for the next tick. False, and nothing runs, while a tick is
+    // under way, the link is down or the program is ending.
+    bool RunBetweenTicks(const std::function<void(const LateReplies &late)> &exchanges);
 
     // Why the link was lost when no bridge problem says it: the controller
     // kept answering, but never to what the cycle asked.
@@ -142,6 +151,7 @@ private:
     const ReplyRoutes &routes_;
     bool inTick_ = false;
     bool stopped_ = false;
+    bool holdWindows_ = false;      // exchanges between ticks run: no route opens a window
     bool foreignReplies_ = false;   // the last replies answered nothing asked
     LastSent last_;
     std::deque<SentFromSlot> sent_;

@@ -31,6 +31,7 @@ struct ProgramFiles {
 struct ProgramOptions {
     ProgramFiles files = ProgramFiles::Standard();
     bool factoryButtons = false;   // the factory's hidden commands are offered
+    QString programVersion;        // what the service report says made it
 };
 
 class ProgramLifecycle : public QObject {

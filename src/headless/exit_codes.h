@@ -19,10 +19,10 @@ enum class ExitCode {
 
 // The codes as --help and the README list them.
 inline constexpr char ExitCodeHelp[] =
-    "Exit codes of --read-journal, --show-status and --export-journal:\n"
-    "  0  done: the whole journal was read and written, or the status printed\n"
-    "  1  the journal could not be read or stored, or an output (the CSV, standard output,\n"
-    "     the trace) failed while it was written, as on a full disk; the reason follows\n"
+    "Exit codes of --read-journal, --show-status, --report and --export-journal:\n"
+    "  0  done: the whole journal was read and written, the status printed, or the report written\n"
+    "  1  the journal could not be read or stored, or an output (the CSV, the report, standard\n"
+    "     output, the trace) failed while it was written, as on a full disk; the reason follows\n"
     "  2  usage error, found before anything is done: a wrong option, or a file that cannot\n"
     "     be written (a folder, a folder without write access, the journal file or the\n"
     "     dictionary as the CSV or the trace); also a window run without a display\n"

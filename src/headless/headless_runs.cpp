@@ -7,6 +7,9 @@
 #include "link/command_codes.h"
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
+#include "report/report_content.h"
+#include "report/report_pdf.h"
+#include "report/report_reader.h"
 #include "status/read_only_facts.h"
 #include "status/status_json.h"
 #include "status/status_record.h"
@@ -106,25 +109,59 @@ RunResult WriteEmpty(const EventDictionary &dictionary, const HeadlessContext &c
             output};
 }
 
-QString BrokeOffText(const JournalDownload &download, const QString &journalPath)
+// What a run that writes `outputPath` and refills the journal file needs
+// before the link is touched, found now rather than after a read of
+// minutes: a place the file can be written, the dictionary, the journal
+// file. Nothing when all is ready.
+std::optional<RunResult> Prepare(const HeadlessContext &c, const QString &outputPath, EventDictionary &dictionary,
+                                 JournalStore &store)
 {
-    const QString kept = QStringLiteral("%1 and the file were left as they were.").arg(journalPath);
-    switch (download.Ending()) {
-    case JournalDownload::End::WrongBlock:
-        return QStringLiteral("The journal read was stopped: the controller sent a block starting at record %1, "
-                              "which fits no block of its %2 records; %3")
-            .arg(download.WrongIndex())
-            .arg(download.RecordsAsked())
-            .arg(kept);
-    case JournalDownload::End::Stopped:
-        return QStringLiteral("The journal read was interrupted; %1").arg(kept);
+    if (const std::optional<QString> problem = ExportTargetProblem(outputPath, c.files.journalPath, c.files.dictionaryPath))
+        return RunResult{ExitCode::Usage, *problem, {}};
+    if (const std::optional<QString> problem = OutputPathProblem(outputPath))
+        return RunResult{ExitCode::Usage, *problem, {}};
+    if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath))
+        return JournalFailed(*failure);
+    const StoreOpenResult opened = store.Open(c.files.journalPath);
+    if (!opened.ok())
+        return JournalFailed(opened.message);
+    return std::nullopt;
+}
+
+// The report's questions through the session: a locked link is logged into
+// on the way, and what ends the run keeps its exit code.
+class SessionQuestions final : public ReportQuestions {
+public:
+    explicit SessionQuestions(HeadlessSession &session) : session_(session) {}
+
+    Asked Ask(const CommandInfo &command, bool required) override
+    {
+        HeadlessSession::Asked asked = session_.AskRow(command, required);
+        if (asked.failure) {
+            failure_ = std::move(asked.failure);
+            return Asked::RunEnds;
+        }
+        return asked.answered ? Asked::Answered : Asked::Unanswered;
+    }
+    const RunFailure &Failure() const { return *failure_; }
+
+private:
+    HeadlessSession &session_;
+    std::optional<RunFailure> failure_;
+};
+
+// Why the report was not made, with the run's exit code.
+RunResult ReportNotRead(const HeadlessContext &c, const ReportRead &read, const SessionQuestions &questions)
+{
+    if (Interrupted(c) || read.end == ReportRead::End::Stopped)
+        return StoppedBySignal();
+    switch (read.end) {
+    case ReportRead::End::Questions:
+        return Failed(questions.Failure());
+    case ReportRead::End::CutShort:
+        return {ExitCode::NoController, read.problem, {}};
     default:
-        return QStringLiteral("The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5")
-            .arg(download.RecordsReceived())
-            .arg(download.RecordsAsked())
-            .arg(download.BlocksReceived())
-            .arg(download.BlocksAsked())
-            .arg(kept);
+        return JournalFailed(read.problem);
     }
 }
 
@@ -132,18 +169,10 @@ QString BrokeOffText(const JournalDownload &download, const QString &journalPath
 
 RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnostics *progress)
 {
-    if (const std::optional<QString> problem = ExportTargetProblem(csvPath, c.files.journalPath, c.files.dictionaryPath))
-        return {ExitCode::Usage, *problem, {}};
-    // Found now, not after a read of minutes.
-    if (const std::optional<QString> problem = OutputPathProblem(csvPath))
-        return {ExitCode::Usage, *problem, {}};
     EventDictionary dictionary;
-    if (const std::optional<QString> failure = LoadDictionary(dictionary, c.files.dictionaryPath))
-        return JournalFailed(*failure);
     JournalStore store;
-    const StoreOpenResult opened = store.Open(c.files.journalPath);
-    if (!opened.ok())
-        return JournalFailed(opened.message);
+    if (std::optional<RunResult> unready = Prepare(c, csvPath, dictionary, store))
+        return *unready;
 
     HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
     if (std::optional<RunFailure> failure = session.Connect())
@@ -163,7 +192,8 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnos
     if (Interrupted(c))
         return StoppedBySignal();
     if (!entries)
-        return JournalFailed(BrokeOffText(download, c.files.journalPath));
+        return JournalFailed(
+            ReadStoppedText(download, QStringLiteral("%1 and the file were left as they were.").arg(c.files.journalPath)));
     return StoreAndWrite(store, *entries, dictionary, c, csvPath);
 }
 
@@ -209,6 +239,51 @@ RunResult ShowStatus(HeadlessContext c)
     return {ExitCode::Ok, note + QStringLiteral("Status of %1 %2 read.")
                                      .arg(session.ControllerIdentity().TypeName(), session.ControllerIdentity().SerialText()),
             QJsonDocument(document).toJson(QJsonDocument::Indented)};
+}
+
+RunResult ServiceReport(HeadlessContext c, const QString &pdfPath, DownloadDiagnostics *progress)
+{
+    EventDictionary dictionary;
+    JournalStore store;
+    if (std::optional<RunResult> unready = Prepare(c, pdfPath, dictionary, store))
+        return *unready;
+
+    HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
+    if (std::optional<RunFailure> failure = session.Connect())
+        return ConnectFailed(c, *failure);
+    SessionQuestions questions(session);
+    ReportRead read = ReadServiceReport(questions, c.codec, progress);
+    if (read.end != ReportRead::End::Complete)
+        return ReportNotRead(c, read, questions);
+    ServiceReportData &data = read.data;
+    data.programVersion = c.programVersion;
+    UsbPort &port = c.codec.Port();
+    data.port = port.Driver().BridgeName(std::uint32_t(port.OpenIndex));
+
+    const std::optional<ReportPdf> pdf =
+        RenderReportPdf(DescribeServiceReport(data, dictionary), [&c] { return !Interrupted(c); });
+    if (!pdf || Interrupted(c))
+        return StoppedBySignal();
+    QByteArray output;
+    if (IsStandardOutput(pdfPath))
+        output = pdf->bytes;
+    else if (const std::optional<QString> failure = WriteOutputFile(pdfPath, pdf->bytes))
+        return JournalFailed(*failure);
+    QString said = QStringLiteral("Service report of %1 %2 written to %3: %4 pages, %5 journal records")
+                       .arg(data.identity.TypeName(), data.identity.SerialText(), OutputName(pdfPath))
+                       .arg(pdf->pages)
+                       .arg(data.journal.size());
+    // The journal read is kept as "Get log" keeps it; an empty one leaves
+    // the journal file as it was.
+    if (data.journal.isEmpty())
+        return {ExitCode::Ok, said, output};
+    const StoreResult refilled = store.Refill(data.journal);
+    if (!refilled.ok)
+        return {ExitCode::JournalFailed,
+                said + QStringLiteral("; but %1 could not be refilled, its previous records are kept: %2")
+                           .arg(c.files.journalPath, refilled.message.section(QStringLiteral(": "), 1)),
+                output};
+    return {ExitCode::Ok, said + QStringLiteral("; %1 refilled").arg(c.files.journalPath), output};
 }
 
 } // namespace harlix

@@ -1,7 +1,7 @@
 #pragma once
 // The command-line runs on a controller, with no window: --read-journal
 // reads the whole journal into kv_data.kvf and a CSV file, --show-status
-// prints the controller's state as JSON. Each uses the program's own link,
+// prints the controller's state as JSON, --report writes the service report. Each uses the program's own link,
 // connection, journal and decoders, and ends with an exit code and one
 // English line for standard error.
 
@@ -46,5 +46,9 @@ inline constexpr char NothingWritten[] = "interrupted; nothing was written";
 // the CSV on standard output (RunResult::output).
 RunResult ReadJournal(HeadlessContext context, const QString &csvPath, DownloadDiagnostics *progress);
 RunResult ShowStatus(HeadlessContext context);
+// The service report as a PDF file ("-": on standard output, in
+// RunResult::output); the journal it read refills the journal file as
+// --read-journal's does.
+RunResult ServiceReport(HeadlessContext context, const QString &pdfPath, DownloadDiagnostics *progress);
 
 } // namespace harlix

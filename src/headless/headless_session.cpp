@@ -93,29 +93,41 @@ Answer HeadlessSession::ExchangePending()
 
 std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
 {
-    const Asked asked = AskTrying(code, Tolerance);
-    if (asked.failure)
-        return asked.failure;
-    if (!asked.answered)
-        return StoppedAnswering();
-    return std::nullopt;
+    return AskRow(CommandOf(code, Sender::PollCycle), true).failure;
 }
 
-HeadlessSession::Asked HeadlessSession::AskOnce(std::uint8_t code) { return AskTrying(code, 1); }
-
-HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
+HeadlessSession::Asked HeadlessSession::AskOnce(std::uint8_t code)
 {
-    if (code == cmd::Status)
-        poll_.ClearPending();
+    return AskTrying(CommandOf(code, Sender::PollCycle), 1);
+}
+
+HeadlessSession::Asked HeadlessSession::AskRow(const CommandInfo &command, bool required)
+{
+    const Asked asked = AskTrying(command, required ? Tolerance : 1);
+    if (required && !asked.answered && !asked.failure)
+        return {false, StoppedAnswering()};
+    return asked;
+}
+
+void HeadlessSession::Place(const CommandInfo &command)
+{
+    if (command.sender == Sender::PollCycle && command.code != cmd::Status)
+        poll_.SetPending(command.code);
     else
-        poll_.SetPending(code);
+        poll_.ClearPending();
+}
+
+HeadlessSession::Asked HeadlessSession::AskTrying(const CommandInfo &command, int tries)
+{
+    const bool fromSlot = command.sender == Sender::PollCycle;
+    Place(command);
     const auto answered = [this](const Reply &reply) {
         codec_.Restore(reply);
         poll_.ClearPending();
         return Asked{true, std::nullopt};
     };
     for (int failures = 0; failures < tries;) {
-        const Answer answer = ExchangePending();
+        const Answer answer = fromSlot ? ExchangePending() : codec_.Engine().Ask(command);
         if (answer.outcome == Outcome::Stopped)
             return {false, Interrupted()};
         if (answer.outcome == Outcome::Answered)
@@ -130,8 +142,7 @@ HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
         if (locked) {
             if (std::optional<RunFailure> failure = Login())
                 return {false, failure};
-            if (code != cmd::Status)
-                poll_.SetPending(code);
+            Place(command);
             continue;
         }
         if (++failures < tries)

@@ -64,11 +64,18 @@ public:
     // controller that stays silent lacks what was asked, and the session
     // goes on.
     Asked AskOnce(std::uint8_t code);
+    // Asks `command`, a row of a sender of its own rather than the slot's:
+    // as Ask does when it is `required` (a failure when it stays
+    // unanswered), else as AskOnce does.
+    Asked AskRow(const CommandInfo &command, bool required);
 
 private:
-    Asked AskTrying(std::uint8_t code, int tries);
+    // `command` goes from the slot when it is the poll cycle's row.
+    Asked AskTrying(const CommandInfo &command, int tries);
     // One exchange of the slot's command, as one poll tick runs it.
     Answer ExchangePending();
+    // `command` placed in the slot when it goes from there, or the slot emptied.
+    void Place(const CommandInfo &command);
     std::optional<RunFailure> Login();
     std::optional<RunFailure> SendLogin();
     std::optional<RunFailure> LoginVerdict(const Answer &answer);

@@ -157,4 +157,25 @@ QString ReadStoppedMessage(const JournalDownload &download)
         .arg(download.BlocksAsked());
 }
 
+QString ReadStoppedText(const JournalDownload &download, const QString &kept)
+{
+    switch (download.Ending()) {
+    case JournalDownload::End::WrongBlock:
+        return QStringLiteral("The journal read was stopped: the controller sent a block starting at record %1, "
+                              "which fits no block of its %2 records; %3")
+            .arg(download.WrongIndex())
+            .arg(download.RecordsAsked())
+            .arg(kept);
+    case JournalDownload::End::Stopped:
+        return QStringLiteral("The journal read was interrupted; %1").arg(kept);
+    default:
+        return QStringLiteral("The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5")
+            .arg(download.RecordsReceived())
+            .arg(download.RecordsAsked())
+            .arg(download.BlocksReceived())
+            .arg(download.BlocksAsked())
+            .arg(kept);
+    }
+}
+
 } // namespace harlix

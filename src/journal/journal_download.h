@@ -98,5 +98,8 @@ private:
 // did not come (or which block did not fit), and that the journal kept on
 // this computer is unchanged.
 QString ReadStoppedMessage(const JournalDownload &download);
+// The same in English for the runs without a window and the service report,
+// ending in `kept`: what was left as it was.
+QString ReadStoppedText(const JournalDownload &download, const QString &kept);
 
 } // namespace harlix

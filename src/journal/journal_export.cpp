@@ -184,15 +184,19 @@ std::optional<QString> WriteWhole(const QString &csvPath, const QByteArray &csv)
 
 } // namespace
 
+std::optional<QString> WriteOutputFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    const bool straight = IsStandardOutput(path) || (target.exists() && !target.isFile() && !target.isDir());
+    return straight ? WriteStraight(path, bytes) : WriteWhole(path, bytes);
+}
+
 ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
                              const QString &csvPath, const QStringList &keptFiles, CsvStyle style)
 {
     if (Overwrites(csvPath, keptFiles))
         return Failed(OverwriteProblem(csvPath));
-    const QByteArray csv = JournalCsv(entries, dictionary, style);
-    const QFileInfo target(csvPath);
-    const bool straight = IsStandardOutput(csvPath) || (target.exists() && !target.isFile() && !target.isDir());
-    if (const std::optional<QString> failure = straight ? WriteStraight(csvPath, csv) : WriteWhole(csvPath, csv))
+    if (const std::optional<QString> failure = WriteOutputFile(csvPath, JournalCsv(entries, dictionary, style)))
         return Failed(*failure);
     const auto rows = static_cast<int>(entries.size());
     return {true, rows, QStringLiteral("Journal written to %1: %2 records").arg(OutputName(csvPath)).arg(rows)};

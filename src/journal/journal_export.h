@@ -58,6 +58,11 @@ ExportResult ExportJournalCsv(const QString &storePath, const QString &dictionar
 ExportResult WriteJournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary,
                              const QString &csvPath, const QStringList &keptFiles = {}, CsvStyle style = {});
 
+// Writes `bytes` to `path` whole or not at all, as WriteJournalCsv writes
+// its CSV (standard output, a pipe or a device straight); the failure with
+// the file and the system's reason.
+std::optional<QString> WriteOutputFile(const QString &path, const QByteArray &bytes);
+
 // The CSV text itself: header row, then one row per entry, in the given
 // order. Event texts lose the blanks around them that the window keeps.
 QByteArray JournalCsv(const QList<JournalEntry> &entries, const EventDictionary &dictionary, CsvStyle style = {});

@@ -103,6 +103,16 @@ inline constexpr std::array Rows = {
     OfDialog(S::StateCheck, Status, "Status", 0, Status),
     OfDialog(S::StateCheck, JournalCount, "JournalCount", 0, JournalCount),
 
+    // Asked for the service report while the poll cycle stands still; none
+    // of them changes the controller.
+    CommandInfo{Identify, "Identify", 0, Identify, timeout::Identify, NoDiscard, E::RequestReply, S::Report},
+    OfDialog(S::Report, Status, "Status", 0, Status),
+    OfDialog(S::Report, cmd::Clock, "Clock", 0, cmd::Clock),
+    OfDialog(S::Report, SysInfo, "SysInfo", 0, SysInfo),
+    CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, NoDiscard,
+                E::RequestReply, S::Report},
+    OfDialog(S::Report, JournalCount, "JournalCount", 0, JournalCount),
+
     // Sent by the dialogs while the poll cycle stands still.
     OfDialog(S::SysInfoDialog, Status, "Status", 0, Status),
     CommandInfo{BatteryTimerRead, "BatteryTimerRead", 0, BatteryTimerRead, timeout::BatteryTimer, timeout::BatteryDiscard,

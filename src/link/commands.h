@@ -31,6 +31,10 @@ enum class Sender {
     // Asks the controller's state around a command that must not run twice,
     // to tell afterwards whether it ran.
     StateCheck,
+    // Reads the controller for the service report: read-only questions
+    // only, each with a row of its own, so no reply route of the poll cycle
+    // (the system information dialog's among them) takes its replies.
+    Report,
     Controller,        // replies that are never requests
 };
 

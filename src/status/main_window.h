@@ -69,6 +69,8 @@ signals:
     void Closing();
     // "Export to CSV…" was chosen on the journal grid.
     void ExportJournalRequested();
+    // "Service report…" in the grid's menu, or Ctrl+P on the window.
+    void ServiceReportRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

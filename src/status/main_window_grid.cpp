@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTableView>
 
@@ -49,9 +51,22 @@ void MainWindow::BuildGrid()
         QMenu menu(grid);
         QAction *exportCsv = menu.addAction(QStringLiteral("Export to CSV…"));
         exportCsv->setObjectName(QStringLiteral("ExportCsv"));
-        if (menu.exec(grid->viewport()->mapToGlobal(at)) == exportCsv)
+        QAction *report = menu.addAction(QStringLiteral("Service report…"));
+        report->setObjectName(QStringLiteral("ServiceReport"));
+        report->setShortcut(QKeySequence::Print);
+        const QAction *chosen = menu.exec(grid->viewport()->mapToGlobal(at));
+        if (chosen == exportCsv)
             emit ExportJournalRequested();
+        else if (chosen == report)
+            emit ServiceReportRequested();
     });
+    // Ctrl+P wherever the window has the keyboard, as in every program that prints.
+    auto *print = new QAction(this);
+    print->setObjectName(QStringLiteral("ServiceReportShortcut"));
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
+    connect(print, &QAction::triggered, this, &MainWindow::ServiceReportRequested);
+    addAction(print);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid->horizontalHeader()->setFont(JournalModel::HeaderFont());
     // Keep the chosen row highlighted when the grid loses focus.

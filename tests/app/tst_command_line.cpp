@@ -57,6 +57,20 @@ private slots:
         QTest::newRow("help has a worked example") << QStringList{"--help"} << Action::Help << "--password-stdin < ";
         QTest::newRow("trace of the export") << QStringList{"--export-journal", "a.csv", "--trace", "t"} << Action::Error
                                              << "journal";
+        QTest::newRow("report") << QStringList{"--report", "r.pdf", "--simulate", "--journal-file", "a.kvf", "--trace", "t",
+                                               "--password-stdin"}
+                                << Action::Report << "";
+        QTest::newRow("report on standard output") << QStringList{"--report", "-", "--port", "/dev/ttyUSB0"}
+                                                   << Action::Report << "";
+        QTest::newRow("report and read at once") << QStringList{"--report", "r.pdf", "--read-journal", "x.csv"}
+                                                 << Action::Error << "exclude each other";
+        QTest::newRow("report without a name") << QStringList{"--report", ""} << Action::Error
+                                               << "--report needs a file name";
+        QTest::newRow("report as a spreadsheet") << QStringList{"--report", "r.pdf", "--spreadsheet"} << Action::Error
+                                                 << "--spreadsheet goes with";
+        QTest::newRow("report with the export") << QStringList{"--export-journal", "a.csv", "--report", "r.pdf"}
+                                                << Action::Error << "journal";
+        QTest::newRow("help names the report") << QStringList{"--help"} << Action::Help << "--report <file>";
     }
     void options()
     {
@@ -82,6 +96,7 @@ private slots:
         QCOMPARE(read.scenario.journalRecords, 500);
         QCOMPARE(read.traceFile, QString("w.trace"));
         QVERIFY(read.passwordStdin);
+        QCOMPARE(ParseCommandLine({"harlix", "--report", "r.pdf", "--simulate"}).reportFile, QString("r.pdf"));
     }
 };
 

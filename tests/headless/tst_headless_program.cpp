@@ -256,6 +256,11 @@ private slots:
                                               << "--trace needs a file name" << false;
         QTest::newRow("CSV without a name") << (QStringList{"--read-journal", ""} + sim) << QString() << 2
                                             << "--read-journal needs a file name" << false;
+        QTest::newRow("report on a full standard output")
+            << (QStringList{"--report", "-"} + sim) << "/dev/full" << 1
+            << "Cannot write standard output: No space left on device" << true;
+        QTest::newRow("report is a folder") << (QStringList{"--report", "folder"} + sim) << QString() << 2
+                                            << "Cannot write folder: it is a folder" << false;
     }
     void failedOutputsSayTheFileAndTheReason()
     {
@@ -416,6 +421,19 @@ private slots:
         QCOMPARE(run.out, FileText(dir.filePath("first.csv")));
         QVERIFY2(run.err.startsWith("harlix: ") && run.err.contains("standard output: 30 records"), run.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("-")));
+    }
+
+    // The report is set in fonts, yet needs no display: one PDF, one line.
+    void reportIsWrittenWithoutADisplay()
+    {
+        QTemporaryDir dir;
+        const Run run = Harlix(dir.path(), {"--report", "r.pdf", "--simulate", "--journal", "30", "--live", "off"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(FileText(dir.filePath("r.pdf")).startsWith("%PDF-"));
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("harlix: Service report of Vantrel 9 56 43 20 01 written to r.pdf: "),
+                 run.err.constData());
     }
 
     // Without a display a window cannot open: one line that says what works

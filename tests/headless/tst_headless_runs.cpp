@@ -13,6 +13,7 @@
 #include "link/interruptible_driver.h"
 #include "sim/faults.h"
 #include "sim/password_lock.h"
+#include "support/pdf_text.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -393,6 +394,87 @@ private slots:
         QVERIFY(result.output.isEmpty());
     }
 
+    // The report of a locked controller: logged in with the password from
+    // standard input, read-only questions only, every journal text back
+    // from the PDF in time order, the journal file refilled as --read-journal
+    // refills it, and the password nowhere in the file.
+    void reportOfALockedControllerGivesItsTextsBackAndNoPassword()
+    {
+        SKIP_UNLESS_PDF_TEXT_READS();
+        HeadlessWorld world;
+        FillJournal(world.controller, 60);
+        world.controller.State().password.current = sim::MakePasswordField("s3cret");
+        world.controller.State().password.locked = true;
+        const QString pdf = world.Path("report.pdf");
+        const RunResult result = ServiceReport(world.Context(PasswordOf("s3cret")), pdf, nullptr);
+        QCOMPARE(result.code, ExitCode::Ok);
+        // The controller journals the login too.
+        QVERIFY2(result.message.contains("written to " + pdf + ": ") && result.message.contains("61 journal records"),
+                 qPrintable(result.message));
+        QVERIFY(result.output.isEmpty());
+        QCOMPARE(StoredCount(world.files.journalPath), 61);
+        const QList<int> readOnly{cmd::Identify, cmd::Login,           cmd::Status,       cmd::Clock,
+                                  cmd::SysInfo,  cmd::BatteryTimerRead, cmd::JournalCount, cmd::JournalStream};
+        for (const int code : world.Requests())
+            QVERIFY2(readOnly.contains(code), qPrintable(QString::number(code, 16)));
+
+        const QByteArray bytes = ReadFile(pdf);
+        QVERIFY(!bytes.contains("s3cret"));
+        const QString text = PdfText(bytes);
+        QVERIFY(!text.contains("s3cret"));
+        EventDictionary dictionary;
+        QVERIFY(dictionary.Load(world.files.dictionaryPath));
+        JournalStore store;
+        QVERIFY(store.OpenReadOnly(world.files.journalPath).ok);
+        QStringList texts{"56 43 20 01"};
+        for (const JournalEntry &entry : store.Entries(JournalOrder::ByTime))
+            texts << dictionary.EventText(entry.code1, entry.code2).trimmed();
+        QVERIFY(texts.contains("Door opened: Дверь стойки"));
+        const int missing = FirstOutOfOrder(text, texts);
+        QVERIFY2(missing < 0, qPrintable(texts.value(missing)));
+    }
+
+    void reportOnStandardOutputIsTheRunsOutput()
+    {
+        HeadlessWorld world;
+        FillJournal(world.controller, 3);
+        const RunResult result = ServiceReport(world.Context(), "-", nullptr);
+        QCOMPARE(result.code, ExitCode::Ok);
+        QVERIFY(result.output.startsWith("%PDF-"));
+        QVERIFY2(result.message.contains("written to standard output"), qPrintable(result.message));
+    }
+
+    // Nothing half-made: the report written before stays as it was, and so
+    // does the journal file.
+    void reportThatCannotBeReadWholeLeavesTheEarlierOne_data()
+    {
+        QTest::addColumn<int>("framesBeforeSilence");
+        QTest::addColumn<ExitCode>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("after the identity") << 2 << ExitCode::NoController << "stopped answering";
+        // identity twice, status, clock, system information, battery timer, count, then the blocks
+        QTest::newRow("in the journal") << 8 << ExitCode::JournalFailed << "broke off";
+    }
+    void reportThatCannotBeReadWholeLeavesTheEarlierOne()
+    {
+        QFETCH(int, framesBeforeSilence);
+        QFETCH(ExitCode, code);
+        QFETCH(QString, says);
+        HeadlessWorld world;
+        FillJournal(world.controller, 30);
+        const QString pdf = world.Path("report.pdf");
+        QCOMPARE(ServiceReport(world.Context(), pdf, nullptr).code, ExitCode::Ok);
+        const QByteArray before = ReadFile(pdf);
+
+        FillJournal(world.controller, 100);
+        world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, framesBeforeSilence});
+        const RunResult result = ServiceReport(world.Context(), pdf, nullptr);
+        QCOMPARE(result.code, code);
+        QVERIFY2(result.message.contains(says), qPrintable(result.message));
+        QCOMPARE(ReadFile(pdf), before);
+        QCOMPARE(StoredCount(world.files.journalPath), 30);
+    }
+
     void controllerThatStopsAnsweringEndsTheRun()
     {
         HeadlessWorld world;
@@ -403,5 +485,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HeadlessRunsTest)
+// The report sets text in fonts, which takes a GUI application (on no display).
+QTEST_MAIN(HeadlessRunsTest)
 #include "tst_headless_runs.moc"

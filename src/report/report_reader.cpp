@@ -1,0 +1,101 @@
+#include "report/report_reader.h"
+
+#include "journal/journal_download.h"
+#include "link/command_index.h"
+#include "link/wake_codec.h"
+
+#include <algorithm>
+
+namespace harlix {
+
+namespace {
+
+// What the report leaves behind when it cannot be made.
+constexpr char NothingWritten[] = "no report was written.";
+
+std::span<const std::uint8_t> Received(const WakeCodec &codec)
+{
+    return {codec.RxData.data(), std::size_t(codec.RxCount)};
+}
+
+} // namespace
+
+ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadDiagnostics *progress,
+                             const std::function<QDateTime()> &now)
+{
+    ReportRead read;
+    ServiceReportData &data = read.data;
+    data.madeAt = now();
+    const auto ask = [&questions](const CommandInfo &command, bool required) { return questions.Ask(command, required); };
+    const auto ended = [&read](ReportRead::End end, const QString &problem = {}) {
+        read.end = end;
+        read.problem = problem;
+        return read;
+    };
+    using Asked = ReportQuestions::Asked;
+
+    if (ask(Command<cmd::Identify, Sender::Report>(), true) != Asked::Answered)
+        return ended(ReportRead::End::Questions);
+    const std::optional<Identity> identity = DecodeIdentity(codec.RxData.data(), codec.RxCount);
+    if (!identity)
+        return ended(ReportRead::End::CutShort,
+                     QStringLiteral("The controller's identity reply was cut short; %1").arg(NothingWritten));
+    data.identity = *identity;
+
+    if (ask(Command<cmd::Status, Sender::Report>(), true) != Asked::Answered)
+        return ended(ReportRead::End::Questions);
+    data.status = DecodeStatusRecord(codec.RxData.data(), codec.RxCount);
+    if (!data.status.Complete())
+        return ended(ReportRead::End::CutShort,
+                     QStringLiteral("The controller's status reply was cut short; %1").arg(NothingWritten));
+
+    switch (ask(Command<cmd::Clock, Sender::Report>(), false)) {
+    case Asked::Answered:
+        data.clock = DecodeClockRecord(codec.RxData.data(), codec.RxCount);
+        data.clockReadAt = now();
+        break;
+    case Asked::Unanswered:
+        break;
+    case Asked::RunEnds:
+        return ended(ReportRead::End::Questions);
+    }
+
+    if (ask(Command<cmd::SysInfo, Sender::Report>(), true) != Asked::Answered)
+        return ended(ReportRead::End::Questions);
+    data.systemInfo = DecodeSystemInfoRecord(Received(codec).data(), codec.RxCount);
+
+    switch (ask(Command<cmd::BatteryTimerRead, Sender::Report>(), false)) {
+    case Asked::Answered:
+        data.batteryTimer = DecodeBatteryTimerReply(codec.RxData.data(), codec.RxCount);
+        break;
+    case Asked::Unanswered:
+        break;
+    case Asked::RunEnds:
+        return ended(ReportRead::End::Questions);
+    }
+
+    if (ask(Command<cmd::JournalCount, Sender::Report>(), true) != Asked::Answered)
+        return ended(ReportRead::End::Questions);
+    JournalDownload download(codec, progress);
+    const int count = download.CountFromReply();
+    if (count == 0)
+        return read;
+    if (!JournalDownload::CountIsReadable(count))
+        return ended(ReportRead::End::Journal,
+                     QStringLiteral("The controller reports %1 journal records; at most %2 can be read; %3")
+                         .arg(count)
+                         .arg(JournalDownload::MaxRecords)
+                         .arg(NothingWritten));
+    std::optional<QList<JournalEntry>> entries = download.Run(count);
+    if (download.Ending() == JournalDownload::End::Stopped)
+        return ended(ReportRead::End::Stopped);
+    if (!entries)
+        return ended(ReportRead::End::Journal, ReadStoppedText(download, QLatin1String(NothingWritten)));
+    // Newest last, as the journal file keeps them after a refill.
+    std::stable_sort(entries->begin(), entries->end(),
+                     [](const JournalEntry &a, const JournalEntry &b) { return a.time < b.time; });
+    data.journal = std::move(*entries);
+    return read;
+}
+
+} // namespace harlix
