@@ -60,7 +60,7 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
         return MakeSystemSerialDriver(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
     if (!d2xx->IsLoaded())
-        return MakeSystemSerialDriver({}, d2xx->LoadError());
+        return MakeSystemSerialDriver({}, d2xx->LoadProblem());
     return ChooseBridgeDriver(std::move(d2xx), MakeSystemSerialDriver());
 }
 
@@ -364,6 +364,9 @@ int main(int argc, char *argv[])
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     if (line.action != CommandLine::Action::Run)
         UseParentConsole();
+    if (line.action == CommandLine::Action::ExportJournal || line.action == CommandLine::Action::ReadJournal
+        || line.action == CommandLine::Action::ShowStatus)
+        BinaryStandardOutput();
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(qUtf8Printable(line.text), stdout);
