@@ -197,6 +197,7 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
     // earlier request's late reply; when none does, it was this one's.
     std::optional<Answer> doubtful;
     bool foreign = false;
+    bool readFailed = false;
     const bool stream = current.command->exchange == Exchange::DiscardRequestStream;
 
     const auto answered = [&](Answer reply) {
@@ -216,8 +217,12 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
             break;
         const auto slice = static_cast<std::uint32_t>(std::min<std::int64_t>(left, wake::ListenSliceMs));
         const WakeCodec::Receipt receipt = codec_.Listen(slice);
-        if (LineGone(receipt, clock))
+        if (LineGone(receipt, clock)) {
+            // The codec has written why the bridge could not be read; no
+            // time-out passed.
+            readFailed = receipt == WakeCodec::Receipt::NoLine;
             break;
+        }
         if (receipt != WakeCodec::Receipt::Frame)
             continue;
         const std::uint8_t code = codec_.RxCommand;
@@ -253,7 +258,7 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
         codec_.Restore(doubtful->reply);
         return answered(*doubtful);
     }
-    if (WireTrace *trace = codec_.Trace())
+    if (WireTrace *trace = codec_.Trace(); trace && !readFailed)
         trace->TimedOut(timeoutMs);
     lost_ = true;
     if (unanswered_.empty() || unanswered_.back().request.serial != current.serial)

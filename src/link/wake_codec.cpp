@@ -232,7 +232,7 @@ void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs)
         trace_->BrokenFrame(command, QStringLiteral("bad escape ") + where);
         break;
     case Outcome::NoPort:
-        trace_->ReceiveFailed(port_.IsOpen() ? QStringLiteral("the bridge failed") : QStringLiteral("no bridge is open"));
+        trace_->ReceiveFailed(port_.ReadFailure());
         break;
     case Outcome::AddressByte:
         trace_->BrokenFrame(-1, QStringLiteral("an address byte where the code belongs"));
