@@ -27,7 +27,8 @@ ProgramFiles ProgramFiles::Standard()
 #if defined(Q_OS_WIN)
     // Started from the Start menu, harlix runs in its install folder, which
     // only an administrator may write.
-    files.journalPath = JournalFilePlace(JournalStore::DefaultFileName(), UserJournalFolder());
+    files.journalPath = JournalFilePlace(JournalStore::DefaultFileName(), UserJournalFolder(),
+                                         QCoreApplication::applicationDirPath());
 #endif
     return files;
 }
