@@ -1,10 +1,12 @@
 #include "core/splash_window.h"
 
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
@@ -82,6 +84,17 @@ QPixmap SplashLogo()
     return logo.scaled(ImageArea.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The colour of the logo's outer border: the first opaque pixel down its
+// middle.
+QColor BorderColour(const QImage &logo)
+{
+    const int x = logo.width() / 2;
+    for (int y = 0; y < logo.height(); ++y)
+        if (qAlpha(logo.pixel(x, y)) == 255)
+            return QColor::fromRgb(logo.pixel(x, y));
+    return Qt::black;
+}
+
 // The window's shape: the logo's own pixels, where it lies in the logo label. Without
 // a compositing window manager a see-through window is drawn black; a shaped
 // one shows the desktop around the logo everywhere.
@@ -148,7 +161,10 @@ SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainW
       timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form9"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    // An opaque window cut to the logo's shape, faded with the window's
+    // opacity. A translucent one (per-pixel alpha) would need no mask, but
+    // Wine and some Windows set-ups draw it dark while its opacity is below
+    // 1, and the splash fades in and flashes through exactly those values.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(ClientWidth, ClientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -160,13 +176,20 @@ SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainW
     logo_->setAttribute(Qt::WA_TranslucentBackground);
     logo_->setPixmap(SplashLogo());
     setMask(LogoShape(logo_->pixmap()));
+    // The logo's soft rim blends with what lies beneath it: its own border
+    // colour, not the window's grey.
+    setAutoFillBackground(true);
+    QPalette rim = palette();
+    rim.setColor(QPalette::Window, BorderColour(logo_->pixmap().toImage()));
+    setPalette(rim);
 
     ApplyAlpha();
 
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(SplashIntervalMs);
-    connect(timer_, &QTimer::timeout, this, &SplashWindow::SplashTick);
+    connect(timer_, &QTimer::timeout, this, &SplashWindow::TimerTick);
     timer_->start();
+    sinceStart_.start();
 }
 
 bool SplashWindow::Running() const
@@ -174,9 +197,48 @@ bool SplashWindow::Running() const
     return timer_->isActive();
 }
 
+int SplashWindow::StepsDue()
+{
+    // A 15 ms timer fires every 15.6 ms on Windows, and under Wine or on a
+    // busy machine often only every 30: the steps a late tick missed are
+    // taken with it, so the splash keeps its time (the main window shows
+    // after about 1.6 s) instead of stretching with the timer.
+    const qint64 now = sinceStart_.elapsed();
+    const qint64 since = now - lastTickMs_ + carryMs_;
+    lastTickMs_ = now;
+    const int interval = timer_->interval();
+    if (interval <= 0 || since < 2 * interval) {
+        carryMs_ = 0;
+        return 1;
+    }
+    const qint64 due = since / interval;
+    if (due > MaxStepsPerTick) {
+        carryMs_ = 0;
+        return MaxStepsPerTick;
+    }
+    carryMs_ = since - due * interval;
+    return int(due);
+}
+
 void SplashWindow::SplashTick()
 {
-    const SplashEffects effects = SplashStep(model_, timer_->interval(), mainWindowOpaque_);
+    Steps(1);
+}
+
+void SplashWindow::TimerTick()
+{
+    Steps(StepsDue());
+}
+
+void SplashWindow::Steps(int steps)
+{
+    SplashEffects effects;
+    for (int step = steps; step > 0; --step) {
+        effects = SplashStep(model_, timer_->interval(), mainWindowOpaque_);
+        // What a step asks of the window is done before the next step.
+        if (effects.showMainWindow || effects.stopTimer || effects.restartInterval)
+            break;
+    }
     ApplyAlpha();
     if (effects.restartInterval)
         timer_->start(*effects.restartInterval);

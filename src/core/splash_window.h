@@ -5,6 +5,7 @@
 // The state machine is a plain step over SplashModel, so it runs tick by
 // tick without a window or real time.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,7 @@ public:
     // splash and never show the main window twice.
     SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent = nullptr);
 
+    // One step of the state machine.
     void SplashTick();
     // Ends the splash at once (e.g. when the program ends during start-up).
     void EndSplash();
@@ -60,12 +62,20 @@ signals:
 
 private:
     void ApplyAlpha();
+    // The timer's tick: one step, or with it those that late ticks missed.
+    void TimerTick();
+    int StepsDue();
+    void Steps(int steps);
+    static constexpr int MaxStepsPerTick = 4;
 
     ShowMainWindow showMainWindow_;
     MainWindowOpaque mainWindowOpaque_;
     SplashModel model_;
     QLabel *logo_;
     QTimer *timer_;
+    QElapsedTimer sinceStart_;
+    qint64 lastTickMs_ = 0;
+    qint64 carryMs_ = 0;
 };
 
 // The start loop: processes events until the splash has finished, then

@@ -166,7 +166,9 @@ private slots:
         QCOMPARE(splash.size(), QSize(327, 304));
         QCOMPARE(splash.minimumSize(), splash.maximumSize());
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(splash.testAttribute(Qt::WA_TranslucentBackground));
+        // Opaque and shaped: a translucent window below full opacity is
+        // drawn dark by some window systems while it fades.
+        QVERIFY(!splash.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(splash.windowOpacity(), 0.0);
         QCOMPARE(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
 
