@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -803,7 +805,7 @@ private slots:
         QTableView *grid = w.form.ui().journalGrid;
         QCOMPARE(w.form.findChild<QTableView *>("DBGrid1"), grid);
         QCOMPARE(grid->model(), &model);
-        QCOMPARE(grid->horizontalHeader()->sectionSize(1), 515);
+        QVERIFY(grid->horizontalHeader()->sectionSize(1) <= 515);   // it gives way to the others
         QCOMPARE(grid->horizontalHeader()->sectionSize(2), 41);
         QCOMPARE(grid->horizontalHeader()->sectionSize(3), 38);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -814,6 +816,46 @@ private slots:
         QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
         QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 12);
         QVERIFY(grid->horizontalHeader()->font().bold());
+    }
+
+    // With every style this system has (Windows' own among them where it
+    // runs) and its faces, the four columns stand whole left of the scroll
+    // bar, each wide enough for its title, the IDs for "255".
+    void everyJournalColumnIsReadable_data()
+    {
+        QTest::addColumn<QString>("styleName");
+        for (const QString &name : QStyleFactory::keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyJournalColumnIsReadable()
+    {
+        QFETCH(QString, styleName);
+        struct StyleBack {
+            QString name = QApplication::style()->name();
+            ~StyleBack() { QApplication::setStyle(name); }
+        } styleBack;
+        QVERIFY(QApplication::setStyle(styleName));
+        Window w;
+        QStandardItemModel model(100, 4);
+        model.setHorizontalHeaderLabels({"Event time", "Event description", "ID1", "ID2"});
+        w.form.AttachJournalModel(&model);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QTableView *grid = w.form.ui().journalGrid;
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        const QHeaderView *header = grid->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < 4; ++column) {
+            const QString title = model.headerData(column, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(column), width = header->sectionSize(column);
+            QVERIFY2(left >= 0 && left + width <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3, the viewport %4 wide")
+                                    .arg(title).arg(left).arg(left + width).arg(grid->viewport()->width())));
+            QVERIFY2(header->fontMetrics().horizontalAdvance(title) + margin <= width, qPrintable(title));
+        }
+        for (int column : {2, 3})
+            QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 4 <= header->sectionSize(column));
+        QVERIFY(header->sectionSize(1) >= 400);
     }
 };
 
