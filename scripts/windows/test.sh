@@ -9,9 +9,17 @@
 #  4. the window on a virtual screen (Xvfb), titled "Vantrel dev tools", at
 #     100 % and 150 % (144 dpi) scaling: build-windows/shots/;
 #  5. the installer installs silently, the program starts from the install
-#     folder, and its uninstaller removes it.
+#     folder, and its uninstaller removes it; with its pages, its finish page
+#     starts harlix as the user, and the uninstaller says what it leaves;
+#  6. the vendor library's path, through a stand-in ftd2xx.dll in Wine's
+#     system folder that forwards to COM7 (tests/wine/): the bridge found
+#     through it, the journal read, the CSV and JSON on standard output as a
+#     file has them, an unplug in the middle of a read said and recovered
+#     by Rescan, every handle closed once, a busy and a missing bridge with
+#     their exit codes, and the fall back to COM ports when the library
+#     lacks a function.
 # Ends with "N passed, N failed"; the exit code is 0 when nothing failed.
-#   bash scripts/windows/test.sh [--only unit|status|com|window|installer]
+#   bash scripts/windows/test.sh [--only unit|status|com|window|installer|d2xx]
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 source "$HARLIX_ROOT/scripts/packages.sh"
@@ -34,10 +42,13 @@ pass() { passed=$((passed + 1)); echo "  passed  $1"; }
 fail() { failed=$((failed + 1)); failures+=("$1"); echo "  FAILED  $1${2:+: $2}"; }
 want() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 children=()
+system32=$WINEPREFIX/drive_c/windows/system32
 cleanup() {
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
   wine_env QT_QPA_PLATFORM
   wine_stop
+  # The stand-in never outlives its checks: the other checks run without a library.
+  rm -f "$system32/ftd2xx.dll" "$system32"/ftd2xx-standin.*
 }
 trap cleanup EXIT
 
@@ -47,6 +58,41 @@ wine_env QT_QPA_PLATFORM offscreen
 # The fonts-wine faces (Tahoma's metrics among them) are Wine's own; a real
 # Windows has Tahoma itself.
 cli() { "$WINE" "$dist/harlix-cli.exe" "$@"; }
+
+# One virtual screen for every check that shows a window, made when the
+# first one needs it.
+display=${HARLIX_XVFB_DISPLAY:-:77}
+shots=$build/shots
+screen() {
+  [ -n "${xvfb:-}" ] && return
+  mkdir -p "$shots"
+  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  children+=("$xvfb")
+  sleep 1
+  export DISPLAY=$display
+}
+# Waits up to $1 seconds for a line matching $3 in file $2.
+wait_for() {
+  local seconds=$1 file=$2 pattern=$3 i
+  for ((i = 0; i < seconds * 5; i++)); do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# The X window of a Windows window titled $1 (Wine gives each its own
+# when no desktop window is asked for).
+x_window() { xwininfo -root -tree 2>/dev/null | grep "\"$1\"" | head -1 | awk '{print $1}'; }
+# Presses Return in the X window titled $1.
+press_return() {
+  local id
+  id=$(x_window "$1")
+  [ -n "$id" ] || return 1
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1
+  xdotool key --window "$id" Return >/dev/null 2>&1
+  xdotool key Return >/dev/null 2>&1
+}
 
 # Tests that are not built for Windows, and why.
 declare -A linux_only=(
@@ -108,8 +154,9 @@ if want unit; then
   done
 fi
 
-if want status || want com; then
-  if [ ! -x "$linux_build/bin/harlix" ] || [ ! -x "$linux_build/bin/harlix-sim" ]; then
+if want status || want com || want d2xx; then
+  # harlix-sim serves COM7; the Linux harlix is what checks 2 and 3 compare with.
+  if { { want status || want com; } && [ ! -x "$linux_build/bin/harlix" ]; } || [ ! -x "$linux_build/bin/harlix-sim" ]; then
     echo "== building the Linux harlix and harlix-sim to compare with"
     (cd "$HARLIX_ROOT" && bash scripts/setup.sh harlix harlix-sim) >"$work/linux-build.log" 2>&1 ||
       { echo "Linux build failed: $work/linux-build.log" >&2; exit 1; }
@@ -235,8 +282,8 @@ if want com; then
   sleep 3
   (cd "$work/com" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >/dev/null 2>../busy.err)
   code=$?
-  if [ $code = 3 ] && grep -q "COM7 is in use by another program" "$work/busy.err"; then
-    pass "a busy COM7: exit 3, $(tr -d '\r' <"$work/busy.err" | head -1)"
+  if [ $code = 6 ] && grep -q "COM7 is in use by another program" "$work/busy.err"; then
+    pass "a busy COM7: exit 6, $(tr -d '\r' <"$work/busy.err" | head -1)"
   else
     fail "a busy COM7" "exit $code: $(tr -d '\r' <"$work/busy.err" | head -2)"
   fi
@@ -262,14 +309,7 @@ fi
 
 if want window; then
   echo "== 4. the window on a virtual screen, at 100 % and 150 % (144 dpi)"
-  shots=$build/shots
-  mkdir -p "$shots"
-  display=${HARLIX_XVFB_DISPLAY:-:77}
-  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  children+=("$xvfb")
-  sleep 1
-  export DISPLAY=$display
+  screen
   wine_env QT_QPA_PLATFORM
   scenario=(--simulate --live off --devices 3 --modules 9 --journal 30)
   declare -A width=()
@@ -345,7 +385,6 @@ if want window; then
   else
     fail "no bridge, no D2XX library" "$(tr -d '\r' <"$work/no-bridge/err" | head -3)"
   fi
-  kill "$xvfb" 2>/dev/null
   wine_env QT_QPA_PLATFORM offscreen
 fi
 
@@ -372,6 +411,174 @@ if want installer; then
       fail "silent uninstall" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ') $( [ -e "$menu" ] && echo "$menu")"
     fi
   fi
+fi
+
+if want d2xx; then
+  echo "== 6. the vendor library's path: a stand-in ftd2xx.dll that forwards to COM7"
+  standin=$build/ftd2xx-standin
+  control=$system32/ftd2xx-standin.txt
+  record=$system32/ftd2xx-standin.log
+  d2xx=$work/d2xx
+  mkdir -p "$d2xx"
+  # Control lines for the stand-in, one argument each.
+  steer() { printf '%s\n' "$@" >"$control"; sleep 0.2; }
+  cp "$standin/complete/ftd2xx.dll" "$system32/ftd2xx.dll"
+  rm -f "$record"
+  steer ports=COM7
+  # The controller of check 3's COM7, with a journal of 500 records at the
+  # line's real pace.
+  start_sim --live off --devices 1 --modules 2 --mode 4 --clock 2026-12-14T09:30:00 --journal 500 --pace
+  ln -sfn "$sim_path" "$WINEPREFIX/dosdevices/com7"
+
+  cli --help >"$d2xx/help.out" 2>&1
+  uses=$(grep -m1 "harlix would use:" "$d2xx/help.out" | tr -d '\r' | sed 's/^ *//')
+  if grep -q "D2XX library ftd2xx: 1 bridge(s)" "$d2xx/help.out" && [[ "$uses" == *"D2XX library"* ]]; then
+    pass "--help: the library's bridge, $uses"
+  else
+    fail "--help with the library" "$(tr -d '\r' <"$d2xx/help.out" | tail -4 | tr '\n' ' ')"
+  fi
+
+  # The journal read through the library, its CSV on standard output byte
+  # for byte as in the file.
+  (cd "$d2xx" && timeout 120 "$WINE" "$dist/harlix-cli.exe" --read-journal journal.csv --trace read.trace >/dev/null 2>read.err)
+  code=$?
+  records=$(grep -c . "$d2xx/journal.csv" 2>/dev/null)
+  read_ms=$(python3 - "$d2xx/read.trace" <<'PY'
+import re, sys
+ms = [int(m.group(1)) for line in open(sys.argv[1], errors="replace")
+      if (m := re.search(r" (\d+) ms  (?:sent|received) 0x25", line))]
+print(ms[-1] - ms[0] if len(ms) > 1 else "?")
+PY
+)
+  if [ $code = 0 ] && [ "$records" = 501 ] && grep -q "device: the FTDI bridges through D2XX library ftd2xx" "$d2xx/read.trace"; then
+    pass "--read-journal through the library: 500 records in $read_ms ms on the wire, $(tr -d '\r' <"$d2xx/read.err" | head -1 | cut -c1-60)..."
+  else
+    fail "--read-journal through the library" "exit $code, $records lines; $(tr -d '\r' <"$d2xx/read.err" | head -2)"
+  fi
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --export-journal - >exported.csv 2>export.err)
+  code=$?
+  if [ $code = 0 ] && cmp -s "$d2xx/exported.csv" "$d2xx/journal.csv"; then
+    pass "--export-journal -: standard output holds the file's bytes ($(stat -c %s "$d2xx/exported.csv") bytes, CR LF line ends)"
+  else
+    fail "--export-journal -" "exit $code; $(cmp "$d2xx/exported.csv" "$d2xx/journal.csv" 2>&1 | head -1); CR CR LF: $(grep -c $'\r\r' "$d2xx/exported.csv")"
+  fi
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >status.json 2>status.err)
+  code=$?
+  if [ $code = 0 ] && ! grep -q $'\r' "$d2xx/status.json" && python3 -m json.tool "$d2xx/status.json" >/dev/null; then
+    pass "--show-status through the library: its JSON on standard output with the file's line ends (LF)"
+  else
+    fail "--show-status through the library" "exit $code; $(tr -d '\r' <"$d2xx/status.err" | head -2)"
+  fi
+
+  # Unplugged in the middle of a read, without a window: said, exit 1.
+  steer ports=COM7 unplug-after=2500
+  (cd "$d2xx" && timeout 120 "$WINE" "$dist/harlix-cli.exe" --read-journal unplugged.csv --trace unplugged.trace >/dev/null 2>unplugged.err)
+  code=$?
+  if [ $code = 1 ] && grep -q "The journal read broke off: .* of 500 records arrived" "$d2xx/unplugged.err" &&
+     grep -q "the bridge read failed: FT_Read status 4" "$d2xx/unplugged.trace" &&
+     ! grep -q "time-out" "$d2xx/unplugged.trace"; then
+    pass "unplugged in the middle of --read-journal: exit 1, $(grep -o "The journal read broke off: [^;]*" "$d2xx/unplugged.err"); the trace: $(grep -m1 -o "the bridge read failed: .*" "$d2xx/unplugged.trace" | tr -d '\r')"
+  else
+    fail "unplugged in the middle of --read-journal" "exit $code: $(tr -d '\r' <"$d2xx/unplugged.err" | head -2); $(grep -m2 "read failed\|time-out" "$d2xx/unplugged.trace" | tr '\n' ' ')"
+  fi
+
+  # The window: started as an engineer starts it; unplugged in the middle of
+  # its first journal read, then plugged in again and Rescan pressed.
+  screen
+  wine_env QT_QPA_PLATFORM
+  mkdir -p "$d2xx/window"
+  steer ports=COM7 unplug-after=2500
+  launched=$(date +%s%N)
+  (cd "$d2xx/window" && exec "$WINE" "$dist/harlix.exe" --trace window.trace >out 2>err) &
+  app=$!
+  children+=("$app")
+  wait_for 60 "$d2xx/window/window.trace" "sent 0x11 Identify"
+  identified=$(date +%s%N)
+  start_ms=$(sed -n 's/^[0-9a-f]* \([0-9]*\) ms  sent 0x11 Identify.*/\1/p' "$d2xx/window/window.trace" | head -1)
+  wall_ms=$(( (identified - launched) / 1000000 ))
+  if [ -n "$start_ms" ]; then
+    pass "start to the first identity request: $start_ms ms in the program (from its first trace line), $wall_ms ms from the wine command"
+  else
+    fail "start of the window with the library" "$(tr -d '\r' <"$d2xx/window/err" | head -2)"
+  fi
+  unplug_said=""
+  if wait_for 60 "$d2xx/window/window.trace" "the bridge read failed"; then
+    # What the engineer sees: the read's message, then the device-not-found window.
+    for _ in $(seq 40); do
+      sleep 0.5
+      [ -n "$(x_window "DEVICE NOT FOUND")" ] && break
+      id=$(xwininfo -root -tree 2>/dev/null | grep -v '"Vantrel dev tools"' | grep -E '"(harlix|Error|Ошибка)"' | head -1 | awk '{print $1}')
+      if [ -n "$id" ]; then
+        import -display "$display" -window root "$shots/d2xx-unplugged-message.png" 2>/dev/null
+        unplug_said=$(grep -m1 "broke off\|lost" "$d2xx/window/err" | tr -d '\r')
+        xdotool windowactivate --sync "$id" >/dev/null 2>&1; xdotool key Return >/dev/null 2>&1
+      fi
+    done
+    import -display "$display" -window root "$shots/d2xx-device-not-found.png" 2>/dev/null
+    steer ports=COM7
+    sleep 0.3
+    press_return "DEVICE NOT FOUND"
+    if wait_for 30 "$d2xx/window/window.trace" "reconnecting" &&
+       wait_for 30 "$d2xx/window/window.trace" "connected on bridge 0.*" &&
+       [ "$(grep -c "connected on bridge 0" "$d2xx/window/window.trace")" -ge 2 ]; then
+      pass "unplugged in the middle of the window's journal read: said (${unplug_said:-see $shots/d2xx-unplugged-message.png}), Rescan reconnects"
+    else
+      fail "unplug and Rescan in the window" "$(grep -c "connected on bridge 0" "$d2xx/window/window.trace") connections; $(tr -d '\r' <"$d2xx/window/err" | head -3)"
+    fi
+  else
+    fail "unplug in the window" "no failed read in the trace; $(tr -d '\r' <"$d2xx/window/err" | head -3)"
+  fi
+
+  # While the window has the bridge, another harlix is told it is busy.
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>busy.err)
+  code=$?
+  if [ $code = 6 ] && grep -q "another program holds it" "$d2xx/busy.err"; then
+    pass "a bridge another harlix has: exit 6, $(tr -d '\r' <"$d2xx/busy.err" | head -1 | cut -c1-150)"
+  else
+    fail "a busy bridge through the library" "exit $code: $(tr -d '\r' <"$d2xx/busy.err" | head -2)"
+  fi
+  "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+  wine_env QT_QPA_PLATFORM offscreen
+
+  # No bridge listed.
+  steer ports=
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>missing.err)
+  code=$?
+  if [ $code = 3 ] && grep -q "no FTDI bridge found" "$d2xx/missing.err"; then
+    pass "no bridge through the library: exit 3, $(tr -d '\r' <"$d2xx/missing.err" | head -1 | cut -c1-150)"
+  else
+    fail "no bridge through the library" "exit $code: $(tr -d '\r' <"$d2xx/missing.err" | head -2)"
+  fi
+
+  # Every handle the library gave was closed once, and nothing else.
+  opens=$(grep -c "FT_Open([0-9]*) = 0" "$record")
+  closes=$(grep -c "FT_Close(.*) = 0 " "$record")
+  if [ "$opens" -gt 0 ] && ! grep -q "closed twice\|close of NULL\|never a handle" "$record"; then
+    pass "the library's record: $opens opens, $closes closes, no handle closed twice, no close of NULL"
+  else
+    fail "the library's record" "$(grep "closed twice\|close of NULL\|never a handle" "$record" | head -3 | tr '\n' ' ')"
+  fi
+
+  # A library that lacks a function: named as such, the COM ports used instead.
+  cp "$standin/incomplete/ftd2xx.dll" "$system32/ftd2xx.dll"
+  steer ports=COM7
+  cli --help >"$d2xx/incomplete-help.out" 2>&1
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>incomplete.err)
+  code=$?
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >incomplete-com7.json 2>incomplete-com7.err)
+  com_code=$?
+  if grep -q "ftd2xx.dll is incomplete or of another version (.*lacks FT_SetTimeouts)" "$d2xx/incomplete-help.out" &&
+     grep -q "harlix would use: COM ports of FTDI bridges" "$d2xx/incomplete-help.out" &&
+     [ $code = 3 ] && grep -q "ftd2xx.dll is incomplete or of another version" "$d2xx/incomplete.err" &&
+     [ $com_code = 0 ]; then
+    pass "a library without FT_SetTimeouts: 'incomplete or of another version', the COM ports used (--port COM7 reads the controller)"
+  else
+    fail "a library without FT_SetTimeouts" "exit $code, --port COM7 exit $com_code: $(tr -d '\r' <"$d2xx/incomplete.err" | head -1)"
+  fi
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  rm -f "$system32/ftd2xx.dll" "$control"
+  echo "          the library's record: $d2xx/ftd2xx-standin.log"
+  cp "$record" "$d2xx/ftd2xx-standin.log" 2>/dev/null
 fi
 
 echo
