@@ -37,6 +37,11 @@ std::vector<std::uint8_t> SimulatedController::Receive(const std::uint8_t *bytes
         auto request = parser_.Push(bytes[i]);
         if (!request)
             continue;
+        if (missed_ == request->command) {
+            missed_.reset();
+            std::fill(request->data.begin(), request->data.end(), std::uint8_t{0});
+            continue;
+        }
         for (const Frame &reply : model_.Handle(*request)) {
             const Transmission out = faults_.Transmit(reply);
             replyDelayMs_ = std::max(replyDelayMs_, out.delayMs);

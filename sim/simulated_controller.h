@@ -17,6 +17,7 @@
 #include "sim/live_scenario.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace harlix::sim {
@@ -33,6 +34,9 @@ public:
     bool Live() const { return live_; }
 
     void InjectFault(const Fault &fault) { faults_.Add(fault); }
+    // The next request with this code is lost on its way: the controller
+    // never hears it, so it neither runs nor answers it.
+    void MissRequest(std::uint8_t command) { missed_ = command; }
     void ClearFaults() { faults_.Clear(); }
 
     // Takes bytes from the line; returns what the controller sends back.
@@ -63,6 +67,7 @@ private:
     bool live_ = false;
     std::int64_t lastMs_;
     std::int64_t replyDelayMs_ = 0;
+    std::optional<std::uint8_t> missed_;
 };
 
 } // namespace harlix::sim

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace harlix::sim {
 
@@ -89,6 +90,15 @@ SimulatedController &SimulatedDriver::AddController(const Scenario &scenario)
 SimulatedController &SimulatedDriver::Controller(int bridge)
 {
     return *bridges_.at(static_cast<std::size_t>(bridge))->controller;
+}
+
+SimulatedController &SimulatedDriver::SwapController(ControllerState state, int bridge)
+{
+    Bridge &b = *bridges_.at(static_cast<std::size_t>(bridge));
+    const auto seed = static_cast<std::uint32_t>(bridges_.size() + swappedOut_.size()) + 1;
+    swappedOut_.push_back(std::exchange(b.controller, std::make_unique<SimulatedController>(clock_, std::move(state), seed)));
+    b.incoming.clear();
+    return *b.controller;
 }
 
 void SimulatedDriver::Unplug(int bridge)

@@ -46,6 +46,12 @@ public:
     SimulatedController &Controller(int bridge = 0);
     int BridgeCount() const { return static_cast<int>(bridges_.size()); }
 
+    // Another controller behind the same bridge, as when its cable is moved
+    // to another cabinet: the handle stays open and the line keeps its
+    // settings; what was on its way from the old one is lost. The old
+    // controller stays alive for what it received.
+    SimulatedController &SwapController(ControllerState state = {}, int bridge = 0);
+
     // The bridge leaves the bus: open handles fail with FT_IO_ERROR and the
     // device count drops. Replugged, it is a new device to be opened again.
     void Unplug(int bridge = 0);
@@ -92,6 +98,7 @@ private:
     Clock &clock_;
     std::vector<std::unique_ptr<Bridge>> bridges_;
     std::set<FtHandle> staleHandles_;   // handles of bridges that were unplugged
+    std::vector<std::unique_ptr<SimulatedController>> swappedOut_;
     FtHandle nextHandle_ = 0x5100;
     bool paced_ = false;
 };

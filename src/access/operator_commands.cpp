@@ -121,7 +121,7 @@ void OperatorCommands::Click(const Command &command)
     default: {
         const OpenQuestion question(c_.poll, c_.link);
         if (Confirmed(command) && question.StillTheSameLink(c_.prompts))
-            Place(command);
+            Place(command, question.ConfirmedFor());
     }
     }
 }
@@ -141,7 +141,7 @@ bool OperatorCommands::Confirmed(const Command &command)
     return c_.prompts.Confirm(question);
 }
 
-void OperatorCommands::Place(const Command &command)
+void OperatorCommands::Place(const Command &command, const ControllerId &confirmedFor)
 {
     switch (command.action) {
     case Action::PlaceByMode: {
@@ -149,16 +149,16 @@ void OperatorCommands::Place(const Command &command)
         // places nothing.
         const int mode = c_.link.ModeBits();
         if (mode == TestMode)
-            PlacePending(c_.codec, c_.poll, cmd::SwitchTestToGuardDevice);
+            PlaceEngineersCommand(c_.codec, c_.poll, cmd::SwitchTestToGuardDevice);
         else if (mode == DoorGuardMode)
-            PlacePending(c_.codec, c_.poll, cmd::SwitchDoorToGuardDevice);
+            PlaceEngineersCommand(c_.codec, c_.poll, cmd::SwitchDoorToGuardDevice);
         return;
     }
     case Action::SetClock:
-        PlacePending(c_.codec, c_.poll, command.code, ClockData(localTime_()));
+        PlaceEngineersCommand(c_.codec, c_.poll, command.code, ClockData(localTime_()));
         return;
     default:
-        PlacePending(c_.codec, c_.poll, command.code);
+        PlaceEngineersCommand(c_.codec, c_.poll, command.code, {}, confirmedFor);
     }
 }
 

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace harlix {
 
+struct ControllerId;
 struct MainWindowControls;
 
 class OperatorCommands : public QObject {
@@ -39,7 +40,7 @@ public:
 private:
     void Click(const Command &command);
     bool Confirmed(const Command &command);
-    void Place(const Command &command);
+    void Place(const Command &command, const ControllerId &confirmedFor);
 
     AccessContext c_;
     PasswordAccess &password_;

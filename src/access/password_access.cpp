@@ -53,6 +53,8 @@ void PasswordAccess::Login()
     // The grid stays hidden until the next status reply shows it again.
     c_.mainWindow.ui().journalGrid->hide();
     c_.backdrop.ShowBackdrop();
+    // A reset confirmed in the dialog is meant for the controller it names.
+    const ControllerId shown = c_.link.Controller;
     LoginDialog dialog(c_.prompts, c_.mainWindow.ui().foundText->text(), c_.link.ModeBits());
     const int result = c_.prompts.RunModal(dialog);
     // The journal read the lock turned away (the one at start-up) runs once
@@ -62,7 +64,7 @@ void PasswordAccess::Login()
         const PasswordField field = MakePasswordField(dialog.Password());
         PlacePending(c_.codec, c_.poll, cmd::Login, field);
     } else if (result == LoginDialog::ResetResult) {
-        SendFactoryReset();
+        SendFactoryReset(shown);
     }
     c_.backdrop.HideBackdrop();
     if (result == QDialog::Rejected)
@@ -78,27 +80,25 @@ void PasswordAccess::LoginAccepted()
     c_.poll.JournalReadAfterLogin = false;
 }
 
-void PasswordAccess::SendFactoryReset()
+void PasswordAccess::SendFactoryReset(const ControllerId &confirmedFor)
 {
     // Sent at once, outside the slot, and answered in the same exchange, so
     // the poll tick that follows meets only the reply to its own request.
-    // It must not reach a controller nobody was asked about, nor go out
-    // twice: its state cannot tell whether it ran, so the engineer decides.
+    // It goes only to the controller the dialog named, right after it said
+    // who it is; and never twice on a guess: its state cannot tell whether
+    // it ran, so after a lost reply the engineer decides.
     RequestEngine &engine = c_.codec.Engine();
     const CommandInfo &reset = Command<cmd::ResetPassword, Sender::LoginDialog>();
-    if (engine.LostSinceAnswered()) {
-        const OnceOnlyResult check = CheckBeforeSending(
-            engine, c_.link, reset, false, [](const Answer &) {}, [] { return true; });
-        if (check.verdict == OnceOnlyVerdict::OtherController) {
-            c_.link.Connected = false;   // the next tick connects to it as to a new controller
-            ++c_.link.Losses;
-            c_.prompts.ShowError(check.message);
-            return;
-        }
-        if (check.verdict != OnceOnlyVerdict::Send) {
-            c_.prompts.ShowError(password_message::ResetNotSent());
-            return;
-        }
+    const IdentityCheck who = CheckIdentity(engine, confirmedFor, [](const Answer &) {});
+    if (who.verdict == IdentityVerdict::Other) {
+        c_.link.Connected = false;   // the next tick connects to it as to a new controller
+        ++c_.link.Losses;
+        c_.prompts.ShowError(once_only_message::OtherController(cmd::ResetPassword, confirmedFor, who.answered, false));
+        return;
+    }
+    if (who.verdict != IdentityVerdict::Same) {
+        c_.prompts.ShowError(password_message::ResetNotSent());
+        return;
     }
     const Answer answer = engine.Ask(reset);
     if (answer.outcome == Outcome::Answered) {
@@ -108,7 +108,7 @@ void PasswordAccess::SendFactoryReset()
     if (answer.outcome != Outcome::Silent && answer.outcome != Outcome::Foreign)
         return;
     // A reply on its way is still the reset's.
-    for (const Answer &late : engine.Drain(reset.timeoutMs))
+    for (const Answer &late : engine.AwaitLate(answer.request))
         if (late.request.serial == answer.request.serial && late.outcome == Outcome::Answered) {
             ShowVerdict(cmd::ResetPassword);
             return;
@@ -126,7 +126,7 @@ void PasswordAccess::ChangePassword(const OpenQuestion &question)
     std::array<std::uint8_t, 2 * PasswordFieldSize> data{};
     std::copy(oldField.begin(), oldField.end(), data.begin());
     std::copy(newField.begin(), newField.end(), data.begin() + PasswordFieldSize);
-    PlacePending(c_.codec, c_.poll, cmd::ChangePassword, data);
+    PlaceEngineersCommand(c_.codec, c_.poll, cmd::ChangePassword, data, question.ConfirmedFor());
 }
 
 void PasswordAccess::ShowVerdict(std::uint8_t reply)

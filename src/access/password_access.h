@@ -16,6 +16,7 @@ class OpenQuestion;
 class ReplyRoutes;
 class UserPrompts;
 class WakeCodec;
+struct ControllerId;
 struct LinkState;
 struct PollState;
 
@@ -46,7 +47,7 @@ public:
 private:
     // 0x1B: the controller took the password.
     void LoginAccepted();
-    void SendFactoryReset();
+    void SendFactoryReset(const ControllerId &confirmedFor);
 
     AccessContext c_;
 };

@@ -20,11 +20,6 @@ std::optional<Identity> RequestIdentity(WakeCodec &codec)
 
 } // namespace
 
-QByteArray SerialOf(const Identity &identity)
-{
-    return QByteArray(reinterpret_cast<const char *>(identity.serial.data()), int(identity.serial.size()));
-}
-
 QString SilentBridgeText(const QString &bridgeName)
 {
     return bridgeName + QStringLiteral(": the bridge opened, but no controller answered");
@@ -67,7 +62,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         state.LinkCredit = 0;
         state.Connected = true;
         state.DeviceMode = identity->mode;
-        state.ControllerSerial = SerialOf(*identity);
+        state.Controller = ControllerId::Of(*identity);
         if (view)
             view->ShowAccepted(*identity);
         if (trace)

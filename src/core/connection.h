@@ -13,9 +13,6 @@ class WakeCodec;
 // state.Connected. `view` may be null.
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view);
 
-// The identity's serial number as LinkState keeps it.
-QByteArray SerialOf(const Identity &identity);
-
 // The reason kept for a bridge that opened but where nothing answered.
 QString SilentBridgeText(const QString &bridgeName);
 

@@ -77,6 +77,11 @@ void MainWindowAdapter::TellEngineer(const QString &message)
     prompts_.ShowError(message, QStringLiteral("harlix"));
 }
 
+bool MainWindowAdapter::AskEngineer(const QString &question)
+{
+    return prompts_.Confirm(question, QStringLiteral("harlix"));
+}
+
 void MainWindowAdapter::ShowStatus(const StatusRecord &record)
 {
     mainWindow_.ShowStatus(record, store_.Count());

@@ -27,6 +27,7 @@ public:
     bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override;
     void CloseMainWindow() override;
     void TellEngineer(const QString &message) override;
+    bool AskEngineer(const QString &question) override;
 
     // StatusView
     void ShowStatus(const StatusRecord &record) override;

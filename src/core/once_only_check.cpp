@@ -1,6 +1,6 @@
 #include "core/once_only_check.h"
 
-#include "core/connection.h"
+#include "journal/journal_download.h"
 #include "link/link_state.h"
 #include "status/status_record.h"
 
@@ -10,12 +10,9 @@ namespace harlix {
 
 namespace {
 
-// What the controller's state says of a command that may have run.
-enum class Ran { Yes, No, Unknown };
-
 constexpr int ActivatedMode = 7;
 
-Answer AskQuietly(RequestEngine &engine, std::uint8_t code, const std::function<void(const Answer &)> &late)
+Answer AskState(RequestEngine &engine, std::uint8_t code, const LateReplies &late)
 {
     Answer answer = engine.Ask(CommandOf(code, Sender::StateCheck));
     for (const Answer &earlier : answer.late)
@@ -23,47 +20,115 @@ Answer AskQuietly(RequestEngine &engine, std::uint8_t code, const std::function<
     return answer;
 }
 
-// Activation moves the controller to its activated mode.
-Ran ActivationRan(RequestEngine &engine, const std::function<void(const Answer &)> &late)
+// The guard mode a status answer reports, when it reports one.
+std::optional<int> ModeOf(const Answer &answer)
 {
-    const Answer answer = AskQuietly(engine, cmd::Status, late);
     if (answer.outcome != Outcome::Answered)
-        return Ran::Unknown;
+        return std::nullopt;
     const StatusRecord record = DecodeStatusRecord(answer.reply.data.data(), answer.reply.count);
     if (!record.main.headerComplete)
-        return Ran::Unknown;
-    return ((record.PowerModeByte() & 0x0E) >> 1) == ActivatedMode ? Ran::Yes : Ran::No;
+        return std::nullopt;
+    return (record.PowerModeByte() & 0x0E) >> 1;
 }
 
-// A cleared journal holds nothing.
-Ran ClearingRan(RequestEngine &engine, const std::function<void(const Answer &)> &late)
+std::optional<int> JournalCountOf(const Answer &answer)
 {
-    const Answer answer = AskQuietly(engine, cmd::JournalCount, late);
-    if (answer.outcome != Outcome::Answered || answer.reply.count < 2)
-        return Ran::Unknown;
-    return answer.reply.data[0] == 0 && answer.reply.data[1] == 0 ? Ran::Yes : Ran::No;
+    return answer.outcome == Outcome::Answered ? JournalDownload::CountOf(answer.reply) : std::nullopt;
+}
+
+// An answer that tells nothing of the state: the lock, or none at all.
+Evidence Unread(const Answer &answer)
+{
+    return {answer.outcome == Outcome::Locked ? Ran::Locked : Ran::NoAnswer, {}};
+}
+
+// The status shows the guard mode, polled on every tick: the link holds it.
+std::optional<int> ModeBefore(RequestEngine &, const LinkState &link, const LateReplies &, bool &)
+{
+    return link.ModeBits();
+}
+
+// Activation moves the controller to its activated mode; one activated
+// already cannot show it.
+Evidence ActivationRan(RequestEngine &engine, std::optional<int> before, const LateReplies &late)
+{
+    const Answer answer = AskState(engine, cmd::Status, late);
+    const std::optional<int> mode = ModeOf(answer);
+    if (!mode)
+        return Unread(answer);
+    if (*mode != ActivatedMode)
+        return {Ran::No, QStringLiteral("it is not activated")};
+    if (before == ActivatedMode)
+        return {Ran::Unknown, QStringLiteral("it was activated already before")};
+    return {Ran::Yes, QStringLiteral("it is activated now")};
+}
+
+// The count is asked just before the clearing goes out: the journal may
+// have grown since it was last read.
+std::optional<int> JournalCountBefore(RequestEngine &engine, const LinkState &, const LateReplies &late,
+                                      bool &answered)
+{
+    const std::optional<int> count = JournalCountOf(AskState(engine, cmd::JournalCount, late));
+    answered = count.has_value();
+    return count;
+}
+
+QString Records(int count)
+{
+    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
+}
+
+// A journal count never falls but by a clearing, and after a clearing the
+// journal holds only the events that came since. A count as high as before
+// means the clearing did not run, unless as many events came in the moment
+// since; with one record or none before, that is no proof.
+Evidence ClearingRan(RequestEngine &engine, std::optional<int> before, const LateReplies &late)
+{
+    const Answer answer = AskState(engine, cmd::JournalCount, late);
+    const std::optional<int> after = JournalCountOf(answer);
+    if (!after)
+        return Unread(answer);
+    if (*after == 0)
+        return {Ran::Yes, QStringLiteral("its journal is empty")};
+    if (!before)
+        return {Ran::Unknown, QStringLiteral("its journal holds %1; the count before is not known").arg(Records(*after))};
+    const QString seen = QStringLiteral("its journal holds %1, %2 before").arg(Records(*after), QString::number(*before));
+    if (*after < *before)
+        return {Ran::Yes, seen};
+    if (*before >= 2)
+        return {Ran::No, seen};
+    return {Ran::Unknown, seen + QStringLiteral(": new events and a clearing would look the same")};
+}
+
+// The link was open when the change went out: the poll tick was answered.
+std::optional<int> NothingBefore(RequestEngine &, const LinkState &, const LateReplies &, bool &)
+{
+    return std::nullopt;
 }
 
 // A changed password locks the link: the status request meets 0x1E.
-Ran PasswordChangeRan(RequestEngine &engine, const std::function<void(const Answer &)> &late)
+Evidence PasswordChangeRan(RequestEngine &engine, std::optional<int>, const LateReplies &late)
 {
-    const Answer answer = AskQuietly(engine, cmd::Status, late);
+    const Answer answer = AskState(engine, cmd::Status, late);
     if (answer.outcome == Outcome::Locked)
-        return Ran::Yes;
-    return answer.outcome == Outcome::Answered ? Ran::No : Ran::Unknown;
+        return {Ran::Yes, QStringLiteral("the controller locked its USB link, as a new password does")};
+    if (answer.outcome == Outcome::Answered)
+        return {Ran::No, QStringLiteral("its USB link is still open")};
+    return {Ran::NoAnswer, {}};
 }
 
 struct OnceOnlyRow {
     std::uint8_t code;
     const char *caption;   // the button the engineer pressed
-    Ran (*ran)(RequestEngine &, const std::function<void(const Answer &)> &);
+    std::optional<int> (*before)(RequestEngine &, const LinkState &, const LateReplies &, bool &answered);
+    Evidence (*ran)(RequestEngine &, std::optional<int> before, const LateReplies &);
 };
 
 constexpr std::array OnceOnlyRows = {
-    OnceOnlyRow{cmd::Activate, "Destroy", ActivationRan},
-    OnceOnlyRow{cmd::ClearJournal, "ClearLog", ClearingRan},
-    OnceOnlyRow{cmd::ChangePassword, "New Password", PasswordChangeRan},
-    OnceOnlyRow{cmd::ResetPassword, "Reset password", nullptr},
+    OnceOnlyRow{cmd::Activate, "Destroy", ModeBefore, ActivationRan},
+    OnceOnlyRow{cmd::ClearJournal, "ClearLog", JournalCountBefore, ClearingRan},
+    OnceOnlyRow{cmd::ChangePassword, "New Password", NothingBefore, PasswordChangeRan},
+    OnceOnlyRow{cmd::ResetPassword, "Reset password", NothingBefore, nullptr},
 };
 
 const OnceOnlyRow *RowOf(std::uint8_t code)
@@ -74,9 +139,9 @@ const OnceOnlyRow *RowOf(std::uint8_t code)
     return nullptr;
 }
 
-QString SerialText(const QByteArray &serial)
+QString Quoted(std::uint8_t code)
 {
-    return QString::fromLatin1(serial.toHex(' ').toUpper());
+    return QLatin1Char('"') + OnceOnlyCaption(code) + QLatin1Char('"');
 }
 
 } // namespace
@@ -92,52 +157,106 @@ QString OnceOnlyCaption(std::uint8_t code)
     return row ? QString::fromLatin1(row->caption) : QString::fromLatin1(CommandOf(code, Sender::PollCycle).name);
 }
 
-OnceOnlyResult CheckBeforeSending(RequestEngine &engine, const LinkState &link, const CommandInfo &command,
-                                  bool wasSent, const std::function<void(const Answer &)> &late,
-                                  const std::function<bool()> &stillPending)
+IdentityCheck CheckIdentity(RequestEngine &engine, const ControllerId &confirmed, const LateReplies &late)
 {
-    const QString caption = OnceOnlyCaption(command.code);
-    // Whatever is still on its way arrives first: a late reply may settle
-    // the command without a word more.
-    for (const Answer &earlier : engine.Drain(command.timeoutMs))
-        late(earlier);
-    if (!stillPending())
-        return {OnceOnlyVerdict::RanAlready, {}};
-
     const Answer who = engine.Ask(Command<cmd::Identify, Sender::Connection>());
     for (const Answer &earlier : who.late)
         late(earlier);
     if (who.outcome != Outcome::Answered)
-        return {OnceOnlyVerdict::NoAnswer, {}};
+        return {};
     const std::optional<Identity> identity = DecodeIdentity(who.reply.data.data(), who.reply.count);
     if (!identity)
-        return {OnceOnlyVerdict::NoAnswer, {}};
-    const QByteArray serial = SerialOf(*identity);
-    if (serial != link.ControllerSerial)
-        return {OnceOnlyVerdict::OtherController,
-                QStringLiteral("Another controller answers on the line (serial number %1, not %2). \"%3\" was not "
-                               "sent to it; harlix connects to it as to a new controller.")
-                    .arg(SerialText(serial), SerialText(link.ControllerSerial), caption)};
-    if (!wasSent)
-        return {OnceOnlyVerdict::Send, {}};
-
-    const OnceOnlyRow *row = RowOf(command.code);
-    const Ran ran = row && row->ran ? row->ran(engine, late) : Ran::Unknown;
-    switch (ran) {
-    case Ran::Yes:
-        return {OnceOnlyVerdict::RanAlready,
-                QStringLiteral("The controller did not confirm \"%1\", but its state shows that it ran. "
-                               "It was not sent again.")
-                    .arg(caption)};
-    case Ran::No:
-        return {OnceOnlyVerdict::Send,
-                QStringLiteral("The controller did not confirm \"%1\", and its state shows that it did not run. "
-                               "It was sent again.")
-                    .arg(caption)};
-    case Ran::Unknown:
-        break;
-    }
-    return {OnceOnlyVerdict::NoAnswer, {}};
+        return {};
+    const ControllerId answered = ControllerId::Of(*identity);
+    const bool same = confirmed.Known() && answered == confirmed && identity->HasRequiredFirmware();
+    return {same ? IdentityVerdict::Same : IdentityVerdict::Other, answered};
 }
+
+std::optional<int> StateBeforeSending(RequestEngine &engine, const CommandInfo &command, const LinkState &link,
+                                      const LateReplies &late, bool &answered)
+{
+    answered = true;
+    const OnceOnlyRow *row = RowOf(command.code);
+    return row ? row->before(engine, link, late, answered) : std::nullopt;
+}
+
+Evidence WhetherItRan(RequestEngine &engine, const CommandInfo &command, std::optional<int> before,
+                      const LateReplies &late)
+{
+    const OnceOnlyRow *row = RowOf(command.code);
+    if (!row || !row->ran)
+        return {Ran::Unknown, QStringLiteral("its state does not show it")};
+    return row->ran(engine, before, late);
+}
+
+namespace once_only_message {
+
+QString RanAlready(std::uint8_t code, const Evidence &evidence)
+{
+    return QStringLiteral("The controller did not confirm %1, but its state shows that it ran (%2). "
+                          "It was not sent again.")
+        .arg(Quoted(code), evidence.seen);
+}
+
+QString SentAgain(std::uint8_t code, const Evidence &evidence)
+{
+    return QStringLiteral("The controller did not confirm %1, and its state showed that it did not run (%2). "
+                          "It was sent again.")
+        .arg(Quoted(code), evidence.seen);
+}
+
+QString SentAgainAsAsked(std::uint8_t code)
+{
+    return QStringLiteral("%1 was sent again, as you asked.").arg(Quoted(code));
+}
+
+QString ResendQuestion(std::uint8_t code, const Evidence &evidence)
+{
+    return QStringLiteral("The controller did not confirm %1, and its state cannot show whether it ran (%2).\n"
+                          "Send %1 again?")
+        .arg(Quoted(code), evidence.seen);
+}
+
+QString NotSentLocked(std::uint8_t code)
+{
+    return QStringLiteral("The controller did not confirm %1 and then locked its USB link, so whether it ran "
+                          "cannot be seen. It was not sent again.")
+        .arg(Quoted(code));
+}
+
+QString OutcomeUnknown(std::uint8_t code)
+{
+    return QStringLiteral("The controller did not confirm %1, and whether it ran could not be checked. "
+                          "It was not sent again.")
+        .arg(Quoted(code));
+}
+
+QString NotConfirmed(std::uint8_t code)
+{
+    return QStringLiteral("%1 was not sent: no controller was confirmed for it.").arg(Quoted(code));
+}
+
+QString OtherController(std::uint8_t code, const ControllerId &confirmed, const ControllerId &answered,
+                        bool outcomeOpen)
+{
+    QString text = QStringLiteral("The controller that answers now (%1) is not the one %2 was confirmed for (%3). "
+                                  "%2 was not sent to it; harlix connects to it as to a new controller.")
+                       .arg(answered.Text(), Quoted(code), confirmed.Text());
+    if (outcomeOpen)
+        text += QStringLiteral(" Whether %1 ran on the controller it was confirmed for is not known: "
+                               "it did not confirm it.")
+                    .arg(Quoted(code));
+    return text;
+}
+
+QString ControllerChanged(std::uint8_t code, const ControllerId &confirmed, const ControllerId &now)
+{
+    return QStringLiteral("The connection was lost before the controller confirmed %1; the controller found now "
+                          "(%2) is not the one it was confirmed for (%3). Whether %1 ran there is not known, "
+                          "and it was not sent again.")
+        .arg(Quoted(code), now.Text(), confirmed.Text());
+}
+
+} // namespace once_only_message
 
 } // namespace harlix

@@ -5,7 +5,7 @@
 namespace harlix {
 
 OpenQuestion::OpenQuestion(PollState &poll, const LinkState &link)
-    : poll_(poll), link_(link), lossesAtOpen_(link.Losses)
+    : poll_(poll), link_(link), lossesAtOpen_(link.Losses), shown_(link.Controller)
 {
     ++poll_.OpenQuestions;
 }

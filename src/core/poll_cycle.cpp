@@ -71,7 +71,12 @@ void PollCycle::Reconnect()
     window_.HideForReconnect();
     ConnectDevice(codec_, link_, window_.DeviceIdView());
     if (link_.Connected) {
+        // Showing the window again places the start-up's journal read.
+        const bool outcomeOpen = poll_.OutcomeOpen();
+        const SavedSlot held(codec_, poll_);
         window_.ShowAfterReconnect();
+        if (outcomeOpen)
+            KeepOpenOutcome(held);
         link_.LinkCredit = FullCredit;
         foreignReplies_ = false;
         return;
@@ -83,6 +88,21 @@ void PollCycle::Reconnect()
         Stop();
         window_.CloseMainWindow();
     }
+}
+
+void PollCycle::KeepOpenOutcome(const SavedSlot &held)
+{
+    const OnceOnlyPlacing placing = poll_.OnceOnly;
+    if (link_.Controller != placing.confirmedFor) {
+        poll_.OnceOnly = {};
+        window_.TellEngineer(once_only_message::ControllerChanged(placing.code, placing.confirmedFor, link_.Controller));
+        return;
+    }
+    // Its outcome is settled first; the journal read follows, unless the
+    // engineer gave a command meanwhile, which goes first then.
+    if (poll_.Waiting.code == 0)
+        MoveToWaiting(codec_, poll_);
+    held.Restore(codec_, poll_);
 }
 
 void PollCycle::PollOnce()
@@ -101,65 +121,195 @@ void PollCycle::PollOnce()
         Exchange(Command<cmd::Status, Sender::PollCycle>(), 0, 0);
         return;
     }
+    TellLostOutcome();
+    TakeWaiting(codec_, poll_);
     const PollRequest request = PollRequestFor(poll_.PendingCommand, poll_.PendingCount);
     const CommandInfo &command = CommandOf(request.code, Sender::PollCycle);
-    if (MustNotRunTwice(command) && !CheckedBeforeSending(command))
+    if (MustNotRunTwice(command)) {
+        SendOnceOnly(command, request.count);
+        return;
+    }
+    if (command.sendsAtMost != 0 && !ReadyToSendAgain(command))
         return;
     Exchange(command, request.count, poll_.PendingSerial);
 }
 
-bool PollCycle::CheckedBeforeSending(const CommandInfo &command)
+void PollCycle::SendOnceOnly(const CommandInfo &command, std::uint8_t count)
 {
     const std::uint64_t slot = poll_.PendingSerial;
-    const bool wasSent = unansweredSlot_ == slot;
-    if (!wasSent && !engine_.LostSinceAnswered())
-        return true;
-    const OnceOnlyResult result = CheckBeforeSending(
-        engine_, link_, command, wasSent, [this](const Answer &late) { DeliverLate({late}); },
-        [this, slot] { return poll_.PendingSerial == slot; });
-    if (stopped_)
-        return false;
-    switch (result.verdict) {
-    case OnceOnlyVerdict::Send:
-        link_.LinkCredit = FullCredit;
-        if (!result.message.isEmpty())
-            window_.TellEngineer(result.message);
-        return poll_.PendingSerial == slot;
-    case OnceOnlyVerdict::RanAlready:
-        link_.LinkCredit = FullCredit;
-        if (poll_.PendingSerial == slot) {
-            window_.TellEngineer(result.message);
-            // Its state said what its reply would have: the reply's route
-            // runs as if it had come (a verdict, a fresh journal read).
-            Answer stateSaid;
-            stateSaid.outcome = Outcome::Answered;
-            stateSaid.request.command = &command;
-            stateSaid.reply.code = *command.reply;
-            Dispatch(stateSaid, slot);
+    OnceOnlyPlacing &placing = poll_.OnceOnly;
+    if (placing.placing != slot || !placing.confirmedFor.Known()) {
+        DropPending();
+        window_.TellEngineer(once_only_message::NotConfirmed(command.code));
+        return;
+    }
+    // Replies to earlier requests met on the way are handled once the
+    // command went: nothing that may wait on a person comes between the
+    // identity answer and the command.
+    std::vector<Answer> met;
+    const LateReplies keep = [&met](const Answer &answer) { met.push_back(answer); };
+    std::optional<Evidence> evidence;
+    if (placing.outcomeOpen && !placing.resendAllowed) {
+        // Its reply may still come; once it is taken for lost, the
+        // controller's state tells whether it ran.
+        DeliverLate(engine_.AwaitLate(last_.request));
+        if (stopped_ || poll_.PendingSerial != slot)
+            return;
+        evidence = WhetherItRan(engine_, command, placing.before, keep);
+        if (evidence->ran == Ran::NoAnswer) {
+            DeliverLate(met);
+            LoseCredit();   // asked again on the next tick
+            return;
         }
-        return false;
-    case OnceOnlyVerdict::OtherController:
-        poll_.ClearPending();
-        WipeStaleSlotData(codec_, poll_);
-        // The next tick connects to whoever answers, as at start-up.
+    } else if (!placing.outcomeOpen) {
+        bool answered = true;
+        placing.before = StateBeforeSending(engine_, command, link_, keep, answered);
+        if (!answered) {
+            DeliverLate(met);
+            LoseCredit();
+            return;
+        }
+    }
+
+    // The state just read, and the command about to go, are that
+    // controller's only when it says so now.
+    const IdentityCheck who = CheckIdentity(engine_, placing.confirmedFor, keep);
+    if (who.verdict != IdentityVerdict::Same) {
+        DeliverLate(met);
+        if (who.verdict == IdentityVerdict::NoAnswer) {
+            LoseCredit();   // asked again on the next tick
+            return;
+        }
+        const OnceOnlyPlacing dropped = placing;
+        DropPending();
+        // The next tick connects to it, as at start-up.
         link_.Connected = false;
         ++link_.Losses;
-        window_.TellEngineer(result.message);
-        return false;
-    case OnceOnlyVerdict::NoAnswer:
-        LoseCredit();
-        return false;
+        window_.TellEngineer(once_only_message::OtherController(command.code, dropped.confirmedFor, who.answered,
+                                                                dropped.outcomeOpen));
+        return;
     }
+    if (evidence && evidence->ran != Ran::No) {
+        DeliverLate(met);
+        ActOnEvidence(command, *evidence, slot);
+        return;
+    }
+    const bool again = placing.outcomeOpen;
+    const bool asAsked = placing.resendAllowed;
+    const Answer answer = Send(command, count, slot);
+    if (answer.outcome != Outcome::Stopped) {
+        placing.outcomeOpen = !answer.Replied();
+        placing.resendAllowed = false;
+    }
+    DeliverLate(met);
+    DeliverLate(answer.late);
+    if (again && answer.outcome != Outcome::Stopped)
+        window_.TellEngineer(asAsked ? once_only_message::SentAgainAsAsked(command.code)
+                                     : once_only_message::SentAgain(command.code, *evidence));
+    Settle(answer);
+}
+
+void PollCycle::ActOnEvidence(const CommandInfo &command, const Evidence &evidence, std::uint64_t slot)
+{
+    switch (evidence.ran) {
+    case Ran::Yes: {
+        link_.LinkCredit = FullCredit;
+        poll_.OnceOnly = {};
+        window_.TellEngineer(once_only_message::RanAlready(command.code, evidence));
+        // Its state said what its reply would have: the reply's route runs
+        // as if it had come (a verdict, a fresh journal read).
+        Answer stateSaid;
+        stateSaid.outcome = Outcome::Answered;
+        stateSaid.request.command = &command;
+        stateSaid.reply.code = *command.reply;
+        Dispatch(stateSaid, slot);
+        return;
+    }
+    case Ran::Locked:
+        // The next status request meets the lock, and the login follows.
+        link_.LinkCredit = FullCredit;
+        DropPending();
+        window_.TellEngineer(once_only_message::NotSentLocked(command.code));
+        return;
+    case Ran::Unknown:
+        link_.LinkCredit = FullCredit;
+        // The answer only marks it: the next tick asks who is on the line
+        // before it goes, whatever happened while the question was open.
+        if (window_.AskEngineer(once_only_message::ResendQuestion(command.code, evidence))) {
+            if (poll_.PendingSerial == slot)
+                poll_.OnceOnly.resendAllowed = true;
+        } else if (poll_.PendingSerial == slot) {
+            DropPending();
+        }
+        return;
+    case Ran::NoAnswer:
+        LoseCredit();   // asked again on the next tick
+        return;
+    case Ran::No:
+        return;
+    }
+}
+
+void PollCycle::TellLostOutcome()
+{
+    const OnceOnlyPlacing placing = poll_.OnceOnly;
+    if (placing.placing == 0 || placing.placing == poll_.PendingSerial)
+        return;
+    poll_.OnceOnly = {};
+    if (placing.outcomeOpen)
+        window_.TellEngineer(once_only_message::OutcomeUnknown(placing.code));
+}
+
+bool PollCycle::ReadyToSendAgain(const CommandInfo &command)
+{
+    const std::uint64_t slot = poll_.PendingSerial;
+    if (!SentUnanswered(slot))
+        return true;
+    DeliverLate(engine_.AwaitLate(last_.request));
+    if (stopped_ || poll_.PendingSerial != slot)
+        return false;   // its late reply settled it
+    if (last_.sends < command.sendsAtMost)
+        return true;
+    // Given up: the controller's next answer to the status request (its
+    // lock again, or its state) shows where things stand.
+    poll_.ClearPending();
+    WipeStaleSlotData(codec_, poll_);
     return false;
 }
 
+void PollCycle::DropPending()
+{
+    poll_.OnceOnly = {};
+    poll_.ClearPending();
+    WipeStaleSlotData(codec_, poll_);
+}
+
 void PollCycle::Exchange(const CommandInfo &command, std::uint8_t count, std::uint64_t slot)
+{
+    const Answer answer = Send(command, count, slot);
+    DeliverLate(answer.late);
+    Settle(answer);
+}
+
+Answer PollCycle::Send(const CommandInfo &command, std::uint8_t count, std::uint64_t slot)
 {
     const Answer answer = engine_.Ask(command, count);
     sent_.push_back({answer.request.serial, slot});
     while (sent_.size() > RememberedRequests)
         sent_.pop_front();
-    DeliverLate(answer.late);
+    if (slot != 0 && command.code == poll_.PendingCommand) {
+        last_.sends = last_.slot == slot ? last_.sends + 1 : 1;
+        last_.slot = slot;
+        last_.request = answer.request;
+        last_.answered = false;
+    }
+    if (answer.Replied())
+        Answered(answer.request);
+    return answer;
+}
+
+void PollCycle::Settle(const Answer &answer)
+{
     switch (answer.outcome) {
     case Outcome::Stopped:
         return;
@@ -167,19 +317,24 @@ void PollCycle::Exchange(const CommandInfo &command, std::uint8_t count, std::ui
     case Outcome::Locked:
         foreignReplies_ = false;
         link_.LinkCredit = FullCredit;
-        if (unansweredSlot_ == slot)
-            unansweredSlot_ = 0;
         Deliver(answer);
         return;
     case Outcome::Foreign:
     case Outcome::Silent:
         // Only a reply to what was asked shows that the controller is there.
         foreignReplies_ = answer.outcome == Outcome::Foreign;
-        if (slot != 0 && command.code == poll_.PendingCommand)
-            unansweredSlot_ = slot;
         LoseCredit();
         return;
     }
+}
+
+void PollCycle::Answered(const Request &request)
+{
+    if (last_.request.serial != request.serial || last_.slot == 0)
+        return;
+    last_.answered = true;
+    if (poll_.OnceOnly.placing == last_.slot)
+        poll_.OnceOnly.outcomeOpen = false;
 }
 
 void PollCycle::LoseCredit()
@@ -204,8 +359,11 @@ void PollCycle::DeliverLate(const std::vector<Answer> &late)
 {
     for (const Answer &answer : late)
         if (answer.request.command && answer.request.command->sender == Sender::PollCycle) {
-            if (unansweredSlot_ != 0 && unansweredSlot_ == SlotOf(answer.request))
-                unansweredSlot_ = 0;
+            // A late reply shows the controller is there as much as a
+            // timely one.
+            foreignReplies_ = false;
+            link_.LinkCredit = FullCredit;
+            Answered(answer.request);
             Deliver(answer);
         }
 }

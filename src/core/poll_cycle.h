@@ -4,6 +4,7 @@
 // its code; and the supervision of the link that hides the window and
 // reconnects.
 
+#include "core/once_only_check.h"
 #include "link/link_state.h"
 #include "link/poll_state.h"
 #include "link/request_engine.h"
@@ -17,6 +18,7 @@ namespace harlix {
 
 class IdentityView;
 class ReplyRoutes;
+class SavedSlot;
 struct ReplyRoute;
 class WakeCodec;
 
@@ -41,6 +43,8 @@ public:
     // reply would have said (a command that must not run twice and whose
     // reply was lost).
     virtual void TellEngineer(const QString &message) = 0;
+    // A yes-or-no question about such a command; true for yes.
+    virtual bool AskEngineer(const QString &question) = 0;
 };
 
 class PollCycle {
@@ -71,6 +75,13 @@ private:
         std::uint64_t request = 0;
         std::uint64_t slot = 0;
     };
+    // The latest placing of the slot that went out.
+    struct LastSent {
+        std::uint64_t slot = 0;
+        Request request;
+        int sends = 0;
+        bool answered = true;
+    };
     // A reply whose handler would open a window while a question is open,
     // kept until the question is answered.
     struct HeldReply {
@@ -80,11 +91,30 @@ private:
 
     bool QuestionOpen() const { return poll_.OpenQuestions > 0; }
     void Reconnect();
+    // After a reconnection: a command whose outcome is open keeps the slot
+    // when the controller it was confirmed for is back (`held` is the slot
+    // as it was), and is told lost otherwise.
+    void KeepOpenOutcome(const SavedSlot &held);
     void PollOnce();
-    // A command that must not run twice goes out only once the controller
-    // was checked; false when the check settled the tick.
-    bool CheckedBeforeSending(const CommandInfo &command);
+    // A command that must not run twice: its state before, the identity
+    // check and the command; after a lost reply, the evidence first.
+    void SendOnceOnly(const CommandInfo &command, std::uint8_t count);
+    // What the evidence of a lost reply leads to, short of sending again.
+    void ActOnEvidence(const CommandInfo &command, const Evidence &evidence, std::uint64_t slot);
+    // A route took the slot from a command whose outcome was open.
+    void TellLostOutcome();
+    // A command whose row limits its sends goes again only once its reply
+    // is taken for lost, and not more often than the row allows; false when
+    // it is not sent this tick.
+    bool ReadyToSendAgain(const CommandInfo &command);
+    bool SentUnanswered(std::uint64_t slot) const { return last_.slot == slot && !last_.answered; }
+    void DropPending();
     void Exchange(const CommandInfo &command, std::uint8_t count, std::uint64_t slot);
+    Answer Send(const CommandInfo &command, std::uint8_t count, std::uint64_t slot);
+    // What an exchange's own answer does to the link and the slot.
+    void Settle(const Answer &answer);
+    // `request` was answered, in time or late.
+    void Answered(const Request &request);
     void LoseCredit();
     std::uint64_t SlotOf(const Request &request) const;
     // Replies to the cycle's own earlier requests; other senders' are
@@ -110,8 +140,7 @@ private:
     bool inTick_ = false;
     bool stopped_ = false;
     bool foreignReplies_ = false;   // the last replies answered nothing asked
-    // The placing of the slot whose command went out and was not answered.
-    std::uint64_t unansweredSlot_ = 0;
+    LastSent last_;
     std::deque<SentFromSlot> sent_;
     std::deque<HeldReply> held_;
     // Placings whose reply ran its route, with the reply's code: a command

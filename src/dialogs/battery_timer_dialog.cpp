@@ -63,6 +63,13 @@ QString TimerNotConfirmedMessage(const QString &typed)
         .arg(typed);
 }
 
+// The read before the dialog went unanswered: nothing was shown, nothing set.
+QString TimerNotReadMessage()
+{
+    return QStringLiteral("Контроллер не ответил на запрос таймера батареи.\n\r"
+                          "Таймер не изменён.");
+}
+
 } // namespace
 
 bool AcceptableTimerValue(const QString &text, int maximum)
@@ -160,6 +167,10 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
     WakeCodec &codec = context.codec;
     const bool received =
         codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::SysInfoDialog>()).outcome == Outcome::Answered;
+    if (!received) {
+        context.prompts.ShowError(TimerNotReadMessage());
+        return {};
+    }
     const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
     if (!offered)
         return {};

@@ -3,6 +3,7 @@
 #include "access/password_field.h"
 #include "core/connection.h"
 #include "core/device_not_found_dialog.h"
+#include "core/poll_cycle.h"
 #include "link/commands.h"
 #include "link/link_state.h"
 #include "link/pending_slot.h"
@@ -15,6 +16,16 @@
 namespace harlix {
 
 namespace {
+
+// The answer among `late` to an earlier request of `command`, if any.
+const Answer *LateAnswerTo(const std::vector<Answer> &late, const CommandInfo &command)
+{
+    for (const Answer &answer : late)
+        if (answer.outcome == Outcome::Answered && answer.request.command
+            && answer.request.command->code == command.code && answer.request.command->sender == command.sender)
+            return &answer;
+    return nullptr;
+}
 
 // The password field the login dialog would send for this text, or nothing
 // for a text longer than the field; the text's copy is wiped either way.
@@ -62,7 +73,11 @@ std::optional<RunFailure> HeadlessSession::Connect()
                           QStringLiteral("No controller answered: no FTDI bridge found%1")
                               .arg(problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(problem))};
     }
-    const std::optional<Identity> identity = ConnectDevice(codec_, link_, nullptr);
+    // As the window does, a spoilt or missing identity is asked once more
+    // before the controller is given up.
+    std::optional<Identity> identity;
+    for (int attempt = 0; attempt < ConnectAttempts && !identity && link_.WrongVersion.isEmpty(); ++attempt)
+        identity = ConnectDevice(codec_, link_, nullptr);
     if (!identity)
         return RunFailure{ExitCode::NoController,
                           QStringLiteral("No controller answered: %1").arg(NoControllerReason(link_, port.DeviceCount))};
@@ -94,26 +109,42 @@ HeadlessSession::Asked HeadlessSession::AskTrying(std::uint8_t code, int tries)
         poll_.ClearPending();
     else
         poll_.SetPending(code, 0);
+    const auto answered = [this](const Reply &reply) {
+        codec_.Restore(reply);
+        poll_.ClearPending();
+        return Asked{true, std::nullopt};
+    };
     for (int failures = 0; failures < tries;) {
         const Answer answer = ExchangePending();
         if (answer.outcome == Outcome::Stopped)
             return {false, Interrupted()};
-        if (answer.outcome == Outcome::Answered) {
-            poll_.ClearPending();
-            return {true, std::nullopt};
-        }
+        if (answer.outcome == Outcome::Answered)
+            return answered(answer.reply);
+        // A late reply to an earlier asking of the same answers as well.
+        if (const Answer *late = LateAnswerTo(answer.late, *answer.request.command))
+            return answered(late->reply);
         // The lock met by this request, or by an earlier one whose reply came late.
         const bool locked = answer.outcome == Outcome::Locked
                             || std::any_of(answer.late.begin(), answer.late.end(),
                                            [](const Answer &late) { return late.outcome == Outcome::Locked; });
-        if (!locked) {
-            ++failures;
+        if (locked) {
+            if (std::optional<RunFailure> failure = Login())
+                return {false, failure};
+            if (code != cmd::Status)
+                poll_.SetPending(code, 0);
             continue;
         }
-        if (std::optional<RunFailure> failure = Login())
-            return {false, failure};
-        if (code != cmd::Status)
-            poll_.SetPending(code, 0);
+        if (++failures < tries)
+            continue;
+        // Not called unanswered before its reply had the time a poll tick
+        // gives it: the next tick's look.
+        bool stopped = false;
+        const std::vector<Answer> late = codec_.Engine().AwaitLate(
+            answer.request, answer.request.command->timeoutMs + PollCycle::RunningInterval, &stopped);
+        if (stopped)
+            return {false, Interrupted()};
+        if (const Answer *reply = LateAnswerTo(late, *answer.request.command))
+            return answered(reply->reply);
     }
     poll_.ClearPending();
     return {false, std::nullopt};
@@ -153,8 +184,10 @@ std::optional<RunFailure> HeadlessSession::SendLogin()
 {
     // A lock reply still on its way to an earlier request must not be
     // taken for the login's refusal.
-    codec_.Engine().Drain(2 * Command<cmd::Login, Sender::PollCycle>().timeoutMs);
-    for (int failures = 0; failures < Tolerance;) {
+    RequestEngine &engine = codec_.Engine();
+    const CommandInfo &login = Command<cmd::Login, Sender::PollCycle>();
+    engine.Drain(2 * login.timeoutMs);
+    for (int sent = 0; sent < login.sendsAtMost; ++sent) {
         const Answer answer = ExchangePending();
         if (answer.outcome == Outcome::Stopped)
             return Interrupted();
@@ -164,9 +197,17 @@ std::optional<RunFailure> HeadlessSession::SendLogin()
                 return LoginVerdict(late);
         if (answer.Replied())
             return LoginVerdict(answer);
-        ++failures;
+        // The password goes again only once its reply is taken for lost.
+        bool stopped = false;
+        for (const Answer &late : engine.AwaitLate(answer.request, RequestEngine::LateReplyWindowMs, &stopped))
+            if (late.request.serial == answer.request.serial)
+                return LoginVerdict(late);
+        if (stopped)
+            return Interrupted();
     }
-    return StoppedAnswering();
+    return RunFailure{ExitCode::NoController,
+                      QStringLiteral("No controller answered: it did not answer the password (sent %1 times).")
+                          .arg(login.sendsAtMost)};
 }
 
 std::optional<RunFailure> HeadlessSession::LoginVerdict(const Answer &answer)

@@ -37,6 +37,9 @@ public:
     // Failed exchanges in a row the session tolerates before it gives the
     // controller up, as many as the poll cycle tolerates.
     static constexpr int Tolerance = 10;
+    // Connection attempts before the controller is given up: as the window
+    // makes at start-up before it says no controller answered.
+    static constexpr int ConnectAttempts = 2;
 
     HeadlessSession(WakeCodec &codec, LinkState &link, PollState &poll, PasswordSource password);
     ~HeadlessSession();

@@ -32,9 +32,14 @@ std::int64_t JournalDownload::LongestRunMs(int count)
 
 int JournalDownload::CountFromReply() const
 {
-    if (codec_.RxCount < 2)
-        return 0;
-    return codec_.RxData[0] * 256 + codec_.RxData[1];
+    return CountOf(codec_.Copy()).value_or(0);
+}
+
+std::optional<int> JournalDownload::CountOf(const Reply &reply)
+{
+    if (reply.count < 2)
+        return std::nullopt;
+    return reply.data[0] * 256 + reply.data[1];
 }
 
 int JournalDownload::RecordsReceived() const

@@ -15,6 +15,7 @@
 namespace harlix {
 
 class WakeCodec;
+struct Reply;
 
 // The diagnostic captions of the download (the hidden buttons Button22 and
 // Button23 of the main window).
@@ -56,6 +57,8 @@ public:
     // Record count of a count reply now in the codec's buffers; 0 for a
     // reply too short to carry one.
     int CountFromReply() const;
+    // The same of a count reply kept aside; nothing for one too short.
+    static std::optional<int> CountOf(const Reply &reply);
     static bool CountIsReadable(int count) { return count >= 1 && count <= MaxRecords; }
 
     // Streams `count` records. Returns them in journal order, or nothing

@@ -84,8 +84,8 @@ enum class Sender {
     BatteryTimerDialog,
     KeypadEditor,
     CardEditor,
-    // Asks the controller's state before a command that must not run twice
-    // goes out again after a lost reply.
+    // Asks the controller's state around a command that must not run twice,
+    // to tell afterwards whether it ran.
     StateCheck,
     Controller,        // replies that are never requests
 };
@@ -111,10 +111,15 @@ struct CommandInfo {
     // Its data carry a password or an access code: whatever records the
     // traffic shows them masked.
     bool secret = false;
-    // It must not run twice (it destroys, clears or changes for good): after
-    // a lost reply it is not sent again before the controller's identity
-    // and state have been asked.
+    // It must not run twice or reach another controller (it destroys,
+    // clears or changes for good): it goes out only right after an identity
+    // answer that matches the controller the engineer confirmed it for, and
+    // after a lost reply only when the controller's state shows it did not
+    // run, or the engineer says so.
     bool onceOnly = false;
+    // How often one placing goes out at most when its reply never comes (0:
+    // until answered); each time again only once the reply is taken for lost.
+    std::uint8_t sendsAtMost = 0;
 };
 
 // The rows of the index. A new command is one row here (and its code
@@ -164,11 +169,18 @@ constexpr CommandInfo OnceOnly(CommandInfo info)
     return info;
 }
 
+constexpr CommandInfo SentAtMost(std::uint8_t times, CommandInfo info)
+{
+    info.sendsAtMost = times;
+    return info;
+}
+
 inline constexpr std::array Rows = {
     // Sent through the poll cycle's pending-command slot.
     OnceOnly(Secret(WithAlsoReply(FromSlot(ChangePassword, "ChangePassword", 30, PasswordChanged, Slot::WithPendingCount),
                                   PasswordNotChanged))),
-    Secret(FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount)),
+    // A password is not sprayed at a controller that answers late.
+    SentAtMost(2, Secret(FromSlot(Login, "Login", 15, Login, Slot::WithPendingCount))),
     FromSlot(cmd::Clock, "Clock", 0, cmd::Clock),
     FromSlot(Range0To127, "Range0To127", 0, Range0To127),
     FromSlot(Range128To255, "Range128To255", 0, Range128To255),
@@ -198,7 +210,7 @@ inline constexpr std::array Rows = {
     CommandInfo{JournalStream, "JournalStream", 0, JournalStream, timeout::JournalBlock, timeout::JournalDiscard, E::DiscardRequestStream,
                 S::JournalDownload},
 
-    // Asked before a command that must not run twice goes out again.
+    // Asked around a command that must not run twice, to tell whether it ran.
     OfDialog(S::StateCheck, Status, "Status", 0, Status),
     OfDialog(S::StateCheck, JournalCount, "JournalCount", 0, JournalCount),
 

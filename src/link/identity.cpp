@@ -6,7 +6,9 @@
 
 namespace harlix {
 
-QString Identity::TypeName() const
+namespace {
+
+QString TypeNameOf(std::uint8_t type)
 {
     switch (type) {
     case 4:
@@ -18,12 +20,37 @@ QString Identity::TypeName() const
     }
 }
 
-QString Identity::SerialText() const
+QString SerialTextOf(const std::uint8_t *bytes, std::size_t count)
 {
     QStringList parts;
-    for (std::uint8_t byte : serial)
-        parts << HexByte(byte);
+    for (std::size_t i = 0; i < count; ++i)
+        parts << HexByte(bytes[i]);
     return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString Identity::TypeName() const
+{
+    return TypeNameOf(type);
+}
+
+QString Identity::SerialText() const
+{
+    return SerialTextOf(serial.data(), serial.size());
+}
+
+ControllerId ControllerId::Of(const Identity &identity)
+{
+    return {QByteArray(reinterpret_cast<const char *>(identity.serial.data()), int(identity.serial.size())),
+            identity.type, identity.firmware};
+}
+
+QString ControllerId::Text() const
+{
+    return QStringLiteral("serial number %1, %2, firmware %3")
+        .arg(SerialTextOf(reinterpret_cast<const std::uint8_t *>(serial.constData()), std::size_t(serial.size())),
+             TypeNameOf(type), Identity::Text(firmware));
 }
 
 std::optional<Identity> DecodeIdentity(const std::uint8_t *data, int count)

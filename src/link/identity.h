@@ -29,6 +29,20 @@ struct Identity {
     static QString Text(const QByteArray &field) { return QString::fromLatin1(field); }
 };
 
+// What tells one controller from another: an engineer who confirmed a
+// command for the controller the window showed meant this one.
+struct ControllerId {
+    QByteArray serial;       // 4 bytes
+    std::uint8_t type = 0;
+    QByteArray firmware;     // 6 characters
+
+    static ControllerId Of(const Identity &identity);
+    bool Known() const { return !serial.isEmpty(); }
+    bool operator==(const ControllerId &) const = default;
+    // "serial number 01 2A FF 3C, Vantrel 9, firmware 008.50"
+    QString Text() const;
+};
+
 // Decodes an identity reply's data. A reply shorter than the record is no
 // identity at all (nothing is read past the received bytes).
 std::optional<Identity> DecodeIdentity(const std::uint8_t *data, int count);

@@ -2,6 +2,8 @@
 // The state of the link to the controller, shared by the connection and the
 // poll cycle. One instance, owned by the program entry.
 
+#include "link/identity.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -16,9 +18,9 @@ struct LinkState {
     std::uint32_t Losses = 0;
     // The controller's power-and-mode byte; 0xFF until first read.
     int DeviceMode = 0xFF;
-    // Serial number of the controller the link was made with (identity
-    // bytes), to tell it from another one answering on the same line.
-    QByteArray ControllerSerial;
+    // The controller the link was made with, to tell it from another one
+    // answering on the same line.
+    ControllerId Controller;
     // Firmware of the last controller refused for its version.
     QByteArray WrongVersion;
     // Why no bridge led to a controller at the last connection attempt: the

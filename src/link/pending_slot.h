@@ -14,12 +14,23 @@ namespace harlix {
 
 class WakeCodec;
 
-// The most data bytes a slot command carries (the password change).
-inline constexpr int MaxSlotData = 30;
-
 // Writes `data` to TxData, wipes whatever an earlier command left behind it,
 // and makes `code` pending with data.size() bytes.
 void PlacePending(WakeCodec &codec, PollState &poll, std::uint8_t code, std::span<const std::uint8_t> data = {});
+
+// A command the engineer gave: into the slot, or, while the slot holds a
+// command whose outcome is still open, to wait behind it. A command that
+// must not run twice carries the controller it was confirmed for.
+void PlaceEngineersCommand(WakeCodec &codec, PollState &poll, std::uint8_t code,
+                           std::span<const std::uint8_t> data = {}, const ControllerId &confirmedFor = {});
+
+// The slot's command goes to wait (replacing whatever waited), leaving the
+// slot empty.
+void MoveToWaiting(WakeCodec &codec, PollState &poll);
+
+// A waiting command takes the empty slot; false when none waits or the slot
+// is not free.
+bool TakeWaiting(WakeCodec &codec, PollState &poll);
 
 // Wipes the TxData bytes the command now pending does not send (all of
 // them when nothing is pending).

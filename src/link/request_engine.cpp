@@ -93,10 +93,10 @@ void RequestEngine::Dropped(const char *why) const
         trace->Note(QByteArray("the frame is dropped: ") + why);
 }
 
-std::vector<Answer> RequestEngine::Listen(std::uint32_t ms, bool untilFirstFrame, bool *stopped)
+std::vector<Answer> RequestEngine::ListenUntil(std::int64_t deadlineMs, const std::function<bool()> &enough,
+                                               bool *stopped)
 {
     Clock &clock = codec_.Port().Driver().LinkClock();
-    const std::int64_t deadline = clock.NowMs() + ms;
     std::vector<Answer> late;
     for (;;) {
         if (!Idle()) {
@@ -104,7 +104,7 @@ std::vector<Answer> RequestEngine::Listen(std::uint32_t ms, bool untilFirstFrame
                 *stopped = true;
             return late;
         }
-        const std::int64_t left = deadline - clock.NowMs();
+        const std::int64_t left = deadlineMs - clock.NowMs();
         if (left <= 0)
             return late;
         const auto slice = static_cast<std::uint32_t>(std::min<std::int64_t>(left, wake::ListenSliceMs));
@@ -117,9 +117,15 @@ std::vector<Answer> RequestEngine::Listen(std::uint32_t ms, bool untilFirstFrame
             late.push_back(LateAnswer(*earlier));
         else
             Dropped("it answers nothing asked");
-        if (untilFirstFrame)
+        if (enough && enough())
             return late;
     }
+}
+
+std::vector<Answer> RequestEngine::Listen(std::uint32_t ms, bool untilFirstFrame, bool *stopped)
+{
+    const std::int64_t deadline = codec_.Port().Driver().LinkClock().NowMs() + ms;
+    return ListenUntil(deadline, untilFirstFrame ? std::function<bool()>([] { return true; }) : nullptr, stopped);
 }
 
 std::vector<Answer> RequestEngine::TakeLateReplies()
@@ -145,6 +151,20 @@ std::vector<Answer> RequestEngine::Drain(std::uint32_t ms)
     const BusyScope busy(busy_);
     justLooked_ = false;
     return Listen(ms, false);
+}
+
+std::vector<Answer> RequestEngine::AwaitLate(const Request &request, std::int64_t msAfterSent, bool *stopped)
+{
+    const BusyScope busy(busy_);
+    justLooked_ = false;
+    const auto waited = [this, serial = request.serial] {
+        return std::find_if(unanswered_.begin(), unanswered_.end(),
+                            [serial](const Unanswered &u) { return u.request.serial == serial; });
+    };
+    if (waited() == unanswered_.end())
+        return {};
+    const std::int64_t deadline = waited()->sentMs + std::min(msAfterSent, LateReplyWindowMs);
+    return ListenUntil(deadline, [&] { return waited() == unanswered_.end(); }, stopped);
 }
 
 Answer RequestEngine::Ask(const CommandInfo &command, int count)
@@ -202,7 +222,6 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
 
     const auto answered = [&](Answer reply) {
         Settle(current.serial);
-        lost_ = false;
         reply.late = std::move(answer.late);
         return reply;
     };
@@ -260,7 +279,6 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
     }
     if (WireTrace *trace = codec_.Trace(); trace && !readFailed)
         trace->TimedOut(timeoutMs);
-    lost_ = true;
     if (unanswered_.empty() || unanswered_.back().request.serial != current.serial)
         unanswered_.push_back({current, sentMs});
     while (unanswered_.size() > MaxUnanswered)

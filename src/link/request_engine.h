@@ -93,16 +93,17 @@ public:
     // earlier requests and dropping the rest.
     std::vector<Answer> Drain(std::uint32_t ms);
 
-    // Some request went unanswered since the last one that was answered:
-    // the controller on the line may not be the one that was last asked.
-    bool LostSinceAnswered() const { return lost_; }
+    // Waits until `request`'s reply has come or `msAfterSent` have passed
+    // since it went out (at most LateReplyWindowMs, after which a reply is
+    // taken for lost), keeping the replies of earlier requests, its own among
+    // them when it came. Nothing is waited for a request already answered.
+    // Before a command that must not be repeated lightly goes out again;
+    // `stopped` turns true when the program is ending.
+    std::vector<Answer> AwaitLate(const Request &request, std::int64_t msAfterSent = LateReplyWindowMs,
+                                  bool *stopped = nullptr);
 
     // The line was opened anew: nothing sent before can be answered on it.
-    void Forget()
-    {
-        unanswered_.clear();
-        lost_ = false;
-    }
+    void Forget() { unanswered_.clear(); }
 
     // The last request sent on the line.
     const Request &Last() const { return last_; }
@@ -130,8 +131,11 @@ private:
     // out for, are no longer (replies come in the order of their requests).
     void Settle(std::uint64_t serial);
     Answer WaitFor(const Request &current, std::uint32_t timeoutMs);
-    // Listens for `ms`, keeping replies of earlier requests and dropping
-    // anything else; with `untilFirstFrame` it returns after one frame.
+    // Listens until `deadlineMs` on the link's clock, keeping replies of
+    // earlier requests and dropping anything else; `enough`, asked after
+    // each frame, ends it sooner.
+    std::vector<Answer> ListenUntil(std::int64_t deadlineMs, const std::function<bool()> &enough,
+                                    bool *stopped = nullptr);
     std::vector<Answer> Listen(std::uint32_t ms, bool untilFirstFrame, bool *stopped = nullptr);
     Answer Copy(const Request &request, Outcome outcome) const;
     Answer LateAnswer(const Unanswered &earlier);
@@ -144,9 +148,8 @@ private:
     IdleHook idle_;
     std::uint64_t nextSerial_ = 1;
     Request last_;
-    bool lost_ = false;
-    bool justLooked_ = false;
-    int busy_ = 0;   // nothing happened on the line since the last look
+    bool justLooked_ = false;   // nothing happened on the line since the last look
+    int busy_ = 0;
     std::int64_t stuckAtMs_ = -1;
     int stuckReads_ = 0;
     // Requests whose wait ended without their reply, oldest first.

@@ -8,6 +8,7 @@
 #include "core/once_only_check.h"
 #include "core/open_question.h"
 #include "link/commands.h"
+#include "sim/events.h"
 #include "sim/password_lock.h"
 #include "support/password_answers.h"
 #include "support/program_world.h"
@@ -27,6 +28,27 @@ using Button = QPushButton *MainWindowControls::*;
 constexpr int TickGapMs = 500;   // the poll timer starts again when a tick ends
 
 enum class LineFault { LateReply, LostReply, StrayFrame };
+
+// When another controller comes to answer on the line.
+enum class Swap { WhileAsked, AfterLostReply, RefusedFirmware, WhileToldSentAgain };
+
+// Another controller than the started one, in test mode, not activated.
+sim::ControllerState AnotherController()
+{
+    sim::ControllerState state;
+    state.identity.serial = {0x11, 0x22, 0x33, 0x44};
+    state.SetMode(sim::mode::Test);
+    return state;
+}
+
+// How often `controller` received `code`.
+int CountOf(sim::SimulatedController &controller, int code)
+{
+    int n = 0;
+    for (const sim::Frame &frame : controller.Model().Requests())
+        n += frame.command == code ? 1 : 0;
+    return n;
+}
 
 // A started program in test mode, past its first journal read and status.
 struct Running : ProgramWorld {
@@ -58,10 +80,28 @@ struct Running : ProgramWorld {
     QStringList Errors() const { return prompts.Texts(Kind::Error); }
 };
 
-void Inject(sim::SimulatedController &controller, LineFault fault)
+// Frames a command's tick brings before its own reply: a command that must
+// not run twice is preceded by the identity answer, the journal clearing
+// also by the journal count it is judged by.
+int FramesBefore(int code)
+{
+    switch (code) {
+    case cmd::ClearJournal:
+        return 2;
+    case cmd::Activate:
+    case cmd::ChangePassword:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The fault meets the reply of the command `code` sent on the next tick.
+void Inject(sim::SimulatedController &controller, LineFault fault, int code = 0)
 {
     sim::Fault f;
     f.times = 1;
+    f.skip = FramesBefore(code);
     switch (fault) {
     case LineFault::LateReply:
         f.kind = sim::FaultKind::Late;
@@ -81,6 +121,7 @@ void Inject(sim::SimulatedController &controller, LineFault fault)
 
 Q_DECLARE_METATYPE(Button)
 Q_DECLARE_METATYPE(LineFault)
+Q_DECLARE_METATYPE(Swap)
 
 class ExactlyOnceTest : public QObject {
     Q_OBJECT
@@ -123,7 +164,7 @@ private slots:
         const bool change = code == cmd::ChangePassword;
         world.Click(button, change);
         QCOMPARE(int(world.poll.PendingCommand), code);
-        Inject(world.controller, fault);
+        Inject(world.controller, fault, code);
         world.TimedTicks(6);
         QTEST(world.Sent(code), "sent");
         // Back in step: the last requests are status requests, each answered
@@ -131,18 +172,25 @@ private slots:
         QCOMPARE(world.Requests().last(), int(cmd::Status));
         QCOMPARE(world.link.LinkCredit, 9);   // full, less the status reply's own
         const bool checked = fault == LineFault::LostReply && MustNotRunTwice(CommandOf(code, Sender::PollCycle));
+        QStringList errors = world.Errors();
+        if (checked) {
+            QVERIFY(!errors.isEmpty());
+            const QString ran = errors.takeFirst();
+            QVERIFY2(ran.startsWith(QStringLiteral("The controller did not confirm \"%1\", but its state shows that it ran (")
+                                        .arg(OnceOnlyCaption(code)))
+                         && ran.endsWith(QStringLiteral("). It was not sent again.")),
+                     qPrintable(ran));
+        }
         QStringList told;
-        if (checked)
-            told << QStringLiteral("The controller did not confirm \"%1\", but its state shows that it ran. "
-                                   "It was not sent again.")
-                        .arg(OnceOnlyCaption(code));
         if (change && (fault != LineFault::LostReply || checked))
             told << password_message::PasswordChanged();
-        QCOMPARE(world.Errors(), told);
+        QCOMPARE(errors, told);
         // A follow-up journal read (after ClearLog and Destroy) ran once;
-        // the check after a lost ClearLog asked the count once more.
+        // ClearLog asked the count before it went, and once more after its
+        // reply was lost.
         const bool readsJournal = code == cmd::ClearJournal || code == cmd::Activate;
-        const int countsAsked = 1 + (readsJournal ? 1 : 0) + (checked && code == cmd::ClearJournal ? 1 : 0);
+        const bool clears = code == cmd::ClearJournal;
+        const int countsAsked = 1 + (readsJournal ? 1 : 0) + (clears ? 1 : 0) + (checked && clears ? 1 : 0);
         QCOMPARE(world.Sent(cmd::JournalCount), countsAsked);
     }
 
@@ -226,9 +274,7 @@ private slots:
     {
         Running world;
         world.Click(&MainWindowControls::newPasswordButton, true);   // "New Password"
-        sim::Fault late{sim::FaultKind::Late, 1};
-        late.delayMs = 350;
-        world.controller.InjectFault(late);
+        Inject(world.controller, LineFault::LateReply, cmd::ChangePassword);
         world.Ticks(1);   // the change goes; its verdict comes late
         QStringList seen;
         world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
@@ -254,7 +300,7 @@ private slots:
     {
         Running world;
         world.Click(&MainWindowControls::destroyButton, false);   // "Destroy"
-        world.controller.InjectFault({sim::FaultKind::Silence, 1});
+        Inject(world.controller, LineFault::LostReply, cmd::Activate);
         world.Ticks(1);   // 0x70 goes; its reply is lost
         QCOMPARE(world.Sent(cmd::Activate), 1);
         // Another controller on the line, not activated.
@@ -264,11 +310,181 @@ private slots:
         QCOMPARE(world.Sent(cmd::Activate), 1);
         QCOMPARE(world.poll.PendingCommand, 0);
         QVERIFY(world.link.Connected);   // met again as a new controller
-        QCOMPARE(world.link.ControllerSerial, QByteArray::fromHex("11223344"));
+        QCOMPARE(world.link.Controller.serial, QByteArray::fromHex("11223344"));
         const QStringList errors = world.Errors();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("11 22 33 44") && errors[0].contains("\"Destroy\" was not sent"),
                  qPrintable(errors[0]));
+    }
+
+    // Whenever another controller comes to answer on the line (during the
+    // confirmation, after the command's reply was lost, or while the
+    // engineer reads that it was sent again) a command that must not run
+    // twice never reaches it: it goes only right after the confirmed
+    // controller said who it is, and the engineer is told which one answers.
+    void aCommandThatMustNotRunTwiceReachesOnlyTheControllerItWasConfirmedFor_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Swap>("swap");
+        QTest::addColumn<int>("sentToConfirmed");
+        struct Row {
+            const char *name;
+            Button button;
+            int code;
+        };
+        const Row commands[] = {
+            {"Destroy", &MainWindowControls::destroyButton, cmd::Activate},
+            {"ClearLog", &MainWindowControls::clearLogButton, cmd::ClearJournal},
+        };
+        for (const Row &c : commands) {
+            QTest::addRow("%s, swapped while asked", c.name) << c.button << c.code << Swap::WhileAsked << 0;
+            QTest::addRow("%s, swapped after its lost reply", c.name) << c.button << c.code << Swap::AfterLostReply << 1;
+            // The first never reached the controller: it hears the command once.
+            QTest::addRow("%s, swapped while told it went again", c.name)
+                << c.button << c.code << Swap::WhileToldSentAgain << 1;
+        }
+        QTest::addRow("Destroy, refused firmware after its lost reply")
+            << &MainWindowControls::destroyButton << int(cmd::Activate) << Swap::RefusedFirmware << 1;
+    }
+    void aCommandThatMustNotRunTwiceReachesOnlyTheControllerItWasConfirmedFor()
+    {
+        QFETCH(Button, button);
+        QFETCH(int, code);
+        QFETCH(Swap, swap);
+        Running world;
+        sim::SimulatedController &confirmed = world.controller;
+        confirmed.State().journal.records.resize(30);
+        sim::SimulatedController *other = nullptr;
+        const auto swapIn = [&] { other = &world.driver.SwapController(AnotherController()); };
+        const QString caption = OnceOnlyCaption(code);
+        int heardWhenTold = -1;   // how often it had reached the controller when told it went again
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (swap == Swap::WhileAsked && prompt.kind == Kind::Confirm) {
+                // The confirmed controller falls silent; another answers the
+                // keep-alives before the engineer says OK.
+                confirmed.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+                world.TimedTicks(2);
+                swapIn();
+                world.TimedTicks(3);
+            }
+            if (swap == Swap::WhileToldSentAgain && prompt.text.contains(QStringLiteral("It was sent again"))) {
+                heardWhenTold = CountOf(confirmed, code);
+                swapIn();
+            }
+        };
+        world.Click(button, false);
+        switch (swap) {
+        case Swap::WhileAsked:
+            break;
+        case Swap::AfterLostReply:
+        case Swap::RefusedFirmware:
+            Inject(confirmed, LineFault::LostReply, code);
+            world.TimedTicks(1);
+            if (swap == Swap::AfterLostReply)
+                swapIn();
+            else
+                confirmed.State().identity.firmware = "008.40";
+            break;
+        case Swap::WhileToldSentAgain:
+            confirmed.MissRequest(std::uint8_t(code));   // it never ran: the state says so
+            break;
+        }
+        world.TimedTicks(6);
+
+        QTEST(CountOf(confirmed, code), "sentToConfirmed");
+        if (other)
+            QCOMPARE(CountOf(*other, code), 0);
+        if (swap == Swap::WhileToldSentAgain) {
+            QCOMPARE(heardWhenTold, 1);   // told after it went
+            return;
+        }
+        const QStringList errors = world.Errors();
+        QCOMPARE(errors.size(), 1);
+        const QString answering = swap == Swap::RefusedFirmware ? QStringLiteral("firmware 008.40")
+                                                                : QStringLiteral("serial number 11 22 33 44");
+        QVERIFY2(errors[0].contains(answering) && errors[0].contains(QStringLiteral("\"%1\" was not sent").arg(caption)),
+                 qPrintable(errors[0]));
+        QCOMPARE(errors[0].contains(QStringLiteral("is not known")), swap != Swap::WhileAsked);
+        if (swap != Swap::RefusedFirmware)
+            QCOMPARE(world.link.Controller.serial, QByteArray::fromHex("11223344"));   // met as a new controller
+    }
+
+    // A clearing whose reply was lost is judged by the journal count asked
+    // just before it went: a count that fell shows it ran, so an event that
+    // came since is not erased unread; one as high as before shows it did
+    // not, and it goes again; with one record before, nothing can tell, and
+    // the engineer decides.
+    void aClearingWhoseReplyWasLostIsJudgedByTheCountBeforeIt_data()
+    {
+        QTest::addColumn<int>("recordsBefore");
+        QTest::addColumn<bool>("heard");        // the clearing reached the controller
+        QTest::addColumn<int>("reached");       // clearings that reached it in all
+        QTest::addColumn<int>("recordsAfter");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("it ran, an event came since") << 30 << true << 1 << 1 << "its state shows that it ran";
+        QTest::newRow("it never came, an event came since") << 30 << false << 1 << 0 << "It was sent again";
+        QTest::newRow("it ran, one record before") << 1 << true << 1 << 1 << "cannot show whether it ran";
+    }
+    void aClearingWhoseReplyWasLostIsJudgedByTheCountBeforeIt()
+    {
+        QFETCH(int, recordsBefore);
+        QFETCH(bool, heard);
+        QFETCH(int, recordsAfter);
+        QFETCH(QString, told);
+        Running world;
+        world.controller.State().journal.records.resize(std::size_t(recordsBefore));
+        world.Click(&MainWindowControls::clearLogButton, false);
+        if (heard)
+            Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
+        else
+            world.controller.MissRequest(cmd::ClearJournal);
+        world.TimedTicks(1);
+        world.clock.Advance(100);
+        world.controller.Model().Log(sim::event::FanOn);   // a new event, 0.1 s after the clearing went
+        world.prompts.AnswerConfirm(false);                // "Send it again?": no
+        world.TimedTicks(6);
+        QTEST(world.Sent(cmd::ClearJournal), "reached");
+        QCOMPARE(int(world.controller.State().journal.records.size()), recordsAfter);
+        const QStringList texts = world.prompts.Texts();
+        QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(told); }),
+                 qPrintable(texts.join(" | ")));
+    }
+
+    // The outcome of a command whose reply was lost is settled before
+    // anything the engineer gives meanwhile: "FanOn" waits its turn, the
+    // clearing's outcome is told, and the journal is read again before the
+    // fan command goes.
+    void aLostOutcomeKeepsItsPlaceWhileAnotherButtonWaits()
+    {
+        Running world;
+        world.controller.State().journal.records.resize(30);
+        world.Click(&MainWindowControls::clearLogButton, false);
+        Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
+        world.TimedTicks(1);
+        world.controller.InjectFault({sim::FaultKind::Silence, 4});   // silent for 3 s
+        world.Window().ui().fanOnButton->click();                       // "FanOn"
+        world.TimedTicks(10);
+        QCOMPARE(world.Sent(cmd::ClearJournal), 1);
+        QCOMPARE(world.Sent(cmd::FanOn), 1);
+        const QList<int> requests = world.Requests();
+        QVERIFY(requests.lastIndexOf(cmd::JournalCount) < requests.indexOf(cmd::FanOn));
+        QCOMPARE(world.Errors().size(), 1);
+        QVERIFY2(world.Errors()[0].contains("its state shows that it ran"), qPrintable(world.Errors()[0]));
+        QVERIFY(world.controller.State().outBits & 0x20);   // the fan is on
+    }
+
+    // One OK in the login dialog sends the password at most twice, each
+    // time again only once its reply is taken for lost.
+    void aLoginUnderLostRepliesSendsThePasswordAtMostTwice()
+    {
+        Running world;
+        world.controller.State().password.locked = true;
+        world.prompts.AnswerDialog(LoginWith("guess"));
+        world.TimedTicks(1);   // the lock: the login dialog
+        world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever});
+        world.TimedTicks(6);
+        QCOMPARE(world.Sent(cmd::Login), 2);
     }
 
     void afterAFactoryResetTheFactoryPasswordIsTakenAtOnceAndTheNextCommandGoesOnce()

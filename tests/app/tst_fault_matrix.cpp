@@ -56,6 +56,7 @@ public:
     bool AskRescan(const QByteArray &, const QString &) override { return true; }
     void CloseMainWindow() override {}
     void TellEngineer(const QString &) override {}
+    bool AskEngineer(const QString &) override { return false; }
     void ShowStatus(const StatusRecord &) override {}
     void ShowClock(const ClockRecord &) override {}
     bool ClockVisible() const override { return false; }

@@ -4,6 +4,7 @@
 
 #include "journal/journal_record.h"
 #include "link/commands.h"
+#include "link/pending_slot.h"
 #include "support/program_world.h"
 
 #include <QPushButton>
@@ -137,9 +138,12 @@ private slots:
     {
         QFETCH(int, command);
         Started world(5);
-        world.poll.SetPending(static_cast<std::uint8_t>(command));
+        PlaceEngineersCommand(world.codec, world.poll, static_cast<std::uint8_t>(command), {}, world.link.Controller);
         world.Ticks(2);
-        QCOMPARE(world.Requests().mid(2, 2), (QList<int>{command, cmd::JournalCount}));
+        const QList<int> requests = world.Requests();
+        const qsizetype sent = requests.indexOf(command);
+        QVERIFY(sent >= 0);
+        QCOMPARE(requests.mid(sent, 2), (QList<int>{command, cmd::JournalCount}));
     }
 
     void nextRunShowsTheJournalLastRead()

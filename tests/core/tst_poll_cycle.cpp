@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/poll_cycle.h"
 #include "link/commands.h"
+#include "link/pending_slot.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 #include "sim/simulated_driver.h"
@@ -41,6 +42,11 @@ public:
     }
     void CloseMainWindow() override { closed = true; }
     void TellEngineer(const QString &message) override { told << message; }
+    bool AskEngineer(const QString &question) override
+    {
+        asked << question;
+        return resend;
+    }
     void ShowStatus(const StatusRecord &record) override { statuses << record; }
     void ShowClock(const ClockRecord &) override { ++clocks; clockVisible = true; }
     bool ClockVisible() const override { return clockVisible; }
@@ -48,13 +54,14 @@ public:
     void SetJournalGridVisible(bool visible) override { gridVisible = visible; }
     bool AutoReloadChecked() const override { return autoReload; }
 
-    bool activity = false, timerEnabled = true, visible = true, closed = false, rescan = true;
+    bool activity = false, timerEnabled = true, visible = true, closed = false, rescan = true, resend = false;
     bool clockVisible = false, gridVisible = false, autoReload = false, timerEnabledDuringModal = false;
     int interval = PollCycle::StartInterval, hides = 0, shows = 0, clocks = 0;
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
     QStringList problems;
     QStringList told;
+    QStringList asked;
     QDateTime shownClock;
     std::function<void()> onAskRescan;
 };
@@ -119,6 +126,14 @@ struct Rig {
     {
         for (int i = 0; i < n; ++i)
             cycle.Tick();
+    }
+    // As a button places it after its confirmation: a command that must not
+    // run twice goes to the controller the link was made with. Its data are
+    // those already in TxData.
+    void Place(int code, int count = 0)
+    {
+        PlaceEngineersCommand(codec, poll, std::uint8_t(code), std::span<const std::uint8_t>(codec.TxData.data(), count),
+                              link.Controller);
     }
     // Command codes the controller received, after the identity request.
     QList<int> Requests() const
@@ -209,7 +224,7 @@ private slots:
         const QDateTime now(QDate(2031, 3, 5), QTime(14, 7, 9), Qt::UTC);
         const std::uint8_t clock[6] = {5, 3, 31, 14, 7, 9};
         std::copy(std::begin(clock), std::end(clock), rig.codec.TxData.begin());
-        rig.poll.SetPending(static_cast<std::uint8_t>(pending), static_cast<std::uint8_t>(count));
+        rig.Place(pending, count);
         rig.Ticks(1);
         const Frame &frame = rig.controller.Model().Requests().back();
         QCOMPARE(int(frame.command), sent);
@@ -259,7 +274,7 @@ private slots:
         rig.codec.TxData.fill(0);
         rig.codec.TxData[0] = 'x';
         rig.codec.TxData[15] = 'n';
-        rig.poll.SetPending(cmd::ChangePassword, 30);
+        rig.Place(cmd::ChangePassword, 30);
         rig.Ticks(1);
         QCOMPARE(rig.hooks.verdicts, QList<int>{cmd::PasswordNotChanged});
         QCOMPARE(rig.poll.PendingCommand, 0);
@@ -281,6 +296,24 @@ private slots:
         // Ten silent polls and a look for a late reply before the identity
         // request and each of the eleven sends, in no real time.
         QCOMPARE(rig.clock.NowMs(), 10 * 200 + 12 * wake::WaitingFrameMs);
+    }
+
+    // A controller whose every reply comes after its time-out is still
+    // there: each late reply keeps the link as a timely one does.
+    void aControllerWhoseEveryReplyIsLateKeepsTheLink()
+    {
+        Rig rig;
+        rig.Ticks(1);   // a status reply: credit 9
+        Fault late{FaultKind::Late, Fault::Forever};
+        late.delayMs = 350;
+        rig.controller.InjectFault(late);
+        for (int i = 0; i < 40; ++i) {
+            rig.Ticks(1);
+            rig.clock.Advance(PollCycle::RunningInterval);
+        }
+        QVERIFY(rig.link.Connected);
+        QCOMPARE(rig.window.hides, 0);
+        QVERIFY(rig.window.statuses.size() >= 30);
     }
 
     void creditAfterAnotherReplyLastsElevenFailures()

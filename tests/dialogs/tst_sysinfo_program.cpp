@@ -263,19 +263,23 @@ private slots:
         QCOMPARE(world.Dialogs(), 2);
     }
 
+    // A controller that offers no timer gets no dialog; one whose reply
+    // never came gets none either, and the engineer is told.
     void noDialogWithoutAUsableTimerReply_data()
     {
         QTest::addColumn<bool>("available");
         QTest::addColumn<int>("fault");
-        QTest::newRow("timer not available") << false << -1;
-        QTest::newRow("no reply") << true << int(sim::FaultKind::Silence);
-        QTest::newRow("another reply code") << true << int(sim::FaultKind::WrongCommand);
-        QTest::newRow("spoilt reply") << true << int(sim::FaultKind::BadCrc);
+        QTest::addColumn<bool>("told");
+        QTest::newRow("timer not available") << false << -1 << false;
+        QTest::newRow("no reply") << true << int(sim::FaultKind::Silence) << true;
+        QTest::newRow("another reply code") << true << int(sim::FaultKind::WrongCommand) << true;
+        QTest::newRow("spoilt reply") << true << int(sim::FaultKind::BadCrc) << true;
     }
     void noDialogWithoutAUsableTimerReply()
     {
         QFETCH(bool, available);
         QFETCH(int, fault);
+        QFETCH(bool, told);
         SysInfoWorld world({available, 24, 12});
         QVERIFY(world.Open([&](SystemInfoDialog &form) {
             const int mark = world.Mark();
@@ -287,7 +291,8 @@ private slots:
             QVERIFY(form.ui().timer->isActive());
         }));
         QCOMPARE(world.Dialogs(), 1);
-        QVERIFY(world.prompts.Texts(ScriptedPrompts::Kind::Error).isEmpty());
+        const QStringList expected{"Контроллер не ответил на запрос таймера батареи.\n\rТаймер не изменён."};
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Error), told ? expected : QStringList{});
     }
 
     // The acknowledgement came, and a copy of it after: the write is

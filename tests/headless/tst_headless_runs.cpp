@@ -276,21 +276,43 @@ private slots:
     }
 
     // A read-only fact is asked once: a controller that does not answer it
-    // lacks it, and the rest of the document still stands.
-    void silentFactIsNullAndTheStatusStillStands()
+    // lacks it, and the rest of the document still stands. Its reply is
+    // waited for as long as a poll tick would before it is called absent.
+    void aFactIsNullOnlyWhenItsReplyNeverComes_data()
     {
+        QTest::addColumn<int>("lateMs");   // 0: the reply never comes
+        QTest::addColumn<bool>("present");
+        QTest::newRow("silent") << 0 << false;
+        QTest::newRow("150 ms after its time-out") << int(timeout::Poll) + 150 << true;
+    }
+    void aFactIsNullOnlyWhenItsReplyNeverComes()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(bool, present);
         HeadlessWorld world;
-        sim::Fault silentClock{sim::FaultKind::Silence, sim::Fault::Forever, 2};   // identity and status come
-        world.controller.InjectFault(silentClock);
+        sim::Fault clockFault{lateMs ? sim::FaultKind::Late : sim::FaultKind::Silence, sim::Fault::Forever, 2};
+        clockFault.delayMs = lateMs;   // identity and status come at once
+        world.controller.InjectFault(clockFault);
 
         const RunResult result = ShowStatus(world.Context());
         QCOMPARE(result.code, ExitCode::Ok);
-        QVERIFY2(result.message.contains("did not answer the Clock question"), qPrintable(result.message));
+        QCOMPARE(result.message.contains("did not answer the Clock question"), !present);
         const QJsonObject document = QJsonDocument::fromJson(result.output).object();
-        QVERIFY(document.contains("clock") && document.value("clock").isNull());
+        QVERIFY(document.contains("clock"));
+        QCOMPARE(document.value("clock").isNull(), !present);
         QCOMPARE(document.value("guard_mode").toObject().value("number").toInt(),
                  world.controller.State().ModeNumber());
         QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
+    }
+
+    // As the window does, a run asks a spoilt first identity again.
+    void aSpoiltFirstIdentityIsAskedAgain()
+    {
+        HeadlessWorld world;
+        world.controller.InjectFault({sim::FaultKind::BadCrc, 1});
+        const RunResult result = ShowStatus(world.Context());
+        QCOMPARE(result.code, ExitCode::Ok);
+        QCOMPARE(world.Requests().count(cmd::Identify), 2);
     }
 
     void lockedLinkWantsThePasswordFromStandardInput_data()
@@ -306,9 +328,13 @@ private slots:
         QTest::newRow("too long") << "0123456789abcdefg" << ExitCode::WrongPassword << 0 << "longer" << 0;
         QTest::newRow("right") << "s3cret" << ExitCode::Ok << 1 << "" << 0;
         // Each reply after its request's time-out: a lock reply still on its
-        // way is not taken for the login's refusal.
-        QTest::newRow("right, every reply late") << "s3cret" << ExitCode::Ok << 2 << "" << 350;
-        QTest::newRow("wrong, every reply late") << "guess" << ExitCode::WrongPassword << 2 << "refused" << 350;
+        // way is not taken for the login's refusal, and the password goes
+        // again only once its reply is taken for lost.
+        QTest::newRow("right, every reply late") << "s3cret" << ExitCode::Ok << 1 << "" << 350;
+        QTest::newRow("wrong, every reply late") << "guess" << ExitCode::WrongPassword << 1 << "refused" << 350;
+        QTest::newRow("wrong, every reply 1.5 s late") << "guess" << ExitCode::WrongPassword << 1 << "refused" << 1500;
+        QTest::newRow("right, no reply to the login") << "s3cret" << ExitCode::NoController << 2
+                                                      << "did not answer the password" << -1;
     }
     void lockedLinkWantsThePasswordFromStandardInput()
     {
@@ -324,6 +350,9 @@ private slots:
             sim::Fault late{sim::FaultKind::Late, sim::Fault::Forever, 1};   // the identity comes at once
             late.delayMs = lateMs;
             world.controller.InjectFault(late);
+        } else if (lateMs < 0) {
+            // The identity and the lock come; nothing after them.
+            world.controller.InjectFault({sim::FaultKind::Silence, sim::Fault::Forever, 2});
         }
         int asked = 0;
         const QByteArray text = password.toUtf8();

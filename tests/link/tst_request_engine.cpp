@@ -86,7 +86,6 @@ private slots:
         }
         QVERIFY(answer.late.empty());
         QCOMPARE(line.driver.clock.NowMs() >= timeout::Poll, waitedToTheDeadline);
-        QCOMPARE(line.Engine().LostSinceAnswered(), !answer.Replied());
     }
 
     void aReplyAfterItsWaitIsItsOwnRequestsNotTheNextOnes_data()
