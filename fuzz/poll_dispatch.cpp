@@ -164,6 +164,8 @@ private:
         poll_.JournalReadAfterLogin = initial.JournalReadAfterLogin;
         poll_.DeviceClock = initial.DeviceClock;
         poll_.OpenQuestions = initial.OpenQuestions;
+        poll_.OnceOnly = initial.OnceOnly;
+        poll_.Waiting = initial.Waiting;
     }
 
     Transcript RunOnce(const std::uint8_t *data, std::size_t size)

@@ -107,7 +107,7 @@ private slots:
             QCOMPARE(int(world.poll.PendingCommand), code);
             QCOMPARE(world.SlotData(), data);
             world.Ticks(1);
-            QCOMPARE(world.Requests().at(2), code);
+            QCOMPARE(world.Requests().last(), code);
         }
     }
 
@@ -163,7 +163,8 @@ private slots:
         world.prompts.AnswerConfirm(true);
         world.Window().ui().clearLogButton->click();
         world.Ticks(2);
-        QCOMPARE(world.Requests().mid(3), QList<int>({cmd::ClearJournal, cmd::JournalCount}));
+        // The count it is judged by, the clearing, the read that follows.
+        QCOMPARE(world.Requests().mid(3), QList<int>({cmd::JournalCount, cmd::ClearJournal, cmd::JournalCount}));
         QVERIFY(world.controller.State().journal.records.empty());
         world.prompts.AnswerConfirm(true);
         world.Window().ui().fanOnButton->click();   // a fresh event, so the next read has one record

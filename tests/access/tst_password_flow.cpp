@@ -121,10 +121,11 @@ private slots:
         QCOMPARE(confirm.text, QStringLiteral("Reset password to default?"));
         QCOMPARE(confirm.defaultAnswer, DefaultAnswer::Ok);
         QCOMPARE(world.Requests(), QList<int>({cmd::JournalCount, cmd::ResetPassword}));
-        // Looks for a late reply before the identity request, the tick's
-        // request and the reset, then the discarding receive's time-out;
-        // the reset's reply is read in its own exchange.
-        QCOMPARE(world.clock.NowMs(), 3 * wake::WaitingFrameMs + 400);
+        // Looks for a late reply before the connection's identity request,
+        // the tick's request, the identity request right before the reset
+        // and the reset, then the discarding receive's time-out; the reset's
+        // reply is read in its own exchange.
+        QCOMPARE(world.clock.NowMs(), 4 * wake::WaitingFrameMs + 400);
         QCOMPARE(world.controller.State().password.current, world.controller.State().password.factory);
         QVERIFY(world.controller.State().password.locked);
         QCOMPARE(world.Errors(), QStringList{password_message::FactoryPasswordSet()});

@@ -474,6 +474,44 @@ private slots:
         QVERIFY(world.controller.State().outBits & 0x20);   // the fan is on
     }
 
+    // An outcome still open when the link is lost is settled once the same
+    // controller is back; when another one is found instead, the engineer
+    // is told that it is not known, and nothing goes to the new one.
+    void anOpenOutcomeOutlivesALostLink_data()
+    {
+        QTest::addColumn<bool>("sameBack");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the same controller back") << true << "its state shows that it ran";
+        QTest::newRow("another controller found") << false << "is not the one it was confirmed for";
+    }
+    void anOpenOutcomeOutlivesALostLink()
+    {
+        QFETCH(bool, sameBack);
+        QFETCH(QString, told);
+        Running world;
+        world.controller.State().journal.records.resize(30);
+        world.Click(&MainWindowControls::clearLogButton, false);
+        Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
+        world.TimedTicks(1);
+        world.driver.Unplug();
+        sim::SimulatedController *other = nullptr;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.kind != Kind::Dialog)   // the device-not-found window: plugged in, then "Rescan"
+                return;
+            if (!sameBack)
+                other = &world.driver.SwapController(AnotherController());
+            world.driver.Replug();
+        };
+        world.prompts.AnswerDialog(QDialog::Accepted);
+        world.TimedTicks(20);
+        QVERIFY(world.link.Connected);
+        QCOMPARE(CountOf(world.controller, cmd::ClearJournal), 1);
+        if (other)
+            QCOMPARE(CountOf(*other, cmd::ClearJournal), 0);
+        QCOMPARE(world.Errors().size(), 1);
+        QVERIFY2(world.Errors()[0].contains(told), qPrintable(world.Errors()[0]));
+    }
+
     // One OK in the login dialog sends the password at most twice, each
     // time again only once its reply is taken for lost.
     void aLoginUnderLostRepliesSendsThePasswordAtMostTwice()

@@ -20,9 +20,11 @@
 #include "journal/journal_download.h"
 #include "journal/journal_store.h"
 #include "link/commands.h"
+#include "link/pending_slot.h"
 #include "link/request_engine.h"
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
+#include "sim/records.h"
 #include "sim/simulated_driver.h"
 #include "status/status_replies.h"
 #include "support/counting_backdrop.h"
@@ -89,6 +91,9 @@ struct World {
     DialogContext dialogs{codec, link, prompts, backdrop, dictionary, clock, nullptr};
     test::StretchMeter meter{clock, codec.Engine()};
     int fanOnAcknowledged = 0;
+    int activationsAcknowledged = 0;
+    // The controller a confirmation was answered for, before any fault.
+    ControllerId confirmed;
 
     World()
     {
@@ -99,6 +104,10 @@ struct World {
         link.LinkCredit = PollCycle::FullCredit;   // one failed tick does not lose the link
         status.Register(routes);
         routes.Add(cmd::FanOn, {.handler = [this] { ++fanOnAcknowledged; }});
+        routes.Add(cmd::Activate, {.handler = [this] { ++activationsAcknowledged; }});
+        const sim::Bytes identity = sim::IdentityRecord(controller.State());
+        confirmed = ControllerId::Of(*DecodeIdentity(identity.data(), int(identity.size())));
+        link.Controller = confirmed;
         store.Open(folder.filePath(JournalStore::DefaultFileName()));
         const QDateTime older(QDate(2023, 1, 1), QTime(8, 0), Qt::UTC);
         store.Refill({{older, 1, 1}, {older.addSecs(60), 2, 2}});
@@ -114,12 +123,13 @@ struct World {
             port.ConfigureLine();
     }
 
-    std::uint64_t RequestsSeen() { return controller.Model().RequestTotal(); }
+    // Of the controller on the line, whichever it is.
+    std::uint64_t RequestsSeen() { return driver.Controller().Model().RequestTotal(); }
     // The codes of the requests since RequestsSeen() was `mark` (the latest
     // ones the controller keeps).
     QList<int> RequestsSince(std::uint64_t mark)
     {
-        const auto &kept = controller.Model().Requests();
+        const auto &kept = driver.Controller().Model().Requests();
         const auto count = std::min<std::size_t>(RequestsSeen() - mark, kept.size());
         QList<int> codes;
         for (auto it = kept.end() - static_cast<std::ptrdiff_t>(count); it != kept.end(); ++it)
@@ -154,6 +164,7 @@ struct Use {
     bool pairsLateReplies = false;   // a reply after its time-out still answers its request
     bool refillsTheStore = false;
     bool tellsSuccess = true;   // false: `run` cannot see whether the replies were good
+    bool forConfirmedControllerOnly = false;   // it must not reach another controller
 };
 
 bool PairsLateReplies(const Use &use)
@@ -222,6 +233,20 @@ QList<LineFault> Faults()
              w.driver.QuietLine();
              w.controller.ClearFaults();
          }},
+        // The confirmation was answered for the controller that was there;
+        // another with the same state but its own serial number answers now.
+        {"another controller on the line",
+         [](World &w) {
+             sim::ControllerState other = w.driver.Controller().State();
+             other.identity.serial = {0x11, 0x22, 0x33, 0x44};
+             w.driver.SwapController(other);
+         },
+         [](World &w) {
+             sim::ControllerState back = w.driver.Controller().State();
+             back.identity.serial = w.controller.State().identity.serial;
+             w.driver.SwapController(back);
+         },
+         [](const Use &use) { return !use.forConfirmedControllerOnly; }},
         {"unplugged", [](World &w) { w.driver.Unplug(); },
          [](World &w) {
              w.driver.Replug();
@@ -281,16 +306,13 @@ Ran RunDialogOut(World &w, Dialog &dialog, const std::function<bool(const QList<
     return {!finished.isEmpty() && ok(sent), ticks.Ticks(), w.meter.Longest(), false};
 }
 
-// A command through the poll cycle: "FanOn" placed, then a tick, and a
-// second one half a second later when the first did not settle it. Good
-// when its acknowledgement came once and it went out once.
-Ran CommandThroughThePollCycle(World &w)
+// Runs poll ticks while `code` stays in the slot, two at most, half a
+// second apart as the timer runs them; returns how many ran.
+int TicksWhilePending(World &w, std::uint8_t code)
 {
-    const std::uint64_t mark = w.RequestsSeen();
-    w.poll.SetPending(cmd::FanOn);
     int ticks = 0;
     w.meter.Reset();
-    while (w.poll.PendingCommand == cmd::FanOn && ticks < 2) {
+    while (w.poll.PendingCommand == code && ticks < 2) {
         if (ticks > 0)
             w.clock.Advance(PollCycle::RunningInterval);
         w.meter.Begin();
@@ -298,6 +320,17 @@ Ran CommandThroughThePollCycle(World &w)
         w.meter.Mark();
         ++ticks;
     }
+    return ticks;
+}
+
+// A command through the poll cycle: "FanOn" placed, then a tick, and a
+// second one half a second later when the first did not settle it. Good
+// when its acknowledgement came once and it went out once.
+Ran CommandThroughThePollCycle(World &w)
+{
+    const std::uint64_t mark = w.RequestsSeen();
+    w.poll.SetPending(cmd::FanOn);
+    const int ticks = TicksWhilePending(w, cmd::FanOn);
     const bool ok = w.fanOnAcknowledged == 1 && w.RequestsSince(mark).count(cmd::FanOn) == 1;
     w.fanOnAcknowledged = 0;
     return {ok, ticks, w.meter.Longest()};
@@ -305,6 +338,25 @@ Ran CommandThroughThePollCycle(World &w)
 
 // A poll tick: a look for the tick before's late reply, then its exchange.
 constexpr std::int64_t kPollTickMs = wake::ReceiveDeadlineMs(wake::WaitingFrameMs) + kExchangeMs;
+// The identity exchange that goes right before a command that must not run twice.
+constexpr std::int64_t kIdentityMs = wake::WireTimeMs(wake::MaxFrameSize) + wake::ReceiveDeadlineMs(timeout::Identify);
+
+// "Destroy" confirmed for the controller that was there, then the ticks
+// that send it: two at most (a second when its reply came late, or the
+// first went to a reconnection). Good when it reached the controller once
+// and was acknowledged once; never good on another controller.
+Ran ActivationThroughThePollCycle(World &w)
+{
+    const std::uint64_t mark = w.RequestsSeen();
+    PlaceEngineersCommand(w.codec, w.poll, cmd::Activate, {}, w.confirmed);
+    const int ticks = TicksWhilePending(w, cmd::Activate);
+    const bool ok = w.activationsAcknowledged == 1 && w.RequestsSince(mark).count(cmd::Activate) == 1;
+    w.activationsAcknowledged = 0;
+    // What is left of it does not reach into the run after the fault.
+    w.poll.ClearPending();
+    w.poll.OnceOnly = {};
+    return {ok, 2 * ticks, w.meter.Longest(), false};
+}
 
 QList<Use> Uses()
 {
@@ -332,6 +384,12 @@ QList<Use> Uses()
          .stretchMs = kResponsiveMs,
          .run = CommandThroughThePollCycle,
          .pairsLateReplies = true},
+        {.name = "poll tick with a command that must not run twice",
+         .boundMs = 2 * (kPollTickMs + kIdentityMs) + PollCycle::RunningInterval,
+         .stretchMs = kResponsiveMs,
+         .run = ActivationThroughThePollCycle,
+         .pairsLateReplies = true,
+         .forConfirmedControllerOnly = true},
         // The swallowing receive (400 ms) before the request is part of the
         // exchange.
         {.name = "password reset",
