@@ -115,6 +115,10 @@ bool UsbPort::CheckOpen(const char *operation)
 
 FtStatus UsbPort::OpenDevice(int index)
 {
+    // One handle at a time: a handle still open would otherwise be
+    // forgotten unclosed, and its bridge stay held until the program ends.
+    if (open_)
+        CloseDevice();
     const FtStatus status = driver_.Open(static_cast<std::uint8_t>(index), DeviceHandle);
     open_ = status == FT_OK;
     OpenIndex = open_ ? index : -1;
