@@ -330,10 +330,14 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
         QCoreApplication::exit(code);
     });
 
+    if (wire.trace)
+        wire.trace->Note("start-up: the windows are built");
     SplashWindow splash([&program] { program.Window().show(); },
                  [&program] { return program.Window().windowOpacity() >= 1.0; });
     program.SetSplash(&splash);
     splash.show();
+    if (wire.trace)
+        wire.trace->Note("start-up: the splash shows");
     RunStartLoop(splash);
     const int code = over ? program.ExitCode() : app.exec();
     wire.CloseTrace(code, ending);

@@ -10,6 +10,7 @@
 #include "journal/journal_place.h"
 #include "link/commands.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 #include "status/main_window.h"
 
 #include <QCoreApplication>
@@ -39,14 +40,22 @@ void ProgramLifecycle::StartupSequence()
 {
     if (ended_)
         return;
+    // Where a slow start goes, for whoever reads the trace.
+    const auto note = [this](const char *step) {
+        if (WireTrace *trace = w_.codec.Trace())
+            trace->Note(QByteArray("start-up: ") + step);
+    };
+    note("the main window shows");
     w_.poll.SetPending(cmd::JournalCount, 0);
     w_.mainWindow.ui().journalGrid->hide();
     if (!LoadDictionary() || !OpenJournalStore())
         return;
+    note("dictionary read, journal file open");
     w_.codec.Port().ReportErrors = false;
     if (!CountBridges())
         return;
     w_.mainWindow.BuildIndicators();
+    note("bridges counted, indicators built");
     ConnectDevice(w_.codec, w_.link, &w_.mainWindow);
 }
 
