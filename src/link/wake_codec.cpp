@@ -130,13 +130,23 @@ bool WakeCodec::ReadByte(std::uint8_t &byte)
     return port_.ReadByte(byte);
 }
 
+void WakeCodec::BytesComing()
+{
+    // Widened once, not byte by byte: setting a time-out is a request to
+    // the bridge of its own.
+    const std::int64_t pause = std::min<std::int64_t>(wake::FramePauseMs, deadlineMs_ - clock_.NowMs());
+    if (pause > readTimeoutMs_ && port_.SetTimeouts(static_cast<std::uint32_t>(pause)))
+        readTimeoutMs_ = pause;
+}
+
 bool WakeCodec::HuntFrameStart()
 {
     std::uint8_t byte = 0;
     for (int reads = 0; reads < wake::HuntLimit; ++reads) {
         if (!ReadByte(byte))
             return false;
-        ++bytesHunted_;
+        if (bytesHunted_++ == 0)
+            BytesComing();
         if (byte == wake::FEND)
             return true;
         if (trace_)

@@ -88,6 +88,31 @@ private slots:
         QCOMPARE(line.driver.clock.NowMs() >= timeout::Poll, waitedToTheDeadline);
     }
 
+    // The wait listens in short slices, but a frame whose bytes pause (a
+    // busy computer or USB path) is not cut off by a slice's read time-out.
+    void aFrameThatPausesOnTheLineIsStillItsReply_data()
+    {
+        QTest::addColumn<int>("pauseAfter");   // bytes of the reply before the pause
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("after its start") << 1 << 30;
+        QTest::newRow("in its data") << 4 << 30;
+        QTest::newRow("before its CRC") << int(Frame(cmd::Status).size() - 1) << 35;
+    }
+    void aFrameThatPausesOnTheLineIsStillItsReply()
+    {
+        QFETCH(int, pauseAfter);
+        QFETCH(int, pauseMs);
+        QVERIFY(pauseMs > int(wake::ListenSliceMs));
+        Line line;
+        line.script << Frame(cmd::Status);
+        line.bridge.pauseAfter = pauseAfter;
+        line.bridge.pauseMs = pauseMs;
+        const Answer answer = line.Ask(cmd::Status);
+        QCOMPARE(answer.outcome, Outcome::Answered);
+        QCOMPARE(int(answer.reply.code), int(cmd::Status));
+        QVERIFY(line.driver.clock.NowMs() < timeout::Poll);
+    }
+
     void aReplyAfterItsWaitIsItsOwnRequestsNotTheNextOnes_data()
     {
         QTest::addColumn<int>("first");
