@@ -855,7 +855,9 @@ private slots:
         }
         for (int column : {2, 3})
             QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 4 <= header->sectionSize(column));
-        QVERIFY(header->sectionSize(1) >= 400);
+        QVERIFY2(header->sectionSize(1) >= 400,
+                 qPrintable(QStringLiteral("the description %1 wide beside the time's %2, the viewport %3 wide")
+                                .arg(header->sectionSize(1)).arg(header->sectionSize(0)).arg(grid->viewport()->width())));
     }
 };
 
