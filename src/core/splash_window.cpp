@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 namespace harlix {
@@ -197,27 +198,27 @@ bool SplashWindow::Running() const
     return timer_->isActive();
 }
 
-int SplashWindow::StepsDue()
+int SplashPace::Due(std::int64_t sinceLastTickMs, int intervalMs, int maxSteps)
 {
-    // A 15 ms timer fires every 15.6 ms on Windows, and under Wine or on a
-    // busy machine often only every 30: the steps a late tick missed are
-    // taken with it, so the splash keeps its time (the main window shows
-    // after about 1.6 s) instead of stretching with the timer.
-    const qint64 now = sinceStart_.elapsed();
-    const qint64 since = now - lastTickMs_ + carryMs_;
-    lastTickMs_ = now;
-    const int interval = timer_->interval();
-    if (interval <= 0 || since < 2 * interval) {
-        carryMs_ = 0;
+    if (intervalMs <= 0)
+        return 1;
+    const std::int64_t owed = sinceLastTickMs + carryMs;
+    const std::int64_t due = owed / intervalMs;
+    if (due < 1) {
+        carryMs = 0;   // early: the tick's step, and nothing owed
         return 1;
     }
-    const qint64 due = since / interval;
-    if (due > MaxStepsPerTick) {
-        carryMs_ = 0;
-        return MaxStepsPerTick;
-    }
-    carryMs_ = since - due * interval;
-    return int(due);
+    const int steps = int(std::min<std::int64_t>(due, maxSteps));
+    carryMs = owed - std::int64_t(steps) * intervalMs;
+    return steps;
+}
+
+int SplashWindow::StepsDue()
+{
+    const qint64 now = sinceStart_.elapsed();
+    const qint64 since = now - lastTickMs_;
+    lastTickMs_ = now;
+    return pace_.Due(since, timer_->interval(), MaxStepsPerTick);
 }
 
 void SplashWindow::SplashTick()
@@ -240,8 +241,10 @@ void SplashWindow::Steps(int steps)
             break;
     }
     ApplyAlpha();
-    if (effects.restartInterval)
+    if (effects.restartInterval) {
         timer_->start(*effects.restartInterval);
+        pace_.carryMs = 0;   // time owed at the old pace is not owed at the new one
+    }
     if (effects.stopTimer) {
         timer_->stop();
         hide();

@@ -36,6 +36,17 @@ inline constexpr int SplashTailIntervalMs = 350;
 // `mainWindowOpaque` is asked when the splash chooses how to end.
 SplashEffects SplashStep(SplashModel &model, int timerInterval, const std::function<bool()> &mainWindowOpaque);
 
+// How many steps a timer tick takes: the ticks' own time, not their number,
+// keeps the splash's pace. A 15 ms timer fires every 15.6 ms on Windows, and
+// under Wine or on a busy computer every 20 to 30 ms: counted as one step
+// each, the main window came up after 2.2 s instead of 1.6 s. `carryMs`
+// holds the time owed to the next tick; an early tick still takes its step;
+// a tick takes at most `maxSteps`, the rest follows on the next ticks.
+struct SplashPace {
+    std::int64_t carryMs = 0;
+    int Due(std::int64_t sinceLastTickMs, int intervalMs, int maxSteps);
+};
+
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
@@ -75,7 +86,7 @@ private:
     QTimer *timer_;
     QElapsedTimer sinceStart_;
     qint64 lastTickMs_ = 0;
-    qint64 carryMs_ = 0;
+    SplashPace pace_;
 };
 
 // The start loop: processes events until the splash has finished, then

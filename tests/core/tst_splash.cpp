@@ -73,6 +73,44 @@ class SplashTest : public QObject {
 private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(QuietOpacity); }
 
+    // However late the timer's ticks come, the steps follow the time: the
+    // main window shows after 107 steps' time (1.6 s), within one tick.
+    void lateTicksKeepTheSplashsPace_data()
+    {
+        QTest::addColumn<QList<int>>("periods");   // ms between ticks, in turn
+        QTest::addColumn<int>("stallMs");          // once, before the 20th tick
+        QTest::newRow("every 15 ms") << QList<int>{15} << 0;
+        QTest::newRow("every 15.6 ms, as on Windows") << QList<int>{16, 15, 16, 15, 16} << 0;
+        QTest::newRow("every 21 ms") << QList<int>{21} << 0;
+        QTest::newRow("every 29 ms, as under Wine") << QList<int>{29} << 0;
+        QTest::newRow("every 40 ms") << QList<int>{40} << 0;
+        QTest::newRow("a stall of 300 ms") << QList<int>{15} << 300;
+    }
+    void lateTicksKeepTheSplashsPace()
+    {
+        QFETCH(QList<int>, periods);
+        QFETCH(int, stallMs);
+        SplashModel model;
+        SplashPace pace;
+        const auto opaque = [] { return false; };
+        std::int64_t elapsedMs = 0;
+        int longestTick = 0;
+        bool shown = false;
+        for (int tick = 0; !shown && tick < 1000; ++tick) {
+            const int period = periods.at(tick % periods.size()) + (tick == 19 ? stallMs : 0);
+            longestTick = std::max(longestTick, period);
+            elapsedMs += period;
+            const int steps = pace.Due(period, SplashIntervalMs, 4);
+            QVERIFY(steps >= 1 && steps <= 4);
+            for (int step = 0; step < steps && !shown; ++step)
+                shown = SplashStep(model, SplashIntervalMs, opaque).showMainWindow;
+        }
+        QVERIFY(shown);
+        const std::int64_t nominalMs = 107 * SplashIntervalMs;
+        QVERIFY2(std::abs(elapsedMs - nominalMs) <= longestTick,
+                 qPrintable(QStringLiteral("shown after %1 ms").arg(elapsedMs)));
+    }
+
     void mainWindowIsShownOnceOnTick107AndStateFourteenComesOnTick283()
     {
         SplashRun run;
