@@ -54,8 +54,9 @@ void ProgramLifecycle::StartupSequence()
     w_.codec.Port().ReportErrors = false;
     if (!CountBridges())
         return;
+    note("bridges counted");
     w_.mainWindow.BuildIndicators();
-    note("bridges counted, indicators built");
+    note("indicators built");
     ConnectDevice(w_.codec, w_.link, &w_.mainWindow);
 }
 
