@@ -40,6 +40,9 @@ VIAddVersionKey "LegalCopyright" "harlix developers"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start harlix"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
+; Room for the journal's place above the check box, which otherwise
+; covers its last line.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_TEXT "harlix is installed in $INSTDIR and in the Start menu.$\r$\n$\r$\nIts journal (kv_data.kvf) is kept in the folder it is started in, or, started from the Start menu, in your own folder %LOCALAPPDATA%\harlix."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "harlix will be removed from the folder below. The journals (kv_data.kvf) stay: those in each user's folder %LOCALAPPDATA%\harlix, and any in the folder below."
 
