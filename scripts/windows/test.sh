@@ -415,6 +415,53 @@ if want installer; then
     else
       fail "silent uninstall" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ') $( [ -e "$menu" ] && echo "$menu")"
     fi
+
+    # With its pages, as an engineer installs it: Install, then the finish
+    # page (a picture), whose "Start harlix" starts harlix in the install
+    # folder, which keeps its journal in the user's own folder.
+    screen
+    wine_env QT_QPA_PLATFORM
+    # Wine names the user's folder after the Unix user.
+    user_journal="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/harlix/kv_data.kvf"
+    rm -f "$user_journal"
+    (cd "$work" && exec "$WINE" explorer /desktop=setup,1024x768 "$setup" >setup.out 2>&1) &
+    app=$!
+    children+=("$app")
+    # The installer's dialog inside Wine's desktop window: where it lies.
+    setup_at() { xwininfo -root -tree 2>/dev/null | grep '"harlix .* Setup *"' | head -1 | sed -n 's/.* +\([0-9]*\)+\([0-9]*\)$/\1 \2/p'; }
+    # Clicks the dialog's lower right button (Install, then Finish), where
+    # NSIS puts it at 96 dpi; Wine takes a real click where a key may miss
+    # a window it has not made active.
+    click_next() {
+      local at
+      at=$(setup_at)
+      [ -n "$at" ] || return 1
+      xdotool mousemove $(( ${at% *} + 364 )) $(( ${at#* } + 334 )) click 1 >/dev/null 2>&1
+    }
+    for _ in $(seq 60); do [ -n "$(setup_at)" ] && break; sleep 0.5; done
+    sleep 2
+    click_next
+    for _ in $(seq 120); do [ -f "$installed/uninstall.exe" ] && break; sleep 0.5; done
+    sleep 5
+    import -display "$display" -window root -crop 1024x768+0+0 "$shots/installer-finish.png" 2>/dev/null
+    click_next
+    for _ in $(seq 60); do [ -s "$user_journal" ] && break; sleep 0.5; done
+    if [ -s "$user_journal" ] && [ ! -e "$installed/kv_data.kvf" ]; then
+      pass "with its pages: the finish page ($shots/installer-finish.png), Start harlix runs it in the install folder with its journal in %LOCALAPPDATA%\\harlix"
+    else
+      fail "installer with its pages" "journal in %LOCALAPPDATA%: $( [ -s "$user_journal" ] && echo yes || echo no), in the install folder: $( [ -e "$installed/kv_data.kvf" ] && echo yes || echo no)"
+    fi
+    "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+    wine_env QT_QPA_PLATFORM offscreen
+    # A file the installer did not put there stays, and so does its folder.
+    printf 'kept\n' >"$installed/kv_data.kvf"
+    "$WINE" "C:\\Program Files\\harlix\\uninstall.exe" /S; "$WINESERVER" -w
+    if [ "$(ls -A "$installed" 2>/dev/null)" = kv_data.kvf ] && [ ! -e "$menu" ]; then
+      pass "uninstall with a journal in the install folder: only kv_data.kvf stays"
+    else
+      fail "uninstall with a journal in the install folder" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ')"
+    fi
+    rm -rf "$installed"
   fi
 fi
 
@@ -539,12 +586,27 @@ PY
     else
       fail "unplug in the window" "message box: '${said}'; $(tr -d '\r' <"$d2xx/window/err" | head -2)"
     fi
-    # Rescan after plugging in again is not checked here: pressed through
-    # xdotool on this bare X server it did not lead to a reconnection, and
-    # why (the press not reaching Wine's dialog, or the stand-in) is not
-    # known yet. tst_fault_matrix unplugs and rescans every use of the link
-    # in-process.
-    echo "          not checked here: Rescan after plugging in again (see the script)"
+    # Plugged in again, then Rescan clicked (a real click: Wine takes no
+    # synthetic events): the window connects again and reads the journal
+    # through the library. The window (Form5, titled "Error") has no frame
+    # on this bare X server; Rescan stands 40 pixels above its bottom.
+    steer ports=COM7
+    form5=$(x_window Error)
+    if [ -n "$form5" ]; then
+      height=$(xwininfo -id "$form5" | sed -n 's/^ *Height: *//p')
+      xdotool mousemove --window "$form5" 343 $((height - 40)) click 1 >/dev/null 2>&1
+    fi
+    blocks_after_rescan() {
+      awk '/connected on bridge 0/ { n++; b = 0 } n >= 2 && /received 0x25 JournalStream/ { b++ } END { print b + 0 }' "$trace"
+    }
+    for _ in $(seq 60); do [ "$(blocks_after_rescan)" -ge 20 ] && break; sleep 0.5; done
+    sleep 2
+    import -display "$display" -window root "$shots/d2xx-rescanned.png" 2>/dev/null
+    if [ -n "$form5" ] && [ "$(blocks_after_rescan)" -ge 20 ] && [ -z "$(x_window Error)" ]; then
+      pass "plugged in again, Rescan: connected again, the journal's 20 blocks read through the library ($shots/d2xx-rescanned.png)"
+    else
+      fail "Rescan after plugging in again" "window: '${form5}', blocks after it: $(blocks_after_rescan); $(grep -c "connected on bridge 0" "$trace") connections in $trace"
+    fi
   else
     fail "unplug in the window" "no failed read in the trace; $(tr -d '\r' <"$d2xx/window/err" | head -3)"
   fi
