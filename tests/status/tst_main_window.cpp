@@ -631,7 +631,8 @@ private slots:
         Window w;
         w.form.show();
         const QRect available = w.form.screen()->availableGeometry();
-        QVERIFY(available.width() < MainWindow::ClientWidth);
+        if (available.width() >= MainWindow::ClientWidth)
+            QSKIP("the screen is wider than the window");
         QCoreApplication::processEvents();
         // The title bar and the top-left corner in reach (centred, the
         // frame would start far off the screen's top and left).
@@ -669,11 +670,13 @@ private slots:
         QHeaderView *indicator = grid->verticalHeader();
         QCOMPARE(indicator->width(), RowIndicatorHeader::Width);
         const QImage seen = indicator->grab().toImage();
+        // The picture has the screen's pixels: half as many again at 150 %.
+        const qreal scale = seen.devicePixelRatio();
         const auto darkPixels = [&](int row) {
             const int top = indicator->sectionViewportPosition(row);
             int dark = 0;
-            for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
-                for (int x = 2; x < seen.width() - 2; ++x)
+            for (int y = qRound((top + 2) * scale); y < qRound((top + indicator->sectionSize(row) - 2) * scale); ++y)
+                for (int x = qRound(2 * scale); x < seen.width() - qRound(2 * scale); ++x)
                     dark += qGray(seen.pixel(x, y)) < 64;
             return dark;
         };
