@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's checks under Wine (run build.sh and package.sh first):
 #  1. every test of build-windows that needs no pseudo-terminal, run as a
-#     Windows program with QT_QPA_PLATFORM=offscreen;
+#     Windows program with QT_QPA_PLATFORM=offscreen; those that measure
+#     text on the virtual screen with Windows' platform, at 96 and 144 dpi;
 #  2. `harlix-cli.exe --show-status --simulate` gives the JSON of the Linux build;
 #  3. `harlix-cli.exe --port COM7 --show-status`, COM7 being a pseudo-terminal
 #     that harlix-sim serves: the controller as the Linux build sees it; a
@@ -9,8 +10,10 @@
 #  4. the window on a virtual screen (Xvfb), titled "Vantrel dev tools", at
 #     100 % and 150 % (144 dpi) scaling: build-windows/shots/;
 #  5. the installer installs silently, the program starts from the install
-#     folder, and its uninstaller removes it; with its pages, its finish page
-#     starts harlix as the user, and the uninstaller says what it leaves;
+#     folder, and its uninstaller removes it; with its pages: the finish
+#     page (a picture), whose "Start harlix" runs harlix in the install
+#     folder with its journal in %LOCALAPPDATA%\harlix; a journal left in
+#     the install folder stays when the uninstaller runs;
 #  6. the vendor library's path, through a stand-in ftd2xx.dll in Wine's
 #     system folder that forwards to COM7 (tests/wine/): the bridge found
 #     through it, the journal read, the CSV and JSON on standard output as a
@@ -107,16 +110,14 @@ declare -A linux_only=(
   [tst_harlix_sim]="tests harlix-sim, a Linux program on a pseudo-terminal"
   [package_layout]="checks the Debian package"
 )
-# Test functions that fail under Wine alone, and why; any other failure in
-# their test program fails it.
-declare -A wine_differences=(
-  [MainWindowTest::chargesOfNeighbouringModulesStayApart]="Wine's Tahoma (fonts-wine) draws digits wider than Windows' Tahoma, so '888' overfills a charge cell laid out for it"
-  [ChromeTest::wrongVersionTextNamesBothVersions]="Wine's bold Tahoma (fonts-wine) is wider than Windows', so the version line overfills its box laid out for it"
-  [MainWindowTest::captionsComeFromTheLayoutAndFitTheirControls]="Wine's faces (fonts-wine) measure captions wider than Windows' Tahoma, so they overfill the widths laid out for Tahoma"
-  [MainWindowTest::everyControlOfTheLayoutStandsOnScreenInItsParent]="labels that size themselves to their text grow with Wine's wider faces (fonts-wine) and reach past their group's edge"
-  [MainWindowTest::siblingControlsLieSideBySide]="labels that size themselves to their text grow with Wine's wider faces (fonts-wine) into their neighbours"
+# Tests that measure text in the system's faces run on the virtual screen
+# with Windows' own platform, at 96 and at 144 dpi: the offscreen platform
+# of the Windows build has no font database there (Qt ships no fonts, and
+# reads none of Windows'), so it measures every glyph as a box.
+declare -A on_screen=(
+  [tst_main_window]="the main window's layout, captions and journal grid"
+  [tst_chrome]="the device-not-found window's texts"
 )
-known=()
 # Registered for the Windows build but run on the build machine, not as a Windows program.
 declare -A host_only=(
   [layers]="a shell check of the sources' includes; the Linux test run has it"
@@ -135,27 +136,36 @@ if want unit; then
     fi
     exe=$build/tests/$name.exe
     if [ ! -f "$exe" ]; then fail "$name" "no $exe"; continue; fi
-    log=$work/$name.log
-    started=$SECONDS
-    # Each in a folder of its own: tests that make files leave them there.
-    mkdir -p "$work/run-$name"
-    # Qt Test writes its report into a file here: its standard output does not
-    # come through Wine's console.
-    if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
-       grep -q "^Totals: .* 0 failed" "$log"; then
-      pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
-    else
-      mapfile -t failing < <(sed -n 's/^FAIL!  : \([^(]*\).*/\1/p' "$log" 2>/dev/null | sort -u)
-      others=()
-      for f in "${failing[@]}"; do [ -n "${wine_differences[$f]:-}" ] || others+=("$f"); done
-      if [ ${#failing[@]} -gt 0 ] && [ ${#others[@]} = 0 ] && grep -q "^Totals:" "$log"; then
-        pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-), the failures known under Wine"
-        for f in "${failing[@]}"; do known+=("$f: ${wine_differences[$f]}"); done
+    runs=(offscreen)
+    [ -n "${on_screen[$name]:-}" ] && runs=(96 144)
+    for run in "${runs[@]}"; do
+      label=$name log=$work/$name.log
+      if [ "$run" != offscreen ]; then
+        label="$name at $run dpi on the screen"
+        log=$work/$name-$run.log
+        screen
+        wine_env QT_QPA_PLATFORM
+        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$run" /f >/dev/null 2>&1
+        "$WINESERVER" -w
+      fi
+      started=$SECONDS
+      # Each in a folder of its own: tests that make files leave them there.
+      mkdir -p "$work/run-$name"
+      # Qt Test writes its report into a file here: its standard output does not
+      # come through Wine's console.
+      if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
+         grep -q "^Totals: .* 0 failed" "$log"; then
+        pass "$label: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
       else
-        fail "$name" "see $log"
+        fail "$label" "see $log"
         grep -E "^(FAIL|QFATAL)|Totals" -A2 "$log" | head -20 | sed 's/^/      /'
       fi
-    fi
+      if [ "$run" != offscreen ]; then
+        "$WINESERVER" -k; "$WINESERVER" -w
+        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+        wine_env QT_QPA_PLATFORM offscreen
+      fi
+    done
   done
 fi
 
@@ -677,10 +687,6 @@ PY
 fi
 
 echo
-if [ ${#known[@]} -gt 0 ]; then
-  echo "Failures known under Wine (they hold on Windows and Linux):"
-  printf '  %s\n' "${known[@]}"
-fi
 total=$((passed + failed))
 if [ $failed = 0 ]; then
   echo "100% tests passed, 0 tests failed out of $total"
