@@ -332,8 +332,11 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
 
     if (wire.trace)
         wire.trace->Note("start-up: the windows are built");
+    // Making the main window's native window takes Wine 0.7 s: done while
+    // the logo holds still, not when the window is due to show.
     SplashWindow splash([&program] { program.Window().show(); },
-                 [&program] { return program.Window().windowOpacity() >= 1.0; });
+                        [&program] { return program.Window().windowOpacity() >= 1.0; },
+                        [&program] { program.Window().winId(); });
     program.SetSplash(&splash);
     splash.show();
     if (wire.trace)

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace harlix {
 
@@ -36,10 +37,11 @@ struct SplashRow {
     std::uint8_t otherwise = 0;
     bool showsMainWindow = false;
     bool slowsTimer = false;
+    bool preparesMainWindow = false;   // on leaving the state
 };
 
 constexpr std::array<SplashRow, 22> SplashTable{{
-    /* 0 */ {.action = Action::Rise, .value = 255, .step = 5, .next = 1},
+    /* 0 */ {.action = Action::Rise, .value = 255, .step = 5, .next = 1, .preparesMainWindow = true},
     /* 1 */ {.action = Action::Hold, .value = 50, .next = 2},
     /* 2 */ {.action = Action::Flash, .value = 0, .next = 3},
     /* 3 */ {.action = Action::Hold, .value = 1, .next = 4},
@@ -117,9 +119,10 @@ SplashEffects SplashStep(SplashModel &m, int timerInterval, const std::function<
     const SplashRow &row = SplashTable.at(m.SplashState < SplashTable.size() ? m.SplashState : 21);
     switch (row.action) {
     case Action::Rise:
-        if (m.alpha >= row.value)
+        if (m.alpha >= row.value) {
             m.SplashState = row.next;
-        else
+            effects.prepareMainWindow = row.preparesMainWindow;
+        } else
             m.alpha += row.step;
         break;
     case Action::Hold:
@@ -154,10 +157,12 @@ SplashEffects SplashStep(SplashModel &m, int timerInterval, const std::function<
     return effects;
 }
 
-SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent)
+SplashWindow::SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque,
+                           PrepareMainWindow prepareMainWindow, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       showMainWindow_(std::move(showMainWindow)),
       mainWindowOpaque_(std::move(mainWindowOpaque)),
+      prepareMainWindow_(std::move(prepareMainWindow)),
       logo_(new QLabel(this)),
       timer_(new QTimer(this))
 {
@@ -228,16 +233,25 @@ void SplashWindow::SplashTick()
 
 void SplashWindow::TimerTick()
 {
-    Steps(StepsDue());
+    const int due = StepsDue();
+    const int taken = Steps(due);
+    // Steps left for the next tick are still owed.
+    if (taken < due && timer_->isActive())
+        pace_.carryMs += std::int64_t(due - taken) * timer_->interval();
 }
 
-void SplashWindow::Steps(int steps)
+int SplashWindow::Steps(int steps)
 {
     SplashEffects effects;
-    for (int step = steps; step > 0; --step) {
+    int taken = 0;
+    while (taken < steps) {
+        const int alphaBefore = model_.alpha;
         effects = SplashStep(model_, timer_->interval(), mainWindowOpaque_);
-        // What a step asks of the window is done before the next step.
-        if (effects.showMainWindow || effects.stopTimer || effects.restartInterval)
+        ++taken;
+        // What a step asks of the window is done before the next step, and
+        // a flash is shown for a tick of its own, however late the ticks.
+        if (effects.prepareMainWindow || effects.showMainWindow || effects.stopTimer || effects.restartInterval
+            || std::abs(model_.alpha - alphaBefore) > 5)
             break;
     }
     ApplyAlpha();
@@ -250,10 +264,13 @@ void SplashWindow::Steps(int steps)
         hide();
         emit SplashFinished();
     }
+    if (effects.prepareMainWindow && prepareMainWindow_)
+        prepareMainWindow_();
     // Last: the start-up it triggers may run nested event loops, and the
     // state has already moved past the showing.
     if (effects.showMainWindow && showMainWindow_)
         showMainWindow_();
+    return taken;
 }
 
 void SplashWindow::EndSplash()

@@ -24,6 +24,7 @@ struct SplashModel {
 
 // What a tick asks of the window and its timer.
 struct SplashEffects {
+    bool prepareMainWindow = false;      // the logo stands still from here on
     bool showMainWindow = false;         // after the state has moved on
     bool stopTimer = false;              // the splash is over
     std::optional<int> restartInterval;  // restart the timer at this interval
@@ -52,11 +53,15 @@ class SplashWindow : public QWidget {
 public:
     using ShowMainWindow = std::function<void()>;
     using MainWindowOpaque = std::function<bool()>;
+    using PrepareMainWindow = std::function<void()>;
 
     // The timer runs from construction. `showMainWindow` may run nested
     // event loops (message boxes); ticks arriving meanwhile go on with the
-    // splash and never show the main window twice.
-    SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque, QWidget *parent = nullptr);
+    // splash and never show the main window twice. `prepareMainWindow`, when
+    // given, runs once when the logo has faded in and holds still: work done
+    // there is not seen, and the steps it delays are made up afterwards.
+    SplashWindow(ShowMainWindow showMainWindow, MainWindowOpaque mainWindowOpaque,
+                 PrepareMainWindow prepareMainWindow = {}, QWidget *parent = nullptr);
 
     // One step of the state machine.
     void SplashTick();
@@ -76,11 +81,13 @@ private:
     // The timer's tick: one step, or with it those that late ticks missed.
     void TimerTick();
     int StepsDue();
-    void Steps(int steps);
+    // Takes up to `steps` steps; returns how many it took.
+    int Steps(int steps);
     static constexpr int MaxStepsPerTick = 4;
 
     ShowMainWindow showMainWindow_;
     MainWindowOpaque mainWindowOpaque_;
+    PrepareMainWindow prepareMainWindow_;
     SplashModel model_;
     QLabel *logo_;
     QTimer *timer_;

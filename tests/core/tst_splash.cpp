@@ -173,6 +173,8 @@ private slots:
         // The start-up behind the showing may sit in a message box while
         // splash ticks keep coming.
         int shows = 0;
+        QList<int> prepared;   // the ticks the main window was prepared on
+        int tick = 0;
         SplashWindow *splashRef = nullptr;
         SplashWindow splash(
             [&] {
@@ -180,20 +182,23 @@ private slots:
                 for (int i = 0; i < 3; ++i)
                     splashRef->SplashTick();
             },
-            [] { return false; });
+            [] { return false; }, [&] { prepared << tick; });
         splashRef = &splash;
         splash.SplashTimer().stop();
 
-        for (int tick = 1; tick <= 107; ++tick)
+        for (tick = 1; tick <= 107; ++tick)
             splash.SplashTick();
+        // Once, when the logo has faded in whole and holds still.
+        QCOMPARE(prepared, QList<int>{52});
         QCOMPARE(shows, 1);
         QCOMPARE(splash.Model().SplashState, std::uint8_t(5));
         QCOMPARE(splash.Model().SplashCounter, std::uint8_t(3));
         QCOMPARE(splash.windowOpacity(), 1.0);
 
-        for (int tick = 108; tick <= 400; ++tick)
+        for (tick = 108; tick <= 400; ++tick)
             splash.SplashTick();
         QCOMPARE(shows, 1);
+        QCOMPARE(prepared.size(), 1);
         QCOMPARE(splash.Model().SplashState, std::uint8_t(21));
         QVERIFY(!splash.Running());
     }
