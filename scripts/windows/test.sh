@@ -568,7 +568,9 @@ PY
   start_ms=$(sed -n 's/^[0-9a-f]* \([0-9]*\) ms  sent 0x11 Identify.*/\1/p' "$trace" | head -1)
   wall_ms=$(( (identified - launched) / 1000000 ))
   if [ -n "$start_ms" ]; then
-    pass "start to the first identity request: $start_ms ms in the program (from its first trace line), $wall_ms ms from the wine command"
+    # Where the time went, by the program's own notes in its trace.
+    steps=$(sed -n 's/^[0-9a-f]* \([0-9]*\) ms  start-up: \(.*\)/\2 at \1/p' "$trace" | head -6 | paste -sd ';' | sed 's/;/; /g')
+    pass "start to the first identity request: $start_ms ms in the program (from its first trace line), $wall_ms ms from the wine command; $steps"
   else
     fail "start of the window with the library" "$(tr -d '\r' <"$d2xx/window/err" | head -2)"
   fi
