@@ -117,11 +117,12 @@ bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 
 bool WakeCodec::ReadByte(std::uint8_t &byte)
 {
-    const std::int64_t left = deadlineMs_ - clock_.NowMs();
-    if (left <= 0)
-        return false;
     // Near the deadline a read may only wait what is left of it. A healthy
     // frame is over long before, so its reads keep the caller's time-out.
+    // Past it, bytes already waiting are still read: a computer that stalled
+    // in the middle of a frame gets the frame the line brought meanwhile,
+    // and only a wait for more ends the receive.
+    const std::int64_t left = std::max<std::int64_t>(deadlineMs_ - clock_.NowMs(), wake::WaitingFrameMs);
     if (left < readTimeoutMs_) {
         readTimeoutMs_ = left;
         if (!port_.SetTimeouts(static_cast<std::uint32_t>(left)))

@@ -88,29 +88,33 @@ private slots:
         QCOMPARE(line.driver.clock.NowMs() >= timeout::Poll, waitedToTheDeadline);
     }
 
-    // The wait listens in short slices, but a frame whose bytes pause (a
-    // busy computer or USB path) is not cut off by a slice's read time-out.
-    void aFrameThatPausesOnTheLineIsStillItsReply_data()
+    // The wait listens in short slices, but a frame is not cut off when its
+    // bytes pause on the line (a busy USB path) or when the program stops
+    // in the middle of it (a busy computer) while they wait for it.
+    void aFrameThatPausesIsStillItsReply_data()
     {
-        QTest::addColumn<int>("pauseAfter");   // bytes of the reply before the pause
+        QTest::addColumn<bool>("lineStops");   // else the program stops
+        QTest::addColumn<int>("after");        // bytes of the reply before it
         QTest::addColumn<int>("pauseMs");
-        QTest::newRow("after its start") << 1 << 30;
-        QTest::newRow("in its data") << 4 << 30;
-        QTest::newRow("before its CRC") << int(Frame(cmd::Status).size() - 1) << 35;
+        QTest::newRow("the line, after the frame's start") << true << 1 << 30;
+        QTest::newRow("the line, in its data") << true << 4 << 30;
+        QTest::newRow("the line, before its CRC") << true << int(Frame(cmd::Status).size() - 1) << 35;
+        QTest::newRow("the program, in its data") << false << 4 << 300;
+        QTest::newRow("the program, near its end") << false << int(Frame(cmd::Status).size() - 3) << 150;
     }
-    void aFrameThatPausesOnTheLineIsStillItsReply()
+    void aFrameThatPausesIsStillItsReply()
     {
-        QFETCH(int, pauseAfter);
+        QFETCH(bool, lineStops);
+        QFETCH(int, after);
         QFETCH(int, pauseMs);
         QVERIFY(pauseMs > int(wake::ListenSliceMs));
         Line line;
         line.script << Frame(cmd::Status);
-        line.bridge.pauseAfter = pauseAfter;
-        line.bridge.pauseMs = pauseMs;
+        (lineStops ? line.bridge.pauseAfter : line.bridge.stallAfter) = after;
+        (lineStops ? line.bridge.pauseMs : line.bridge.stallMs) = pauseMs;
         const Answer answer = line.Ask(cmd::Status);
         QCOMPARE(answer.outcome, Outcome::Answered);
         QCOMPARE(int(answer.reply.code), int(cmd::Status));
-        QVERIFY(line.driver.clock.NowMs() < timeout::Poll);
     }
 
     void aReplyAfterItsWaitIsItsOwnRequestsNotTheNextOnes_data()

@@ -95,6 +95,12 @@ FtStatus ScriptedDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32
         }
         if (bridge->pauseAfter > 0)
             --bridge->pauseAfter;
+        if (bridge->stallAfter == 0) {
+            clock.Wait(bridge->stallMs);
+            bridge->stallAfter = -1;
+        } else if (bridge->stallAfter > 0) {
+            --bridge->stallAfter;
+        }
         buffer[received++] = bridge->incoming.front();
         bridge->incoming.pop_front();
     }

@@ -33,6 +33,10 @@ public:
         int pauseAfter = -1;
         std::int64_t pauseMs = 0;
         std::int64_t pauseEndsMs = -1;
+        // The program stops for `stallMs` (a busy computer) once `stallAfter`
+        // more bytes were read; the bytes wait for it meanwhile.
+        int stallAfter = -1;
+        std::int64_t stallMs = 0;
         int opens = 0;
         int closes = 0;
 
