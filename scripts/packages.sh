@@ -12,7 +12,7 @@ CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # version), checked under Wine on a virtual screen, packed as a zip and an
 # NSIS installer (scripts/windows/).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils
-                  wine64 fonts-wine xvfb x11-utils imagemagick nsis zip unzip python3 poppler-utils)
+                  wine64 fonts-wine xvfb x11-utils xdotool imagemagick nsis zip unzip python3 poppler-utils)
 # Building that Qt from source (scripts/windows/build-qt.sh) needs these too.
 WINDOWS_QT_SOURCE_PACKAGES=(tcl dpkg-dev)
 

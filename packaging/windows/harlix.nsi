@@ -34,8 +34,17 @@ VIAddVersionKey "LegalCopyright" "harlix developers"
 !define MUI_ICON "harlix.ico"
 !define MUI_UNICON "harlix.ico"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\harlix.exe"
+; "Start harlix" starts it as the user who installed it, not as the
+; administrator the installer runs as: an elevated harlix would make its
+; journal where only administrators may write it.
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start harlix"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
+; Room for the journal's place above the check box, which otherwise
+; covers its last line.
+!define MUI_FINISHPAGE_TEXT_LARGE
+!define MUI_FINISHPAGE_TEXT "harlix is installed in $INSTDIR and in the Start menu.$\r$\n$\r$\nIts journal (kv_data.kvf) is kept in the folder it is started in, or, started from the Start menu, in your own folder %LOCALAPPDATA%\harlix."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "harlix will be removed from the folder below. The journals (kv_data.kvf) stay: those in each user's folder %LOCALAPPDATA%\harlix, and any in the folder below."
 
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -53,6 +62,12 @@ Function .onInit
   SetShellVarContext all
 FunctionEnd
 
+; The desktop's own Explorer starts the program, at the level of the user
+; logged in, whatever the installer's.
+Function StartAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\harlix.exe"'
+FunctionEnd
+
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
@@ -62,8 +77,8 @@ Section "harlix"
   SetOutPath "$INSTDIR"
   File /r "${DIST}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  ; Started from the Start menu, harlix runs in its folder; as that folder
-  ; cannot be written, it keeps kv_data.kvf in %LOCALAPPDATA%\harlix.
+  ; Started from the Start menu, harlix runs in its folder, where it makes
+  ; no journal: it keeps kv_data.kvf in %LOCALAPPDATA%\harlix.
   CreateShortCut "$SMPROGRAMS\harlix.lnk" "$INSTDIR\harlix.exe" "" "$INSTDIR\harlix.exe" 0 \
     SW_SHOWNORMAL "" "harlix - service tool for Vantrel controllers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "harlix (Vantrel dev tools)"
@@ -86,4 +101,22 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; Say what stays, rather than leave a folder behind without a word.
+  StrCpy $0 ""
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    FindFirst $1 $2 "$INSTDIR\*.*"
+    ${DoWhile} $2 != ""
+      ${If} $2 != "."
+      ${AndIf} $2 != ".."
+        StrCpy $0 "$0$\r$\n    $2"
+        DetailPrint "Kept: $INSTDIR\$2"
+      ${EndIf}
+      FindNext $1 $2
+    ${Loop}
+    FindClose $1
+  ${EndIf}
+  DetailPrint "Kept: the journals in each user's folder %LOCALAPPDATA%\harlix"
+  ${If} $0 != ""
+    MessageBox MB_ICONINFORMATION "harlix was removed. These files were not installed with it and stay in $INSTDIR:$0$\r$\n$\r$\nThe journals in each user's folder %LOCALAPPDATA%\harlix stay too." /SD IDOK
+  ${EndIf}
 SectionEnd

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's checks under Wine (run build.sh and package.sh first):
 #  1. every test of build-windows that needs no pseudo-terminal, run as a
-#     Windows program with QT_QPA_PLATFORM=offscreen;
+#     Windows program with QT_QPA_PLATFORM=offscreen; those that measure
+#     text on the virtual screen with Windows' platform, at 96 and 144 dpi;
 #  2. `harlix-cli.exe --show-status --simulate` gives the JSON of the Linux build, and
 #     `--report` a PDF whose text is the Linux build's;
 #  3. `harlix-cli.exe --port COM7 --show-status`, COM7 being a pseudo-terminal
@@ -10,9 +11,19 @@
 #  4. the window on a virtual screen (Xvfb), titled "Vantrel dev tools", at
 #     100 % and 150 % (144 dpi) scaling: build-windows/shots/;
 #  5. the installer installs silently, the program starts from the install
-#     folder, and its uninstaller removes it.
+#     folder, and its uninstaller removes it; with its pages: the finish
+#     page (a picture), whose "Start harlix" runs harlix in the install
+#     folder with its journal in %LOCALAPPDATA%\harlix; a journal left in
+#     the install folder stays when the uninstaller runs;
+#  6. the vendor library's path, through a stand-in ftd2xx.dll in Wine's
+#     system folder that forwards to COM7 (tests/wine/): the bridge found
+#     through it, the journal read, the CSV and JSON on standard output as a
+#     file has them, an unplug in the middle of a read said and recovered
+#     by Rescan, every handle closed once, a busy and a missing bridge with
+#     their exit codes, and the fall back to COM ports when the library
+#     lacks a function.
 # Ends with "N passed, N failed"; the exit code is 0 when nothing failed.
-#   bash scripts/windows/test.sh [--only unit|status|com|window|installer]
+#   bash scripts/windows/test.sh [--only unit|status|com|window|installer|d2xx]
 set -uo pipefail
 source "$(dirname "$0")/env.sh"
 source "$HARLIX_ROOT/scripts/packages.sh"
@@ -35,10 +46,13 @@ pass() { passed=$((passed + 1)); echo "  passed  $1"; }
 fail() { failed=$((failed + 1)); failures+=("$1"); echo "  FAILED  $1${2:+: $2}"; }
 want() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 children=()
+system32=$WINEPREFIX/drive_c/windows/system32
 cleanup() {
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
   wine_env QT_QPA_PLATFORM
   wine_stop
+  # The stand-in never outlives its checks: the other checks run without a library.
+  rm -f "$system32/ftd2xx.dll" "$system32"/ftd2xx-standin.*
 }
 trap cleanup EXIT
 
@@ -49,6 +63,46 @@ wine_env QT_QPA_PLATFORM offscreen
 # Windows has Tahoma itself.
 cli() { "$WINE" "$dist/harlix-cli.exe" "$@"; }
 
+# One virtual screen for every check that shows a window, made when the
+# first one needs it.
+display=${HARLIX_XVFB_DISPLAY:-:77}
+shots=$build/shots
+screen() {
+  [ -n "${xvfb:-}" ] && return
+  mkdir -p "$shots"
+  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  children+=("$xvfb")
+  sleep 1
+  export DISPLAY=$display
+}
+# Waits up to $1 seconds for a line matching $3 in file $2.
+wait_for() {
+  local seconds=$1 file=$2 pattern=$3 i
+  for ((i = 0; i < seconds * 5; i++)); do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# The X window of a Windows window titled $1 (Wine gives each its own
+# when no desktop window is asked for).
+x_window() { xwininfo -root -tree 2>/dev/null | grep "\"$1\"" | head -1 | awk '{print $1}'; }
+# Presses Return in X window $1 (an id): with no window manager the
+# keyboard goes where the pointer is, and Wine takes only real input.
+press_return_in() {
+  xdotool mousemove --window "$1" 20 20 >/dev/null 2>&1
+  sleep 0.3
+  xdotool key Return >/dev/null 2>&1
+}
+# The same in the X window titled $1.
+press_return() {
+  local id
+  id=$(x_window "$1")
+  [ -n "$id" ] || return 1
+  press_return_in "$id"
+}
+
 # Tests that are not built for Windows, and why.
 declare -A linux_only=(
   [tst_serial_driver]="drives the Linux serial driver on a pseudo-terminal"
@@ -57,16 +111,14 @@ declare -A linux_only=(
   [tst_harlix_sim]="tests harlix-sim, a Linux program on a pseudo-terminal"
   [package_layout]="checks the Debian package"
 )
-# Test functions that fail under Wine alone, and why; any other failure in
-# their test program fails it.
-declare -A wine_differences=(
-  [MainWindowTest::chargesOfNeighbouringModulesStayApart]="Wine's Tahoma (fonts-wine) draws digits wider than Windows' Tahoma, so '888' overfills a charge cell laid out for it"
-  [ChromeTest::wrongVersionTextNamesBothVersions]="Wine's bold Tahoma (fonts-wine) is wider than Windows', so the version line overfills its box laid out for it"
-  [MainWindowTest::captionsComeFromTheLayoutAndFitTheirControls]="Wine's faces (fonts-wine) measure captions wider than Windows' Tahoma, so they overfill the widths laid out for Tahoma"
-  [MainWindowTest::everyControlOfTheLayoutStandsOnScreenInItsParent]="labels that size themselves to their text grow with Wine's wider faces (fonts-wine) and reach past their group's edge"
-  [MainWindowTest::siblingControlsLieSideBySide]="labels that size themselves to their text grow with Wine's wider faces (fonts-wine) into their neighbours"
+# Tests that measure text in the system's faces run on the virtual screen
+# with Windows' own platform, at 96 and at 144 dpi: the offscreen platform
+# of the Windows build has no font database there (Qt ships no fonts, and
+# reads none of Windows'), so it measures every glyph as a box.
+declare -A on_screen=(
+  [tst_main_window]="the main window's layout, captions and journal grid"
+  [tst_chrome]="the device-not-found window's texts"
 )
-known=()
 # Registered for the Windows build but run on the build machine, not as a Windows program.
 declare -A host_only=(
   [layers]="a shell check of the sources' includes; the Linux test run has it"
@@ -85,32 +137,42 @@ if want unit; then
     fi
     exe=$build/tests/$name.exe
     if [ ! -f "$exe" ]; then fail "$name" "no $exe"; continue; fi
-    log=$work/$name.log
-    started=$SECONDS
-    # Each in a folder of its own: tests that make files leave them there.
-    mkdir -p "$work/run-$name"
-    # Qt Test writes its report into a file here: its standard output does not
-    # come through Wine's console.
-    if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
-       grep -q "^Totals: .* 0 failed" "$log"; then
-      pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
-    else
-      mapfile -t failing < <(sed -n 's/^FAIL!  : \([^(]*\).*/\1/p' "$log" 2>/dev/null | sort -u)
-      others=()
-      for f in "${failing[@]}"; do [ -n "${wine_differences[$f]:-}" ] || others+=("$f"); done
-      if [ ${#failing[@]} -gt 0 ] && [ ${#others[@]} = 0 ] && grep -q "^Totals:" "$log"; then
-        pass "$name: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-), the failures known under Wine"
-        for f in "${failing[@]}"; do known+=("$f: ${wine_differences[$f]}"); done
+    runs=(offscreen)
+    [ -n "${on_screen[$name]:-}" ] && runs=(96 144)
+    for run in "${runs[@]}"; do
+      label=$name log=$work/$name.log
+      if [ "$run" != offscreen ]; then
+        label="$name at $run dpi on the screen"
+        log=$work/$name-$run.log
+        screen
+        wine_env QT_QPA_PLATFORM
+        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$run" /f >/dev/null 2>&1
+        "$WINESERVER" -w
+      fi
+      started=$SECONDS
+      # Each in a folder of its own: tests that make files leave them there.
+      mkdir -p "$work/run-$name"
+      # Qt Test writes its report into a file here: its standard output does not
+      # come through Wine's console.
+      if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
+         grep -q "^Totals: .* 0 failed" "$log"; then
+        pass "$label: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
       else
-        fail "$name" "see $log"
+        fail "$label" "see $log"
         grep -E "^(FAIL|QFATAL)|Totals" -A2 "$log" | head -20 | sed 's/^/      /'
       fi
-    fi
+      if [ "$run" != offscreen ]; then
+        "$WINESERVER" -k; "$WINESERVER" -w
+        "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+        wine_env QT_QPA_PLATFORM offscreen
+      fi
+    done
   done
 fi
 
-if want status || want com; then
-  if [ ! -x "$linux_build/bin/harlix" ] || [ ! -x "$linux_build/bin/harlix-sim" ]; then
+if want status || want com || want d2xx; then
+  # harlix-sim serves COM7; the Linux harlix is what checks 2 and 3 compare with.
+  if { { want status || want com; } && [ ! -x "$linux_build/bin/harlix" ]; } || [ ! -x "$linux_build/bin/harlix-sim" ]; then
     echo "== building the Linux harlix and harlix-sim to compare with"
     (cd "$HARLIX_ROOT" && bash scripts/setup.sh harlix harlix-sim) >"$work/linux-build.log" 2>&1 ||
       { echo "Linux build failed: $work/linux-build.log" >&2; exit 1; }
@@ -260,8 +322,8 @@ if want com; then
   sleep 3
   (cd "$work/com" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >/dev/null 2>../busy.err)
   code=$?
-  if [ $code = 3 ] && grep -q "COM7 is in use by another program" "$work/busy.err"; then
-    pass "a busy COM7: exit 3, $(tr -d '\r' <"$work/busy.err" | head -1)"
+  if [ $code = 6 ] && grep -q "COM7 is in use by another program" "$work/busy.err"; then
+    pass "a busy COM7: exit 6, $(tr -d '\r' <"$work/busy.err" | head -1)"
   else
     fail "a busy COM7" "exit $code: $(tr -d '\r' <"$work/busy.err" | head -2)"
   fi
@@ -287,14 +349,7 @@ fi
 
 if want window; then
   echo "== 4. the window on a virtual screen, at 100 % and 150 % (144 dpi)"
-  shots=$build/shots
-  mkdir -p "$shots"
-  display=${HARLIX_XVFB_DISPLAY:-:77}
-  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  children+=("$xvfb")
-  sleep 1
-  export DISPLAY=$display
+  screen
   wine_env QT_QPA_PLATFORM
   scenario=(--simulate --live off --devices 3 --modules 9 --journal 30)
   declare -A width=()
@@ -370,7 +425,6 @@ if want window; then
   else
     fail "no bridge, no D2XX library" "$(tr -d '\r' <"$work/no-bridge/err" | head -3)"
   fi
-  kill "$xvfb" 2>/dev/null
   wine_env QT_QPA_PLATFORM offscreen
 fi
 
@@ -396,14 +450,270 @@ if want installer; then
     else
       fail "silent uninstall" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ') $( [ -e "$menu" ] && echo "$menu")"
     fi
+
+    # With its pages, as an engineer installs it: Install, then the finish
+    # page (a picture), whose "Start harlix" starts harlix in the install
+    # folder, which keeps its journal in the user's own folder.
+    screen
+    wine_env QT_QPA_PLATFORM
+    # Wine names the user's folder after the Unix user.
+    user_journal="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/harlix/kv_data.kvf"
+    rm -f "$user_journal"
+    (cd "$work" && exec "$WINE" explorer /desktop=setup,1024x768 "$setup" >setup.out 2>&1) &
+    app=$!
+    children+=("$app")
+    # The installer's dialog inside Wine's desktop window: where it lies.
+    setup_at() { xwininfo -root -tree 2>/dev/null | grep '"harlix .* Setup *"' | head -1 | sed -n 's/.* +\([0-9]*\)+\([0-9]*\)$/\1 \2/p'; }
+    # Clicks the dialog's lower right button (Install, then Finish), where
+    # NSIS puts it at 96 dpi; Wine takes a real click where a key may miss
+    # a window it has not made active.
+    click_next() {
+      local at
+      at=$(setup_at)
+      [ -n "$at" ] || return 1
+      xdotool mousemove $(( ${at% *} + 364 )) $(( ${at#* } + 334 )) click 1 >/dev/null 2>&1
+    }
+    for _ in $(seq 60); do [ -n "$(setup_at)" ] && break; sleep 0.5; done
+    sleep 2
+    click_next
+    for _ in $(seq 120); do [ -f "$installed/uninstall.exe" ] && break; sleep 0.5; done
+    sleep 5
+    import -display "$display" -window root -crop 1024x768+0+0 "$shots/installer-finish.png" 2>/dev/null
+    click_next
+    for _ in $(seq 60); do [ -s "$user_journal" ] && break; sleep 0.5; done
+    if [ -s "$user_journal" ] && [ ! -e "$installed/kv_data.kvf" ]; then
+      pass "with its pages: the finish page ($shots/installer-finish.png), Start harlix runs it in the install folder with its journal in %LOCALAPPDATA%\\harlix"
+    else
+      fail "installer with its pages" "journal in %LOCALAPPDATA%: $( [ -s "$user_journal" ] && echo yes || echo no), in the install folder: $( [ -e "$installed/kv_data.kvf" ] && echo yes || echo no)"
+    fi
+    "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+    wine_env QT_QPA_PLATFORM offscreen
+    # A file the installer did not put there stays, and so does its folder.
+    printf 'kept\n' >"$installed/kv_data.kvf"
+    "$WINE" "C:\\Program Files\\harlix\\uninstall.exe" /S; "$WINESERVER" -w
+    if [ "$(ls -A "$installed" 2>/dev/null)" = kv_data.kvf ] && [ ! -e "$menu" ]; then
+      pass "uninstall with a journal in the install folder: only kv_data.kvf stays"
+    else
+      fail "uninstall with a journal in the install folder" "left: $(ls -A "$installed" 2>/dev/null | head -5 | tr '\n' ' ')"
+    fi
+    rm -rf "$installed"
   fi
 fi
 
-echo
-if [ ${#known[@]} -gt 0 ]; then
-  echo "Failures known under Wine (they hold on Windows and Linux):"
-  printf '  %s\n' "${known[@]}"
+if want d2xx; then
+  echo "== 6. the vendor library's path: a stand-in ftd2xx.dll that forwards to COM7"
+  standin=$build/ftd2xx-standin
+  control=$system32/ftd2xx-standin.txt
+  record=$system32/ftd2xx-standin.log
+  d2xx=$work/d2xx
+  mkdir -p "$d2xx"
+  # Control lines for the stand-in, one argument each.
+  steer() { printf '%s\n' "$@" >"$control"; sleep 0.2; }
+  cp "$standin/complete/ftd2xx.dll" "$system32/ftd2xx.dll"
+  rm -f "$record"
+  steer ports=COM7
+  # The controller of check 3's COM7, with a journal of 500 records at the
+  # line's real pace.
+  start_sim --live off --devices 1 --modules 2 --mode 4 --clock 2026-12-14T09:30:00 --journal 500 --pace
+  ln -sfn "$sim_path" "$WINEPREFIX/dosdevices/com7"
+
+  # Once in a while Wine ends a start with 1 before the program printed a
+  # line (as in check 2): one more start then.
+  help_to() { cli --help >"$1" 2>&1; [ -s "$1" ] || cli --help >"$1" 2>&1; }
+  help_to "$d2xx/help.out"
+  uses=$(grep -m1 "harlix would use:" "$d2xx/help.out" | tr -d '\r' | sed 's/^ *//')
+  if grep -Eq "D2XX library ftd2xx(.dll)?: 1 bridge\(s\)" "$d2xx/help.out" && [[ "$uses" == *"D2XX library"* ]]; then
+    pass "--help: the library's bridge, $uses"
+  else
+    fail "--help with the library" "$(tr -d '\r' <"$d2xx/help.out" | tail -4 | tr '\n' ' ')"
+  fi
+
+  # The journal read through the library, its CSV on standard output byte
+  # for byte as in the file.
+  (cd "$d2xx" && timeout 120 "$WINE" "$dist/harlix-cli.exe" --read-journal journal.csv --trace read.trace >/dev/null 2>read.err)
+  code=$?
+  records=$(grep -c . "$d2xx/journal.csv" 2>/dev/null)
+  read_ms=$(python3 - "$d2xx/read.trace" <<'PY'
+import re, sys
+ms = [int(m.group(1)) for line in open(sys.argv[1], errors="replace")
+      if (m := re.search(r" (\d+) ms  (?:sent|received) 0x25", line))]
+print(ms[-1] - ms[0] if len(ms) > 1 else "?")
+PY
+)
+  if [ $code = 0 ] && [ "$records" = 501 ] && grep -q "device: the FTDI bridges through D2XX library ftd2xx" "$d2xx/read.trace"; then
+    pass "--read-journal through the library: 500 records in $read_ms ms on the wire, $(tr -d '\r' <"$d2xx/read.err" | head -1 | cut -c1-60)..."
+  else
+    fail "--read-journal through the library" "exit $code, $records lines; $(tr -d '\r' <"$d2xx/read.err" | head -2)"
+  fi
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --export-journal - >exported.csv 2>export.err)
+  code=$?
+  if [ $code = 0 ] && cmp -s "$d2xx/exported.csv" "$d2xx/journal.csv"; then
+    pass "--export-journal -: standard output holds the file's bytes ($(stat -c %s "$d2xx/exported.csv") bytes, CR LF line ends)"
+  else
+    fail "--export-journal -" "exit $code; $(cmp "$d2xx/exported.csv" "$d2xx/journal.csv" 2>&1 | head -1); CR CR LF: $(grep -c $'\r\r' "$d2xx/exported.csv")"
+  fi
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >status.json 2>status.err)
+  code=$?
+  if [ $code = 0 ] && ! grep -q $'\r' "$d2xx/status.json" && python3 -m json.tool "$d2xx/status.json" >/dev/null; then
+    pass "--show-status through the library: its JSON on standard output with the file's line ends (LF)"
+  else
+    fail "--show-status through the library" "exit $code; $(tr -d '\r' <"$d2xx/status.err" | head -2)"
+  fi
+
+  # Unplugged in the middle of a read, without a window: said, exit 1.
+  steer ports=COM7 unplug-after=2500
+  (cd "$d2xx" && timeout 120 "$WINE" "$dist/harlix-cli.exe" --read-journal unplugged.csv --trace unplugged.trace >/dev/null 2>unplugged.err)
+  code=$?
+  if [ $code = 1 ] && grep -q "The journal read broke off: .* of 500 records arrived" "$d2xx/unplugged.err" &&
+     grep -q "the bridge read failed: FT_[A-Za-z]* status 4" "$d2xx/unplugged.trace" &&
+     ! grep -q "time-out" "$d2xx/unplugged.trace"; then
+    pass "unplugged in the middle of --read-journal: exit 1, $(grep -o "The journal read broke off: [^;]*" "$d2xx/unplugged.err"); the trace: $(grep -m1 -o "the bridge read failed: .*" "$d2xx/unplugged.trace" | tr -d '\r')"
+  else
+    fail "unplugged in the middle of --read-journal" "exit $code: $(tr -d '\r' <"$d2xx/unplugged.err" | head -2); $(grep -m2 "read failed\|time-out" "$d2xx/unplugged.trace" | tr '\n' ' ')"
+  fi
+
+  # The window: started as an engineer starts it, on a controller of its
+  # own (the one before may still be sending the rest of a broken-off
+  # journal); unplugged in the middle of its first journal read, then
+  # plugged in again and Rescan pressed.
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  start_sim --live off --devices 1 --modules 2 --mode 4 --clock 2026-12-14T09:30:00 --journal 500 --pace
+  ln -sfn "$sim_path" "$WINEPREFIX/dosdevices/com7"
+  screen
+  wine_env QT_QPA_PLATFORM
+  mkdir -p "$d2xx/window"
+  steer ports=COM7 unplug-after=2500
+  trace=$d2xx/window/window.trace
+  launched=$(date +%s%N)
+  (cd "$d2xx/window" && exec "$WINE" "$dist/harlix.exe" --trace window.trace >out 2>err) &
+  app=$!
+  children+=("$app")
+  wait_for 60 "$trace" "sent 0x11 Identify"
+  identified=$(date +%s%N)
+  start_ms=$(sed -n 's/^[0-9a-f]* \([0-9]*\) ms  sent 0x11 Identify.*/\1/p' "$trace" | head -1)
+  wall_ms=$(( (identified - launched) / 1000000 ))
+  if [ -n "$start_ms" ]; then
+    # Where the time went, by the program's own notes in its trace.
+    steps=$(sed -n 's/^[0-9a-f]* \([0-9]*\) ms  start-up: \(.*\)/\2 at \1/p' "$trace" | head -6 | paste -sd ';' | sed 's/;/; /g')
+    pass "start to the first identity request: $start_ms ms in the program (from its first trace line), $wall_ms ms from the wine command; $steps"
+  else
+    fail "start of the window with the library" "$(tr -d '\r' <"$d2xx/window/err" | head -2)"
+  fi
+  if wait_for 60 "$trace" "the bridge read failed: FT_"; then
+    # What the engineer sees: the read's message box, then the
+    # device-not-found window.
+    said=""
+    for _ in $(seq 60); do
+      sleep 0.5
+      [ -n "$(x_window "DEVICE NOT FOUND")" ] && break
+      box=$(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\([^"]*\)".*/\1 \2/p' |
+            grep -v -e ' Vantrel dev tools$' -e ' harlix$' -e ' Wine' | head -1)
+      if [ -n "$box" ] && [ -z "$said" ]; then
+        import -display "$display" -window root "$shots/d2xx-unplugged-message.png" 2>/dev/null
+        said=${box#* }
+        press_return_in "${box%% *}"
+      fi
+    done
+    sleep 1
+    import -display "$display" -window root "$shots/d2xx-device-not-found.png" 2>/dev/null
+    # Said: the read's message box and the device-not-found window with the
+    # library's status in Windows' terms.
+    if [ -n "$said" ] && grep -q "status 2, not found): it was unplugged" "$d2xx/window/err"; then
+      pass "unplugged in the middle of the window's journal read: a message box ($shots/d2xx-unplugged-message.png), then DEVICE NOT FOUND saying $(grep -m1 -o "(status 2, not found): it was unplugged[^;]*" "$d2xx/window/err")"
+    else
+      fail "unplug in the window" "message box: '${said}'; $(tr -d '\r' <"$d2xx/window/err" | head -2)"
+    fi
+    # Plugged in again, then Rescan clicked (a real click: Wine takes no
+    # synthetic events): the window connects again and reads the journal
+    # through the library. The window (Form5, titled "Error") has no frame
+    # on this bare X server; Rescan stands 40 pixels above its bottom.
+    steer ports=COM7
+    form5=$(x_window Error)
+    if [ -n "$form5" ]; then
+      height=$(xwininfo -id "$form5" | sed -n 's/^ *Height: *//p')
+      xdotool mousemove --window "$form5" 343 $((height - 40)) click 1 >/dev/null 2>&1
+    fi
+    blocks_after_rescan() {
+      awk '/connected on bridge 0/ { n++; b = 0 } n >= 2 && /received 0x25 JournalStream/ { b++ } END { print b + 0 }' "$trace"
+    }
+    for _ in $(seq 60); do [ "$(blocks_after_rescan)" -ge 20 ] && break; sleep 0.5; done
+    sleep 2
+    import -display "$display" -window root "$shots/d2xx-rescanned.png" 2>/dev/null
+    if [ -n "$form5" ] && [ "$(blocks_after_rescan)" -ge 20 ] && [ -z "$(x_window Error)" ]; then
+      pass "plugged in again, Rescan: connected again, the journal's 20 blocks read through the library ($shots/d2xx-rescanned.png)"
+    else
+      fail "Rescan after plugging in again" "window: '${form5}', blocks after it: $(blocks_after_rescan); $(grep -c "connected on bridge 0" "$trace") connections in $trace"
+    fi
+  else
+    fail "unplug in the window" "no failed read in the trace; $(tr -d '\r' <"$d2xx/window/err" | head -3)"
+  fi
+  "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+
+  # A window that has the bridge, on a controller of its own.
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  start_sim --live off --devices 1 --modules 2 --mode 4 --clock 2026-12-14T09:30:00 --journal 30
+  ln -sfn "$sim_path" "$WINEPREFIX/dosdevices/com7"
+  steer ports=COM7
+  mkdir -p "$d2xx/holder"
+  (cd "$d2xx/holder" && exec "$WINE" "$dist/harlix.exe" --trace holder.trace >out 2>err) &
+  app=$!
+  children+=("$app")
+  wait_for 60 "$d2xx/holder/holder.trace" "connected on bridge 0"
+  sleep 2
+
+  # While the window has the bridge, another harlix is told it is busy.
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>busy.err)
+  code=$?
+  if [ $code = 6 ] && grep -q "another program holds it" "$d2xx/busy.err"; then
+    pass "a bridge another harlix has: exit 6, $(tr -d '\r' <"$d2xx/busy.err" | head -1 | cut -c1-150)"
+  else
+    fail "a busy bridge through the library" "exit $code: $(tr -d '\r' <"$d2xx/busy.err" | head -2)"
+  fi
+  "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+  wine_env QT_QPA_PLATFORM offscreen
+
+  # No bridge listed.
+  steer ports=
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>missing.err)
+  code=$?
+  if [ $code = 3 ] && grep -q "no FTDI bridge found" "$d2xx/missing.err"; then
+    pass "no bridge through the library: exit 3, $(tr -d '\r' <"$d2xx/missing.err" | head -1 | cut -c1-150)"
+  else
+    fail "no bridge through the library" "exit $code: $(tr -d '\r' <"$d2xx/missing.err" | head -2)"
+  fi
+
+  # Every handle the library gave was closed once, and nothing else.
+  opens=$(grep -c "FT_Open([0-9]*) = 0" "$record")
+  closes=$(grep -c "FT_Close(.*) = 0 " "$record")
+  if [ "$opens" -gt 0 ] && ! grep -q "closed twice\|close of NULL\|never a handle" "$record"; then
+    pass "the library's record: $opens opens, $closes closes, no handle closed twice, no close of NULL"
+  else
+    fail "the library's record" "$(grep "closed twice\|close of NULL\|never a handle" "$record" | head -3 | tr '\n' ' ')"
+  fi
+
+  # A library that lacks a function: named as such, the COM ports used instead.
+  cp "$standin/incomplete/ftd2xx.dll" "$system32/ftd2xx.dll"
+  steer ports=COM7
+  help_to "$d2xx/incomplete-help.out"
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --show-status >/dev/null 2>incomplete.err)
+  code=$?
+  (cd "$d2xx" && timeout 60 "$WINE" "$dist/harlix-cli.exe" --port COM7 --show-status >incomplete-com7.json 2>incomplete-com7.err)
+  com_code=$?
+  if grep -q "ftd2xx.dll is incomplete or of another version (.*lacks FT_SetTimeouts)" "$d2xx/incomplete-help.out" &&
+     grep -q "harlix would use: COM ports of FTDI bridges" "$d2xx/incomplete-help.out" &&
+     [ $code = 3 ] && grep -q "ftd2xx.dll is incomplete or of another version" "$d2xx/incomplete.err" &&
+     [ $com_code = 0 ]; then
+    pass "a library without FT_SetTimeouts: 'incomplete or of another version', the COM ports used (--port COM7 reads the controller)"
+  else
+    fail "a library without FT_SetTimeouts" "exit $code, --port COM7 exit $com_code: $(tr -d '\r' <"$d2xx/incomplete.err" | head -1)"
+  fi
+  kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+  rm -f "$system32/ftd2xx.dll" "$control"
+  echo "          the library's record: $d2xx/ftd2xx-standin.log"
+  cp "$record" "$d2xx/ftd2xx-standin.log" 2>/dev/null
 fi
+
+echo
 total=$((passed + failed))
 if [ $failed = 0 ]; then
   echo "100% tests passed, 0 tests failed out of $total"

@@ -10,7 +10,26 @@ namespace harlix {
 namespace {
 
 // What a scripting user looks for first: a whole job, and how to tell a
-// retry from a failure.
+// retry from a failure, in the way jobs are run on the system at hand.
+#if defined(Q_OS_WIN)
+constexpr char ScriptExample[] =
+    "\nExample: a nightly journal pull that Task Scheduler runs, a .cmd file in the site's folder\n"
+    "in your profile (only you may read it, and so the password file beside it), the journal file\n"
+    "and the CSV of one site in that folder:\n"
+    "  schtasks /create /tn \"harlix site1\" /sc daily /st 02:00 /tr %USERPROFILE%\\sites\\site1\\pull.cmd\n"
+    "pull.cmd:\n"
+    "  @echo off\n"
+    "  cd /d \"%~dp0\"\n"
+    "  \"C:\\Program Files\\harlix\\harlix-cli.exe\" --read-journal journal.csv --journal-file kv_data.kvf ^\n"
+    "      --password-stdin < password.txt 2>> harlix.log\n"
+    "  set code=%errorlevel%\n"
+    "  if %code%==3 echo controller away: try again later>> harlix.log\n"
+    "  if %code%==6 echo bridge busy: try again later>> harlix.log\n"
+    "  exit /b %code%\n"
+    "harlix-cli finds the bridge by itself; --port COM5 names its COM port instead. Add\n"
+    "--trace wire.trace for the maker's support; --read-journal - writes the CSV to standard\n"
+    "output (every message stays on standard error).\n";
+#else
 constexpr char ScriptExample[] =
     "\nExample: a nightly journal pull from cron, the password in a file only its owner can read\n"
     "(chmod 600), the journal file and the CSV of one site in their own folder:\n"
@@ -20,6 +39,7 @@ constexpr char ScriptExample[] =
     "             *) echo 'the pull failed: see harlix.log' ;; esac\n"
     "Add --trace /srv/site1/wire.trace for the maker's support; --read-journal - writes the CSV\n"
     "to standard output (every message stays on standard error).\n";
+#endif
 
 CommandLine Failure(const QString &text)
 {

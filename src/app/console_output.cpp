@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #if defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -24,6 +26,14 @@ void UseParentConsole()
         std::freopen("CONOUT$", "w", stdout);
     if (err)
         std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
+void BinaryStandardOutput()
+{
+#if defined(Q_OS_WIN)
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }
 

@@ -12,4 +12,10 @@ namespace harlix {
 // when they already lead somewhere, nothing changes.
 void UseParentConsole();
 
+// Standard output carries exactly the bytes written to it: the CSV's CR LF
+// and the JSON's LF as a file has them. The C run time of Windows would
+// otherwise put a CR before every LF, and a CSV reader would see an empty
+// row after each row. Elsewhere nothing changes.
+void BinaryStandardOutput();
+
 } // namespace harlix

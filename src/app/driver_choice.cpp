@@ -29,6 +29,16 @@ bool OpensABridge(UsbDriver &driver)
     return false;
 }
 
+// The library's file as the engineer finds it on the system.
+QString LibraryFileName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("ftd2xx.dll");
+#else
+    return QStringLiteral("libftd2xx.so");
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<UsbDriver> ChooseBridgeDriver(std::unique_ptr<UsbDriver> d2xx, std::unique_ptr<UsbDriver> serial)
@@ -51,7 +61,7 @@ QString BridgeDiagnostics()
     if (library->IsLoaded())
         lines << QStringLiteral("  %1: %2 bridge(s)").arg(library->Name()).arg(BridgesSeen(*library));
     else
-        lines << QStringLiteral("  D2XX library: not installed (%1)").arg(library->LoadError());
+        lines << QStringLiteral("  D2XX library: %1 %2").arg(LibraryFileName(), library->LoadProblem());
     auto serial = MakeSystemSerialDriver();
     lines << QStringLiteral("  %1: %2 port(s)").arg(serial->Name()).arg(BridgesSeen(*serial));
     const auto chosen = ChooseBridgeDriver(library->IsLoaded() ? std::move(library) : nullptr, std::move(serial));

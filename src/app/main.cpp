@@ -61,7 +61,7 @@ std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
         return MakeSystemSerialDriver(line.port);
     auto d2xx = std::make_unique<D2xxDriver>();
     if (!d2xx->IsLoaded())
-        return MakeSystemSerialDriver({}, d2xx->LoadError());
+        return MakeSystemSerialDriver({}, d2xx->LoadProblem());
     return ChooseBridgeDriver(std::move(d2xx), MakeSystemSerialDriver());
 }
 
@@ -364,10 +364,17 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
         QCoreApplication::exit(code);
     });
 
+    if (wire.trace)
+        wire.trace->Note("start-up: the windows are built");
+    // Making the main window's native window takes Wine 0.7 s: done while
+    // the logo holds still, not when the window is due to show.
     SplashWindow splash([&program] { program.Window().show(); },
-                 [&program] { return program.Window().windowOpacity() >= 1.0; });
+                        [&program] { return program.Window().windowOpacity() >= 1.0; },
+                        [&program] { program.Window().winId(); });
     program.SetSplash(&splash);
     splash.show();
+    if (wire.trace)
+        wire.trace->Note("start-up: the splash shows");
     RunStartLoop(splash);
     const int code = over ? program.ExitCode() : app.exec();
     wire.CloseTrace(code, ending);
@@ -398,6 +405,9 @@ int main(int argc, char *argv[])
     const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
     if (line.action != CommandLine::Action::Run)
         UseParentConsole();
+    if (line.action == CommandLine::Action::ExportJournal || line.action == CommandLine::Action::ReadJournal
+        || line.action == CommandLine::Action::ShowStatus)
+        BinaryStandardOutput();
     switch (line.action) {
     case CommandLine::Action::Help:
         std::fputs(qUtf8Printable(line.text), stdout);

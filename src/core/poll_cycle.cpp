@@ -31,7 +31,11 @@ QString PollCycle::ForeignRepliesReason()
 
 void PollCycle::Tick()
 {
-    if (inTick_)
+    // The engine lets the event loop run while it waits, this timer with it:
+    // a tick in the middle of another exchange (the start-up's
+    // identification, which runs outside a tick) would be a second sender
+    // on the line. It waits for the next tick.
+    if (inTick_ || engine_.Busy())
         return;
     inTick_ = true;
     window_.ToggleActivity();

@@ -10,6 +10,7 @@
 #include "journal/journal_place.h"
 #include "link/command_codes.h"
 #include "link/wake_codec.h"
+#include "link/wire_trace.h"
 #include "status/main_window.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,8 @@ ProgramFiles ProgramFiles::Standard()
 #if defined(Q_OS_WIN)
     // Started from the Start menu, harlix runs in its install folder, which
     // only an administrator may write.
-    files.journalPath = JournalFilePlace(JournalStore::DefaultFileName(), UserJournalFolder());
+    files.journalPath = JournalFilePlace(JournalStore::DefaultFileName(), UserJournalFolder(),
+                                         QCoreApplication::applicationDirPath());
 #endif
     return files;
 }
@@ -38,14 +40,23 @@ void ProgramLifecycle::StartupSequence()
 {
     if (ended_)
         return;
+    // Where a slow start goes, for whoever reads the trace.
+    const auto note = [this](const char *step) {
+        if (WireTrace *trace = w_.codec.Trace())
+            trace->Note(QByteArray("start-up: ") + step);
+    };
+    note("the main window shows");
     w_.poll.SetPending(cmd::JournalCount);
     w_.mainWindow.ui().journalGrid->hide();
     if (!LoadDictionary() || !OpenJournalStore())
         return;
+    note("dictionary read, journal file open");
     w_.codec.Port().ReportErrors = false;
     if (!CountBridges())
         return;
+    note("bridges counted");
     w_.mainWindow.BuildIndicators();
+    note("indicators built");
     ConnectDevice(w_.codec, w_.link, &w_.mainWindow);
 }
 

@@ -1,7 +1,9 @@
 #include "journal/journal_file_guard.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -73,11 +75,26 @@ JournalReadOnly JournalFileGuard::HoldForWriting(const QString &path)
 {
     if (!Hold(path))
         return JournalReadOnly::InUse;
-    if (!QFileInfo(path).isWritable())
+    if (!CanOpenForWriting(path))
         return JournalReadOnly::FileNotWritable;
-    if (!QFileInfo(JournalFolderOf(path)).isWritable())
+    if (!CanMakeFileIn(JournalFolderOf(path)))
         return JournalReadOnly::FolderNotWritable;
     return JournalReadOnly::No;
+}
+
+// Tried, not judged from the file's bits: Windows decides by access lists,
+// which QFileInfo::isWritable does not read, and an administrator's file in
+// Program Files looks writable to everyone.
+bool CanOpenForWriting(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+bool CanMakeFileIn(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("harlix-probe-XXXXXX")));
+    return probe.open();
 }
 
 void JournalFileGuard::LetGo()

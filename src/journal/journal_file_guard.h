@@ -43,6 +43,12 @@ private:
     std::intptr_t handle_ = -1;   // the descriptor (Windows: handle) whose lock keeps other guards off
 };
 
+// The file at `path` exists and this process may open it for writing (it is
+// opened and closed again, nothing is written).
+bool CanOpenForWriting(const QString &path);
+// This process may make a new file in `folder` (one is made and removed).
+bool CanMakeFileIn(const QString &folder);
+
 // The folder SQLite writes its rollback journal into: that of the file
 // itself, wherever a symlink to it lies.
 QString JournalFolderOf(const QString &path);

@@ -1,29 +1,45 @@
 #include "journal/journal_place.h"
 
+#include "journal/journal_file_guard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace harlix {
 
 namespace {
 
-// A file made and removed again: a folder's permission bits and attributes
-// do not tell on Windows, where access lists decide.
-bool CanWriteIn(const QString &folder)
+bool SameFolder(const QString &a, const QString &b)
 {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("harlix-probe-XXXXXX")));
-    return probe.open();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString first = QFileInfo(a).canonicalFilePath(), second = QFileInfo(b).canonicalFilePath();
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+#if defined(Q_OS_WIN)
+    return first.compare(second, Qt::CaseInsensitive) == 0;
+#else
+    return first == second;
+#endif
 }
 
 } // namespace
 
-QString JournalFilePlace(const QString &fileName, const QString &fallbackFolder)
+QString JournalFilePlace(const QString &fileName, const QString &fallbackFolder, const QString &programFolder)
 {
     const QFileInfo here(fileName);
-    if (here.exists() || here.isSymLink() || CanWriteIn(QDir::currentPath()) || fallbackFolder.isEmpty())
+    const QString current = QDir::currentPath();
+    if (fallbackFolder.isEmpty())
         return fileName;
+    if (SameFolder(current, programFolder)) {
+        // Only a journal that is there and can be written; one an
+        // administrator's harlix made there is read-only for everyone else.
+        if (here.exists() && CanOpenForWriting(fileName))
+            return fileName;
+    } else if (here.exists() || here.isSymLink() || CanMakeFileIn(current)) {
+        return fileName;
+    }
     QDir().mkpath(fallbackFolder);
     return QDir(fallbackFolder).filePath(fileName);
 }

@@ -28,6 +28,12 @@ using SetFlowControlFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned s
 using SetTimeoutsFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned long readMs, unsigned long writeMs);
 using SetLatencyTimerFn = FT_STATUS(HARLIX_FT_API *)(FT_HANDLE handle, unsigned char milliseconds);
 
+#if defined(_WIN32)
+constexpr bool OnWindows = true;
+#else
+constexpr bool OnWindows = false;
+#endif
+
 // The bridge passes received bytes on after this many milliseconds instead
 // of its default 16, which would add to every exchange.
 constexpr unsigned char LatencyTimerMs = 2;
@@ -80,16 +86,20 @@ D2xxDriver::~D2xxDriver() = default;
 bool D2xxDriver::Bind(QLibrary &library)
 {
     if (!library.load()) {
-        loadError_ = library.errorString();
+        // A library found but incomplete under one name stays the reason
+        // when the next name is not there at all.
+        if (!incomplete_)
+            loadError_ = library.errorString();
         return false;
     }
     auto api = std::make_unique<Api>();
     bool ok = true;
+    QStringList lacking;
     auto resolve = [&](auto &fn, const char *symbol) {
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(symbol));
         if (!fn) {
             ok = false;
-            loadError_ = QStringLiteral("%1 lacks %2").arg(library.fileName(), QLatin1String(symbol));
+            lacking << QLatin1String(symbol);
         }
     };
     resolve(api->listDevices, "FT_ListDevices");
@@ -103,9 +113,12 @@ bool D2xxDriver::Bind(QLibrary &library)
     resolve(api->setTimeouts, "FT_SetTimeouts");
     api->setLatencyTimer = reinterpret_cast<SetLatencyTimerFn>(library.resolve("FT_SetLatencyTimer"));
     if (!ok) {
+        incomplete_ = true;
+        loadError_ = QStringLiteral("%1 lacks %2").arg(library.fileName(), lacking.join(QStringLiteral(", ")));
         library.unload();
         return false;
     }
+    incomplete_ = false;
     api_ = std::move(api);
     return true;
 }
@@ -131,21 +144,51 @@ FtStatus D2xxDriver::Open(int index, FtHandle &handle)
 {
     if (!api_)
         return FT_OTHER_ERROR;
-    FT_HANDLE native = ToNative(handle);
+    FT_HANDLE native = nullptr;
     const FtStatus status = FromNative(api_->open(index, &native));
-    handle = reinterpret_cast<FtHandle>(native);
     if (status != FT_OK) {
-        openProblem_ = QStringLiteral("FTDI bridge %1 cannot be opened through the D2XX library (status %2): the "
-                                      "kernel's ftdi_sio driver may hold it, or USB access is not allowed "
-                                      "(install the udev rule)")
-                           .arg(index + 1)
-                           .arg(status);
+        // What a failed open left there is no handle of ours to close.
+        handle = 0;
+        openProblem_ = DescribeOpenFailure(index, status, OnWindows);
+        // On Windows the library lists only bridges its driver has, so a
+        // listed bridge it will not open is held by another program.
+        lastOpenBusy_ = OnWindows && status == FT_DEVICE_NOT_OPENED;
         return status;
     }
+    handle = reinterpret_cast<FtHandle>(native);
     openProblem_.clear();
+    lastOpenBusy_ = false;
     if (api_->setLatencyTimer)
         api_->setLatencyTimer(native, LatencyTimerMs);   // a bridge that refuses keeps its default
     return status;
+}
+
+QString D2xxDriver::DescribeOpenFailure(int index, FtStatus status, bool windows)
+{
+    const QString bridge = QStringLiteral("FTDI bridge %1 cannot be opened through the D2XX library (status %2")
+                               .arg(index + 1)
+                               .arg(status);
+    if (!windows)
+        return bridge + QStringLiteral("): the kernel's ftdi_sio driver may hold it, or USB access is not allowed "
+                                       "(install the udev rule)");
+    switch (status) {
+    case FT_DEVICE_NOT_FOUND:
+        return bridge + QStringLiteral(", not found): it was unplugged, or its driver is not installed; plug it "
+                                       "in again and press Rescan, or install the vendor's driver for the bridge");
+    case FT_DEVICE_NOT_OPENED:
+        return bridge + QStringLiteral(", not opened): another program holds it, such as a terminal program or "
+                                       "another harlix; close that program and press Rescan");
+    default:
+        return bridge + QStringLiteral("): unplug the bridge, plug it in again and press Rescan; if that does not "
+                                       "help, install the vendor's driver for the bridge again");
+    }
+}
+
+QString D2xxDriver::LoadProblem() const
+{
+    if (incomplete_)
+        return QStringLiteral("is incomplete or of another version (%1)").arg(loadError_);
+    return QStringLiteral("is not installed (%1)").arg(loadError_);
 }
 
 QString D2xxDriver::Name() const

@@ -18,6 +18,11 @@ public:
 
     bool IsLoaded() const { return api_ != nullptr; }
     QString LoadError() const { return loadError_; }
+    // The library is there but lacks an entry point harlix needs.
+    bool Incomplete() const { return incomplete_; }
+    // Why it cannot be used, as words that follow the library's name: "is
+    // not installed (...)" or "is incomplete or of another version (...)".
+    QString LoadProblem() const;
 
     FtStatus CountDevices(std::uint32_t &count) override;
     FtStatus ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size) override;
@@ -30,7 +35,12 @@ public:
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
     QString OpenProblem() const override { return openProblem_; }
+    bool LastOpenBusy() const override { return lastOpenBusy_; }
     QString Name() const override;
+
+    // Why the library would not open bridge `index` with `status`, and what
+    // to do, in the words of the system the library runs on.
+    static QString DescribeOpenFailure(int index, FtStatus status, bool windows);
 
     struct Api;
 
@@ -41,6 +51,8 @@ private:
     std::unique_ptr<Api> api_;
     QString loadError_;
     QString openProblem_;
+    bool incomplete_ = false;
+    bool lastOpenBusy_ = false;
 };
 
 } // namespace harlix

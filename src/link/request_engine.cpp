@@ -218,6 +218,7 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
     // earlier request's late reply; when none does, it was this one's.
     std::optional<Answer> doubtful;
     bool foreign = false;
+    bool readFailed = false;
     const bool stream = current.command->exchange == Exchange::DiscardRequestStream;
 
     const auto answered = [&](Answer reply) {
@@ -236,8 +237,12 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
             break;
         const auto slice = static_cast<std::uint32_t>(std::min<std::int64_t>(left, wake::ListenSliceMs));
         const WakeCodec::Receipt receipt = codec_.Listen(slice);
-        if (LineGone(receipt, clock))
+        if (LineGone(receipt, clock)) {
+            // The codec has written why the bridge could not be read; no
+            // time-out passed.
+            readFailed = receipt == WakeCodec::Receipt::NoLine;
             break;
+        }
         if (receipt != WakeCodec::Receipt::Frame)
             continue;
         const std::uint8_t code = codec_.RxCommand;
@@ -273,7 +278,7 @@ Answer RequestEngine::WaitFor(const Request &current, std::uint32_t timeoutMs)
         codec_.Restore(doubtful->reply);
         return answered(*doubtful);
     }
-    if (WireTrace *trace = codec_.Trace())
+    if (WireTrace *trace = codec_.Trace(); trace && !readFailed)
         trace->TimedOut(timeoutMs);
     if (unanswered_.empty() || unanswered_.back().request.serial != current.serial)
         unanswered_.push_back({current, sentMs});

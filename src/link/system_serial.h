@@ -13,7 +13,7 @@ namespace harlix {
 
 // Every FTDI bridge the system has as a serial port, or, with `fixedPort`,
 // that one device (`/dev/ttyUSB0`, `COM5`) as the only bridge.
-// `libraryMissing`: why the D2XX library did not load, for the driver's
+// `libraryMissing`: why the D2XX library cannot be used (D2xxDriver::LoadProblem), for the driver's
 // open problem on Windows, where the vendor's driver brings the library.
 std::unique_ptr<UsbDriver> MakeSystemSerialDriver(const QString &fixedPort = {}, const QString &libraryMissing = {});
 

@@ -44,6 +44,26 @@ QString UsbPort::StatusMessage(const QString &operation, FtStatus status)
     return operation + QStringLiteral(" - Unknown status %1...").arg(status);
 }
 
+QString UsbPort::StatusMeaning(FtStatus status)
+{
+    if (status >= StatusSuffixes.size())
+        return QStringLiteral("unknown status");
+    QString meaning = QLatin1String(StatusSuffixes[status]);
+    meaning.remove(QLatin1String("..."));
+    if (meaning.startsWith(QLatin1String(" - ")))
+        meaning.remove(0, 3);
+    return meaning.trimmed();
+}
+
+namespace {
+
+QString FailureText(const char *operation, FtStatus status)
+{
+    return QStringLiteral("%1 status %2, %3").arg(QLatin1String(operation)).arg(status).arg(UsbPort::StatusMeaning(status));
+}
+
+} // namespace
+
 void UsbPort::ReportStatus(const QString &operation, FtStatus status)
 {
     if (!ReportErrors || status == FT_OK)
@@ -95,6 +115,10 @@ bool UsbPort::CheckOpen(const char *operation)
 
 FtStatus UsbPort::OpenDevice(int index)
 {
+    // One handle at a time: a handle still open would otherwise be
+    // forgotten unclosed, and its bridge stay held until the program ends.
+    if (open_)
+        CloseDevice();
     const FtStatus status = driver_.Open(static_cast<std::uint8_t>(index), DeviceHandle);
     open_ = status == FT_OK;
     OpenIndex = open_ ? index : -1;
@@ -104,8 +128,15 @@ FtStatus UsbPort::OpenDevice(int index)
 
 FtStatus UsbPort::CloseDevice()
 {
+    // A handle is closed once: the library may free its object on the first
+    // close, and Windows hands the same value to the next thing opened, so a
+    // second close could close someone else's. With nothing open the answer
+    // is the library's own for a handle it does not know.
+    if (!CheckOpen("FT_Close"))
+        return FT_INVALID_HANDLE;
     const FtStatus status = driver_.Close(DeviceHandle);
     open_ = false;   // whatever the driver says, the handle is not used again
+    DeviceHandle = 0;
     OpenIndex = -1;
     ReportStatus(QStringLiteral("FT_Close"), status);
     return status;
@@ -114,13 +145,17 @@ FtStatus UsbPort::CloseDevice()
 bool UsbPort::ReadByte(std::uint8_t &byte)
 {
     readFailed_ = true;
-    if (!CheckOpen("FT_Read"))
+    if (!CheckOpen("FT_Read")) {
+        readFailure_ = QStringLiteral("no bridge is open");
         return false;
+    }
     std::uint8_t received = 0;
     std::uint32_t count = 0;
     const FtStatus status = driver_.Read(DeviceHandle, &received, 1, count);
     ReportStatus(QStringLiteral("FT_Read"), status);
     readFailed_ = status != FT_OK;
+    if (readFailed_)
+        readFailure_ = FailureText("FT_Read", status);
     if (status != FT_OK || count != 1)
         return false;
     byte = received;
@@ -166,9 +201,14 @@ FtStatus UsbPort::SetFlowControl()
 
 bool UsbPort::SetTimeouts(std::uint32_t readTimeoutMs)
 {
-    if (!CheckOpen(nullptr))   // never reported, like every time-out set-up
+    if (!CheckOpen(nullptr)) {   // never reported, like every time-out set-up
+        readFailure_ = QStringLiteral("no bridge is open");
         return false;
-    return driver_.SetTimeouts(DeviceHandle, readTimeoutMs, WriteTimeoutMs) == FT_OK;
+    }
+    const FtStatus status = driver_.SetTimeouts(DeviceHandle, readTimeoutMs, WriteTimeoutMs);
+    if (status != FT_OK)
+        readFailure_ = FailureText("FT_SetTimeouts", status);
+    return status == FT_OK;
 }
 
 void UsbPort::ConfigureLine()

@@ -45,16 +45,23 @@ public:
     void ReportStatus(const QString &operation, FtStatus status);
 
     // A device was opened and not closed since. Without one, reads, writes,
-    // time-outs and line settings fail at once as D2XX fails them on a
+    // time-outs, line settings and closing fail at once as D2XX fails them on a
     // closed handle (FT_INVALID_HANDLE), and the driver is not called.
     bool IsOpen() const { return open_; }
     // The last ReadByte failed (no device open, or the driver said so)
     // rather than waited its time-out in vain.
     bool ReadFailed() const { return readFailed_; }
+    // How the last read or time-out set-up that failed went wrong, in the
+    // library's words ("FT_Read status 4, General IO error"), for the trace.
+    const QString &ReadFailure() const { return readFailure_; }
 
     // The text ReportStatus shows for a failed operation.
     static QString StatusMessage(const QString &operation, FtStatus status);
+    // The status's meaning alone ("General IO error").
+    static QString StatusMeaning(FtStatus status);
 
+    // The open bridge's handle; 0 while none is open (a closed handle is
+    // forgotten, never passed to the driver again).
     FtHandle DeviceHandle = 0;
     // The index the open bridge was opened by; -1 while none is open.
     int OpenIndex = -1;
@@ -74,6 +81,7 @@ private:
     ErrorReporter reporter_;
     bool open_ = false;
     bool readFailed_ = false;
+    QString readFailure_;
 };
 
 } // namespace harlix

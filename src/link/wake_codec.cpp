@@ -117,11 +117,12 @@ bool WakeCodec::SendFrame(std::uint8_t command, std::uint8_t count)
 
 bool WakeCodec::ReadByte(std::uint8_t &byte)
 {
-    const std::int64_t left = deadlineMs_ - clock_.NowMs();
-    if (left <= 0)
-        return false;
     // Near the deadline a read may only wait what is left of it. A healthy
     // frame is over long before, so its reads keep the caller's time-out.
+    // Past it, bytes already waiting are still read: a computer that stalled
+    // in the middle of a frame gets the frame the line brought meanwhile,
+    // and only a wait for more ends the receive.
+    const std::int64_t left = std::max<std::int64_t>(deadlineMs_ - clock_.NowMs(), wake::WaitingFrameMs);
     if (left < readTimeoutMs_) {
         readTimeoutMs_ = left;
         if (!port_.SetTimeouts(static_cast<std::uint32_t>(left)))
@@ -130,13 +131,23 @@ bool WakeCodec::ReadByte(std::uint8_t &byte)
     return port_.ReadByte(byte);
 }
 
+void WakeCodec::BytesComing()
+{
+    // Widened once, not byte by byte: setting a time-out is a request to
+    // the bridge of its own.
+    const std::int64_t pause = std::min<std::int64_t>(wake::FramePauseMs, deadlineMs_ - clock_.NowMs());
+    if (pause > readTimeoutMs_ && port_.SetTimeouts(static_cast<std::uint32_t>(pause)))
+        readTimeoutMs_ = pause;
+}
+
 bool WakeCodec::HuntFrameStart()
 {
     std::uint8_t byte = 0;
     for (int reads = 0; reads < wake::HuntLimit; ++reads) {
         if (!ReadByte(byte))
             return false;
-        ++bytesHunted_;
+        if (bytesHunted_++ == 0)
+            BytesComing();
         if (byte == wake::FEND)
             return true;
         if (trace_)
@@ -232,7 +243,7 @@ void WakeCodec::Report(Outcome outcome, std::uint32_t timeoutMs)
         trace_->BrokenFrame(command, QStringLiteral("bad escape ") + where);
         break;
     case Outcome::NoPort:
-        trace_->ReceiveFailed(port_.IsOpen() ? QStringLiteral("the bridge failed") : QStringLiteral("no bridge is open"));
+        trace_->ReceiveFailed(port_.ReadFailure());
         break;
     case Outcome::AddressByte:
         trace_->BrokenFrame(-1, QStringLiteral("an address byte where the code belongs"));

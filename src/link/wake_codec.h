@@ -31,6 +31,10 @@ constexpr std::uint32_t WaitingFrameMs = 1;
 // A wait for a reply listens in slices this long and lets the program's
 // event loop run between them.
 constexpr std::uint32_t ListenSliceMs = 10;
+// Once a frame's bytes come, a pause of the line as long as this (a busy
+// computer or USB path, a controller that stalls) does not cut the frame
+// off, even inside a slice or a look: only the receive's deadline does.
+constexpr std::uint32_t FramePauseMs = 40;
 
 // The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
 constexpr std::int64_t LineBaud = 115200;
@@ -119,6 +123,9 @@ private:
     Outcome ReadFrame(std::uint32_t timeoutMs);
     void Report(Outcome outcome, std::uint32_t timeoutMs);
     bool HuntFrameStart();
+    // The first byte of the receive came: the rest may pause up to
+    // wake::FramePauseMs, within the deadline.
+    void BytesComing();
     // One byte of the frame being received, within the receive's deadline.
     bool ReadByte(std::uint8_t &byte);
 

@@ -95,21 +95,24 @@ QString Win32SerialDriver::PortName(const QString &port)
 
 QString Win32SerialDriver::DescribeOpenError(const QString &port, unsigned long error)
 {
+    if (IsBusyError(error))
+        return QStringLiteral("%1 is in use by another program").arg(port);
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_NAME:
         return QStringLiteral("No such device: %1").arg(port);
-    // Windows opens a COM port for one program at a time and refuses the
-    // next with "access denied".
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY:
-        return QStringLiteral("%1 is in use by another program").arg(port);
     default:
         return QStringLiteral("%1 cannot be opened: %2").arg(port, SystemMessage(error));
     }
+}
+
+// Windows opens a COM port for one program at a time and refuses the next
+// with "access denied".
+bool Win32SerialDriver::IsBusyError(unsigned long error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_BUSY;
 }
 
 void Win32SerialDriver::Enumerate()
@@ -128,7 +131,7 @@ FtStatus Win32SerialDriver::CountDevices(std::uint32_t &count)
     Enumerate();
     count = bridges_.Count();
     if (count == 0 && !libraryMissing_.isEmpty())
-        openProblem_ = QStringLiteral("The vendor's D2XX library ftd2xx.dll is not installed (%1), and no COM port "
+        openProblem_ = QStringLiteral("The vendor's D2XX library ftd2xx.dll %1, and no COM port "
                                       "of an FTDI bridge is there: install the vendor's driver for the bridge, "
                                       "or name a port with --port COMn")
                            .arg(libraryMissing_);
@@ -164,6 +167,7 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
 {
     if (bridges_.IsEmpty())
         Enumerate();
+    busy_ = false;
     const BridgeList::Bridge *bridge = index >= 0 ? bridges_.At(static_cast<std::uint32_t>(index)) : nullptr;
     if (!bridge)
         return FT_DEVICE_NOT_FOUND;
@@ -176,6 +180,7 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
     HANDLE mutex = ClaimPort(name);
     if (!mutex) {
         openProblem_ = DescribeOpenError(name, ERROR_ACCESS_DENIED);
+        busy_ = true;
         return FT_DEVICE_NOT_OPENED;
     }
     HANDLE native = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -184,8 +189,10 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
         if (mutex != INVALID_HANDLE_VALUE)
             ::CloseHandle(mutex);
         openProblem_ = DescribeOpenError(name, error);
-        if (!libraryMissing_.isEmpty())
-            openProblem_ += QStringLiteral(" (the vendor's D2XX library ftd2xx.dll is not installed, so its COM port was tried)");
+        busy_ = IsBusyError(error);
+        if (!libraryMissing_.isEmpty() && !busy_)
+            openProblem_ += QStringLiteral(" (the vendor's D2XX library ftd2xx.dll %1, so its COM port was tried)")
+                                .arg(libraryMissing_);
         return FT_DEVICE_NOT_OPENED;
     }
     // Raw bytes, no flow control yet, and a line error must not stop every

@@ -35,16 +35,20 @@ public:
     QString BridgeName(std::uint32_t index) const override;
     QString Name() const override;
 
-    // The D2XX library could not be loaded (`reason`): when this driver
-    // finds no bridge either, or cannot open one, its open problem says so,
-    // since the vendor's driver package brings both.
-    void SetLibraryMissing(const QString &reason) { libraryMissing_ = reason; }
+    // The D2XX library cannot be used (`problem` follows its name: "is not
+    // installed (...)", "is incomplete or of another version (...)"): when
+    // this driver finds no bridge either, or cannot open one, its open
+    // problem says so, since the vendor's driver package brings both.
+    void SetLibraryMissing(const QString &problem) { libraryMissing_ = problem; }
+    bool LastOpenBusy() const override { return busy_; }
 
     // "COM5" for "COM5", "com5", "\\.\COM5" and "//./COM5": the name an
     // engineer knows the port by.
     static QString PortName(const QString &port);
     // Why a port would not open, from CreateFile's error code.
     static QString DescribeOpenError(const QString &port, unsigned long error);
+    // The error code says another program has the port.
+    static bool IsBusyError(unsigned long error);
 
 private:
     void Enumerate();
@@ -53,6 +57,7 @@ private:
     QString fixedPort_;
     QString openProblem_;
     QString libraryMissing_;
+    bool busy_ = false;
     BridgeList bridges_;
     void *port_ = nullptr;   // the Win32 HANDLE, or null when none is open
     void *portMutex_ = nullptr;   // held while the port is open: one harlix per port

@@ -151,7 +151,7 @@ void WireTrace::BrokenFrame(int command, const QString &why)
 
 void WireTrace::ReceiveFailed(const QString &why)
 {
-    Write("receive failed: " + why.toLatin1());
+    Write("the bridge read failed: " + why.toLatin1());
 }
 
 void WireTrace::BytesSkipped(const std::uint8_t *bytes, int count)

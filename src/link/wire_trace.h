@@ -56,7 +56,8 @@ public:
     // A frame that broke off (cut short, bad escape, address byte); `why`
     // says how, `command` is -1 when the code byte never arrived.
     void BrokenFrame(int command, const QString &why);
-    // The receive could not start at all.
+    // The bridge could not be read (unplugged, closed): `why` in the
+    // library's words. Said as it is, not as a time-out.
     void ReceiveFailed(const QString &why);
     void BytesSkipped(const std::uint8_t *bytes, int count);
     // A connection attempt starts: the first one connects, later ones

@@ -2,7 +2,10 @@
 
 #include "status/row_indicator_header.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace harlix {
 
@@ -31,7 +34,40 @@ void JournalGrid::scrollContentsBy(int dx, int dy)
 void JournalGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    FitGivingColumn();
     AlignTopRow();
+}
+
+void JournalGrid::SetGivingColumn(int column, int widest)
+{
+    givingColumn_ = column;
+    givingWidest_ = widest;
+    FitGivingColumn();
+}
+
+int JournalGrid::ColumnRoom() const
+{
+    // Known before the grid is first shown, unlike the viewport's own width;
+    // once it is shown, the viewport has the last word.
+    const int room = maximumViewportSize().width();
+    return isVisible() ? std::min(room, viewport()->width()) : room;
+}
+
+void JournalGrid::FitGivingColumn()
+{
+    QHeaderView *header = horizontalHeader();
+    if (fitting_ || givingColumn_ < 0 || givingColumn_ >= header->count())
+        return;
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != givingColumn_ && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    const int width = std::clamp(ColumnRoom() - others, header->minimumSectionSize(), givingWidest_);
+    if (header->sectionSize(givingColumn_) == width)
+        return;
+    fitting_ = true;
+    header->resizeSection(givingColumn_, width);
+    fitting_ = false;
 }
 
 void JournalGrid::AlignTopRow()

@@ -125,7 +125,19 @@ void MainWindow::BuildIndicators()
     parents.outPorts = ui_.outPortGroup;
     parents.groups = {ui_.deviceGroup1, ui_.deviceGroup2, ui_.deviceGroup3, ui_.deviceGroup4};
     parents.gaugeStyle = style_.get();
+    // Hundreds of controls: made inside hidden groups, each is not shown and
+    // laid out on its own (a quarter of a second under Wine), but all at
+    // once when the groups show again. The window is not drawn yet.
+    QList<QWidget *> hidden;
+    for (QWidget *group : {parents.inPorts, parents.devices, parents.outPorts, parents.groups[0], parents.groups[1],
+                           parents.groups[2], parents.groups[3]})
+        if (group->isVisible()) {
+            group->hide();
+            hidden << group;
+        }
     harlix::BuildIndicators(indicators_, parents, dictionary_);
+    for (QWidget *group : hidden)
+        group->show();
     for (int slot = 0; slot < StatusRecord::SlotCount; ++slot)
         DisconnectedCover(slot)->raise();
 }

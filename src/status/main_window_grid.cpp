@@ -5,14 +5,17 @@
 #include "status/main_window.h"
 
 #include "journal/journal_model.h"
+#include "status/journal_grid.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -83,15 +86,24 @@ void MainWindow::AttachJournalModel(QAbstractItemModel *model)
     ui_.journalGrid->setModel(model);
     QHeaderView *header = ui_.journalGrid->horizontalHeader();
     header->setFont(JournalModel::HeaderFont());
-    for (int column = 0; column < JournalModel::ColumnCount; ++column)
+    // No column narrower than its title in the system's face.
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    for (int column = 0; column < JournalModel::ColumnCount; ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        const int titleWidth = QFontMetrics(JournalModel::HeaderFont()).horizontalAdvance(title) + margin;
         if (JournalModel::kColumnWidths[column] > 0)
-            header->resizeSection(column, JournalModel::kColumnWidths[column]);
+            header->resizeSection(column, std::max(JournalModel::kColumnWidths[column], titleWidth));
+    }
     // The time column has no width of its own: wide enough for the longest
     // date and time of the system's format.
     const QString longestTime = FormatEventTime(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
     const int timeWidth = ui_.journalGrid->fontMetrics().horizontalAdvance(longestTime) + 12;
     header->resizeSection(JournalModel::TimeColumn, std::max(timeWidth, header->defaultSectionSize()));
     header->setStretchLastSection(false);
+    // The description gives way, so that ID1 and ID2 stay beside the scroll
+    // bar whatever the style and faces take.
+    if (auto *grid = qobject_cast<JournalGrid *>(ui_.journalGrid))
+        grid->SetGivingColumn(JournalModel::TextColumn, JournalModel::kColumnWidths[JournalModel::TextColumn]);
 }
 
 } // namespace harlix

@@ -73,6 +73,44 @@ class SplashTest : public QObject {
 private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(QuietOpacity); }
 
+    // However late the timer's ticks come, the steps follow the time: the
+    // main window shows after 107 steps' time (1.6 s), within one tick.
+    void lateTicksKeepTheSplashsPace_data()
+    {
+        QTest::addColumn<QList<int>>("periods");   // ms between ticks, in turn
+        QTest::addColumn<int>("stallMs");          // once, before the 20th tick
+        QTest::newRow("every 15 ms") << QList<int>{15} << 0;
+        QTest::newRow("every 15.6 ms, as on Windows") << QList<int>{16, 15, 16, 15, 16} << 0;
+        QTest::newRow("every 21 ms") << QList<int>{21} << 0;
+        QTest::newRow("every 29 ms, as under Wine") << QList<int>{29} << 0;
+        QTest::newRow("every 40 ms") << QList<int>{40} << 0;
+        QTest::newRow("a stall of 300 ms") << QList<int>{15} << 300;
+    }
+    void lateTicksKeepTheSplashsPace()
+    {
+        QFETCH(QList<int>, periods);
+        QFETCH(int, stallMs);
+        SplashModel model;
+        SplashPace pace;
+        const auto opaque = [] { return false; };
+        std::int64_t elapsedMs = 0;
+        int longestTick = 0;
+        bool shown = false;
+        for (int tick = 0; !shown && tick < 1000; ++tick) {
+            const int period = periods.at(tick % periods.size()) + (tick == 19 ? stallMs : 0);
+            longestTick = std::max(longestTick, period);
+            elapsedMs += period;
+            const int steps = pace.Due(period, SplashIntervalMs, 4);
+            QVERIFY(steps >= 1 && steps <= 4);
+            for (int step = 0; step < steps && !shown; ++step)
+                shown = SplashStep(model, SplashIntervalMs, opaque).showMainWindow;
+        }
+        QVERIFY(shown);
+        const std::int64_t nominalMs = 107 * SplashIntervalMs;
+        QVERIFY2(std::abs(elapsedMs - nominalMs) <= longestTick,
+                 qPrintable(QStringLiteral("shown after %1 ms").arg(elapsedMs)));
+    }
+
     void mainWindowIsShownOnceOnTick107AndStateFourteenComesOnTick283()
     {
         SplashRun run;
@@ -135,6 +173,8 @@ private slots:
         // The start-up behind the showing may sit in a message box while
         // splash ticks keep coming.
         int shows = 0;
+        QList<int> prepared;   // the ticks the main window was prepared on
+        int tick = 0;
         SplashWindow *splashRef = nullptr;
         SplashWindow splash(
             [&] {
@@ -142,20 +182,23 @@ private slots:
                 for (int i = 0; i < 3; ++i)
                     splashRef->SplashTick();
             },
-            [] { return false; });
+            [] { return false; }, [&] { prepared << tick; });
         splashRef = &splash;
         splash.SplashTimer().stop();
 
-        for (int tick = 1; tick <= 107; ++tick)
+        for (tick = 1; tick <= 107; ++tick)
             splash.SplashTick();
+        // Once, when the logo has faded in whole and holds still.
+        QCOMPARE(prepared, QList<int>{52});
         QCOMPARE(shows, 1);
         QCOMPARE(splash.Model().SplashState, std::uint8_t(5));
         QCOMPARE(splash.Model().SplashCounter, std::uint8_t(3));
         QCOMPARE(splash.windowOpacity(), 1.0);
 
-        for (int tick = 108; tick <= 400; ++tick)
+        for (tick = 108; tick <= 400; ++tick)
             splash.SplashTick();
         QCOMPARE(shows, 1);
+        QCOMPARE(prepared.size(), 1);
         QCOMPARE(splash.Model().SplashState, std::uint8_t(21));
         QVERIFY(!splash.Running());
     }
@@ -166,7 +209,9 @@ private slots:
         QCOMPARE(splash.size(), QSize(327, 304));
         QCOMPARE(splash.minimumSize(), splash.maximumSize());
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(splash.testAttribute(Qt::WA_TranslucentBackground));
+        // Opaque and shaped: a translucent window below full opacity is
+        // drawn dark by some window systems while it fades.
+        QVERIFY(!splash.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(splash.windowOpacity(), 0.0);
         QCOMPARE(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
 

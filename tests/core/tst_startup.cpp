@@ -83,6 +83,35 @@ private slots:
         QVERIFY(world.Window().findChildren<QCheckBox *>(QStringLiteral("InPortBoxes[0][0]")).isEmpty());
     }
 
+    // The poll timer already runs while the start-up identifies the
+    // controller, and the engine lets timers fire while it waits (a slow
+    // start under Wine made the first tick fall due there): the tick waits
+    // its turn instead of identifying again in the middle of the exchange.
+    void pollTickDueDuringTheFirstIdentificationWaitsItsTurn()
+    {
+        ProgramWorld world;
+        world.driver.AddController().InjectFault({.kind = sim::FaultKind::Late, .delayMs = 40});
+        world.Build();
+        int ticks = 0;
+        world.codec.Engine().SetIdleHook([&world, &ticks] {
+            ++ticks;
+            world.program->Cycle().Tick();
+            return true;
+        });
+        world.Start();
+        world.codec.Engine().SetIdleHook({});
+        QVERIFY(ticks > 0);
+        QVERIFY(world.link.Connected);
+        QCOMPARE(world.Window().windowOpacity(), 1.0);
+        int identities = 0;
+        for (const sim::Frame &frame : world.Controller().Model().Requests())
+            identities += frame.command == cmd::Identify;
+        QCOMPARE(identities, 1);
+        QVERIFY(world.Requests().isEmpty());   // nothing else went out in the middle
+        world.Ticks(1);
+        QCOMPARE(world.Requests(), QList<int>{cmd::JournalCount});
+    }
+
     void silentControllerLeavesTheWindowTransparentAndTheFirstTickOffersRescan()
     {
         ProgramWorld world;

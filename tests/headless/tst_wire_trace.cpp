@@ -129,6 +129,22 @@ private slots:
         QVERIFY(text.contains("no controller answered"));
     }
 
+    // An unplugged bridge fails its read at once: the trace says so, with
+    // the library's status, and no time-out that never passed.
+    void aFailedBridgeReadIsSaidAsItIs()
+    {
+        TracedWorld world;
+        world.port.GetDeviceCount();
+        QVERIFY(ConnectDevice(world.codec, world.link, nullptr));
+        world.driver.Unplug();
+        const qint64 before = world.Text().size();
+        QCOMPARE(world.codec.Engine().Ask(CommandOf(cmd::Status, Sender::PollCycle)).outcome, Outcome::Silent);
+        const QByteArray after = world.Text().mid(before);
+        QVERIFY2(after.contains("ms  the bridge read failed: FT_") && after.contains(" status 4, General IO error"),
+                 after.constData());
+        QVERIFY2(!after.contains("time-out"), after.constData());
+    }
+
     void traceIsAppendedSessionAfterSession()
     {
         HeadlessWorld world;

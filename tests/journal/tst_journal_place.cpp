@@ -1,5 +1,6 @@
 // Where kv_data.kvf is kept: the current folder whenever it can be written
-// or already holds the file, else the user's own folder, made when missing.
+// or already holds the file, else the user's own folder, made when missing;
+// never a new one in the program's own folder.
 
 #include "journal/journal_place.h"
 
@@ -85,6 +86,46 @@ private slots:
         QFile::setPermissions(current.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(place, QStringLiteral("kv_data.kvf"));
         QVERIFY(!QFileInfo::exists(fallback.filePath("harlix")));
+    }
+
+    // Started in its own folder (the Start menu, a double click, the
+    // installer), harlix makes no journal there, even where it could: only a
+    // journal already there that it can write stays in use.
+    void programFolderGetsNoNewJournal_data()
+    {
+        QTest::addColumn<QString>("there");   // "", "writable" or "read-only"
+        QTest::addColumn<bool>("staysInProgramFolder");
+        QTest::newRow("no journal there") << "" << false;
+        QTest::newRow("a journal it can write") << "writable" << true;
+        QTest::newRow("a journal it cannot write") << "read-only" << false;
+    }
+    void programFolderGetsNoNewJournal()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, staysInProgramFolder);
+        QTemporaryDir program, fallback;
+        QFile file(program.filePath("kv_data.kvf"));
+        if (!there.isEmpty()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+        }
+        if (there == "read-only") {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser);
+            if (file.open(QIODevice::ReadWrite)) {
+                file.close();
+                QSKIP("this process may write any file");
+            }
+        }
+        const QString place = [&] {
+            const InFolder in(program.path());
+            return JournalFilePlace(QStringLiteral("kv_data.kvf"), fallback.filePath("harlix"), program.path());
+        }();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString elsewhere = QDir(fallback.filePath("harlix")).filePath("kv_data.kvf");
+        QCOMPARE(place, staysInProgramFolder ? QStringLiteral("kv_data.kvf") : elsewhere);
+        QCOMPARE(QFileInfo::exists(program.filePath("kv_data.kvf")), !there.isEmpty());
+        // The look leaves nothing behind in the program's folder.
+        QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden).size(), there.isEmpty() ? 0 : 1);
     }
 };
 

@@ -73,9 +73,16 @@ private slots:
 
         // A bridge the library cannot open says why, for the device-not-found window.
         QCOMPARE(port.OpenDevice(5), FtStatus(FT_DEVICE_NOT_FOUND));
+#if defined(Q_OS_WIN)
+        QCOMPARE(driver.OpenProblem(),
+                 QString("FTDI bridge 6 cannot be opened through the D2XX library (status 2, not found): it was "
+                         "unplugged, or its driver is not installed; plug it in again and press Rescan, or install "
+                         "the vendor's driver for the bridge"));
+#else
         QCOMPARE(driver.OpenProblem(),
                  QString("FTDI bridge 6 cannot be opened through the D2XX library (status 2): the kernel's ftdi_sio "
                          "driver may hold it, or USB access is not allowed (install the udev rule)"));
+#endif
         QCOMPARE(port.OpenDevice(0), FtStatus(FT_OK));
         QVERIFY(driver.OpenProblem().isEmpty());
     }

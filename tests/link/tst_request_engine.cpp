@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(line.driver.clock.NowMs() >= timeout::Poll, waitedToTheDeadline);
     }
 
+    // The wait listens in short slices, but a frame is not cut off when its
+    // bytes pause on the line (a busy USB path) or when the program stops
+    // in the middle of it (a busy computer) while they wait for it.
+    void aFrameThatPausesIsStillItsReply_data()
+    {
+        QTest::addColumn<bool>("lineStops");   // else the program stops
+        QTest::addColumn<int>("after");        // bytes of the reply before it
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("the line, after the frame's start") << true << 1 << 30;
+        QTest::newRow("the line, in its data") << true << 4 << 30;
+        QTest::newRow("the line, before its CRC") << true << int(Frame(cmd::Status).size() - 1) << 35;
+        QTest::newRow("the program, in its data") << false << 4 << 300;
+        QTest::newRow("the program, near its end") << false << int(Frame(cmd::Status).size() - 3) << 150;
+    }
+    void aFrameThatPausesIsStillItsReply()
+    {
+        QFETCH(bool, lineStops);
+        QFETCH(int, after);
+        QFETCH(int, pauseMs);
+        QVERIFY(pauseMs > int(wake::ListenSliceMs));
+        Line line;
+        line.script << Frame(cmd::Status);
+        (lineStops ? line.bridge.pauseAfter : line.bridge.stallAfter) = after;
+        (lineStops ? line.bridge.pauseMs : line.bridge.stallMs) = pauseMs;
+        const Answer answer = line.Ask(cmd::Status);
+        QCOMPARE(answer.outcome, Outcome::Answered);
+        QCOMPARE(int(answer.reply.code), int(cmd::Status));
+    }
+
     void aReplyAfterItsWaitIsItsOwnRequestsNotTheNextOnes_data()
     {
         QTest::addColumn<int>("first");

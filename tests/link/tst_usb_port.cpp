@@ -13,11 +13,13 @@ using harlix::test::ScriptedDriver;
 namespace {
 
 // A scripted driver that counts the calls made on a device handle.
-// Use `driver` like a ScriptedDriver; `handleCalls` says how often the port reached it.
+// Use `driver` like a ScriptedDriver; `handleCalls` says how often the port
+// reached it, `closed` lists every handle it was asked to close.
 class CountingDriver final : public UsbDriver {
 public:
     ScriptedDriver driver;
     int handleCalls = 0;
+    QList<FtHandle> closed;
 
     FtStatus CountDevices(std::uint32_t &count) override { return driver.CountDevices(count); }
     FtStatus ListByIndex(std::uint32_t i, std::uint32_t what, char *buffer, int size) override
@@ -25,7 +27,11 @@ public:
         return driver.ListByIndex(i, what, buffer, size);
     }
     FtStatus Open(int index, FtHandle &handle) override { return driver.Open(index, handle); }
-    FtStatus Close(FtHandle handle) override { return driver.Close(handle); }
+    FtStatus Close(FtHandle handle) override
+    {
+        closed << handle;
+        return driver.Close(handle);
+    }
     FtStatus Read(FtHandle h, std::uint8_t *buffer, std::uint32_t length, std::uint32_t &received) override
     {
         ++handleCalls;
@@ -199,8 +205,15 @@ private slots:
         QCOMPARE(port.SetFlowControl(), FtStatus(FT_INVALID_HANDLE));
         QVERIFY(!codec.SendFrame(0x31, 0));
         QVERIFY(!codec.ReceiveFrame(200));
+        const QList<FtHandle> closedBefore = counting.closed;
+        QCOMPARE(port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));
+        QCOMPARE(port.DeviceHandle, FtHandle(0));
 
         QCOMPARE(counting.handleCalls, callsBefore);
+        // Each handle closed once, and never a handle that was not opened.
+        QCOMPARE(counting.closed, closedBefore);
+        QVERIFY(!counting.closed.contains(FtHandle(0)));
+        QCOMPARE(QSet<FtHandle>(counting.closed.begin(), counting.closed.end()).size(), counting.closed.size());
         QCOMPARE(counting.driver.clock.NowMs(), 0);
         // With reporting on, the engineer sees what D2XX says of a closed handle.
         QCOMPARE(shown.first(), QString("FT_Read - Invalid handle..."));

@@ -74,7 +74,7 @@ private slots:
     void missingLibraryIsNamedWhenNoBridgeIsFound()
     {
         Win32SerialDriver driver;
-        driver.SetLibraryMissing(QStringLiteral("ftd2xx.dll: the module was not found"));
+        driver.SetLibraryMissing(QStringLiteral("is not installed (Cannot load library ftd2xx: Module not found.)"));
         std::uint32_t count = 0;
         QCOMPARE(driver.CountDevices(count), FtStatus(FT_OK));
         if (count > 0)
@@ -84,7 +84,7 @@ private slots:
                  qPrintable(problem));
 
         Win32SerialDriver fixed(QStringLiteral("COM250"));
-        fixed.SetLibraryMissing(QStringLiteral("ftd2xx.dll: the module was not found"));
+        fixed.SetLibraryMissing(QStringLiteral("is not installed (Cannot load library ftd2xx: Module not found.)"));
         QVERIFY(fixed.CountDevices(count) == FT_OK && count == 1);
         FtHandle handle = 0;
         QCOMPARE(fixed.Open(0, handle), FtStatus(FT_DEVICE_NOT_OPENED));

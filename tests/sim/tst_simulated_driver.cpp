@@ -197,13 +197,18 @@ private slots:
         QCOMPARE(link.clock.NowMs(), 0);   // failures do not wait
         QCOMPARE(link.port.GetDeviceCount(), FtStatus(FT_OK));
         QCOMPARE(link.port.DeviceCount, 0u);
-        QCOMPARE(link.port.OpenDevice(0), FtStatus(FT_DEVICE_NOT_FOUND));
+        const FtHandle dead = link.port.DeviceHandle;
 
         link.driver.Replug();
-        QVERIFY(!link.Exchange(cmd::Status));   // the old handle is dead
+        QCOMPARE(link.driver.Read(dead, &byte, 1, count), FtStatus(FT_IO_ERROR));   // the old handle stays dead
         link.port.GetDeviceCount();
         QCOMPARE(link.port.DeviceCount, 1u);
+        // Opening again lets the dead handle go first, as Rescan does.
+        QCOMPARE(link.port.OpenDevice(0), FtStatus(FT_OK));
+        QVERIFY(link.port.DeviceHandle != dead);
+        QCOMPARE(link.driver.Close(dead), FtStatus(FT_INVALID_HANDLE));   // released, not left behind
         QCOMPARE(link.port.CloseDevice(), FtStatus(FT_OK));
+        QCOMPARE(link.port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));   // never twice
         QCOMPARE(link.port.OpenDevice(0), FtStatus(FT_OK));
         link.port.ConfigureLine();
         QVERIFY(link.Exchange(cmd::Status));

@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -637,7 +639,8 @@ private slots:
         Window w;
         w.form.show();
         const QRect available = w.form.screen()->availableGeometry();
-        QVERIFY(available.width() < MainWindow::ClientWidth);
+        if (available.width() >= MainWindow::ClientWidth)
+            QSKIP("the screen is wider than the window");
         QCoreApplication::processEvents();
         // The title bar and the top-left corner in reach (centred, the
         // frame would start far off the screen's top and left).
@@ -675,11 +678,13 @@ private slots:
         QHeaderView *indicator = grid->verticalHeader();
         QCOMPARE(indicator->width(), RowIndicatorHeader::Width);
         const QImage seen = indicator->grab().toImage();
+        // The picture has the screen's pixels: half as many again at 150 %.
+        const qreal scale = seen.devicePixelRatio();
         const auto darkPixels = [&](int row) {
             const int top = indicator->sectionViewportPosition(row);
             int dark = 0;
-            for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
-                for (int x = 2; x < seen.width() - 2; ++x)
+            for (int y = qRound((top + 2) * scale); y < qRound((top + indicator->sectionSize(row) - 2) * scale); ++y)
+                for (int x = qRound(2 * scale); x < seen.width() - qRound(2 * scale); ++x)
                     dark += qGray(seen.pixel(x, y)) < 64;
             return dark;
         };
@@ -811,7 +816,7 @@ private slots:
         QTableView *grid = w.form.ui().journalGrid;
         QCOMPARE(w.form.findChild<QTableView *>("DBGrid1"), grid);
         QCOMPARE(grid->model(), &model);
-        QCOMPARE(grid->horizontalHeader()->sectionSize(1), 515);
+        QVERIFY(grid->horizontalHeader()->sectionSize(1) <= 515);   // it gives way to the others
         QCOMPARE(grid->horizontalHeader()->sectionSize(2), 41);
         QCOMPARE(grid->horizontalHeader()->sectionSize(3), 38);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -822,6 +827,48 @@ private slots:
         QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
         QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 12);
         QVERIFY(grid->horizontalHeader()->font().bold());
+    }
+
+    // With every style this system has (Windows' own among them where it
+    // runs) and its faces, the four columns stand whole left of the scroll
+    // bar, each wide enough for its title, the IDs for "255".
+    void everyJournalColumnIsReadable_data()
+    {
+        QTest::addColumn<QString>("styleName");
+        for (const QString &name : QStyleFactory::keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyJournalColumnIsReadable()
+    {
+        QFETCH(QString, styleName);
+        struct StyleBack {
+            QString name = QApplication::style()->name();
+            ~StyleBack() { QApplication::setStyle(name); }
+        } styleBack;
+        QVERIFY(QApplication::setStyle(styleName));
+        Window w;
+        QStandardItemModel model(100, 4);
+        model.setHorizontalHeaderLabels({"Event time", "Event description", "ID1", "ID2"});
+        w.form.AttachJournalModel(&model);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QTableView *grid = w.form.ui().journalGrid;
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        const QHeaderView *header = grid->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < 4; ++column) {
+            const QString title = model.headerData(column, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(column), width = header->sectionSize(column);
+            QVERIFY2(left >= 0 && left + width <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3, the viewport %4 wide")
+                                    .arg(title).arg(left).arg(left + width).arg(grid->viewport()->width())));
+            QVERIFY2(header->fontMetrics().horizontalAdvance(title) + margin <= width, qPrintable(title));
+        }
+        for (int column : {2, 3})
+            QVERIFY(grid->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 4 <= header->sectionSize(column));
+        QVERIFY2(header->sectionSize(1) >= 400,
+                 qPrintable(QStringLiteral("the description %1 wide beside the time's %2, the viewport %3 wide")
+                                .arg(header->sectionSize(1)).arg(header->sectionSize(0)).arg(grid->viewport()->width())));
     }
 };
 

@@ -81,6 +81,26 @@ FtStatus ScriptedDriver::Read(FtHandle handle, std::uint8_t *buffer, std::uint32
     if (bridge->unplugged)
         return FT_IO_ERROR;
     while (received < length && !bridge->incoming.empty()) {
+        if (bridge->pauseAfter == 0) {
+            if (bridge->pauseEndsMs < 0)
+                bridge->pauseEndsMs = clock.NowMs() + bridge->pauseMs;
+            const std::int64_t left = bridge->pauseEndsMs - clock.NowMs();
+            if (left > std::int64_t(readTimeoutMs_)) {
+                clock.Wait(readTimeoutMs_);
+                return FT_OK;
+            }
+            clock.Wait(std::max<std::int64_t>(left, 0));
+            bridge->pauseAfter = -1;
+            bridge->pauseEndsMs = -1;
+        }
+        if (bridge->pauseAfter > 0)
+            --bridge->pauseAfter;
+        if (bridge->stallAfter == 0) {
+            clock.Wait(bridge->stallMs);
+            bridge->stallAfter = -1;
+        } else if (bridge->stallAfter > 0) {
+            --bridge->stallAfter;
+        }
         buffer[received++] = bridge->incoming.front();
         bridge->incoming.pop_front();
     }

@@ -28,6 +28,15 @@ public:
         FtStatus openStatus = FT_OK;
         QString openProblem;                  // what the driver says when opening fails
         bool unplugged = false;               // reads and writes fail
+        // The line stops for `pauseMs` once `pauseAfter` more bytes were
+        // read, as a stalled controller or USB path does in a frame.
+        int pauseAfter = -1;
+        std::int64_t pauseMs = 0;
+        std::int64_t pauseEndsMs = -1;
+        // The program stops for `stallMs` (a busy computer) once `stallAfter`
+        // more bytes were read; the bytes wait for it meanwhile.
+        int stallAfter = -1;
+        std::int64_t stallMs = 0;
         int opens = 0;
         int closes = 0;
 
