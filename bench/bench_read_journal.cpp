@@ -62,11 +62,9 @@ bool RunProgram(const QString &harlix, const QString &port, const QString &folde
 }
 
 // Notes when the last block of the stream came in.
-class StreamEnd final : public DownloadDiagnostics {
+class StreamEnd final : public DownloadProgress {
 public:
     explicit StreamEnd(const QElapsedTimer &timer) : timer_(timer) {}
-    void SetLostCaption(const QString &) override {}
-    void SetOrderCaption(const QString &) override {}
     void ShowProgress(int read, int count) override
     {
         if (read == count)

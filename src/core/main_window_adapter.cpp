@@ -120,14 +120,10 @@ void MainWindowAdapter::ShowJournalError(const QString &message)
     prompts_.ShowError(message);
 }
 
-void MainWindowAdapter::SetLostCaption(const QString &caption)
+void MainWindowAdapter::ShowDownloadCaptions(const DownloadCaptions &captions)
 {
-    mainWindow_.ui().lostCaptionHolder->setText(caption);
-}
-
-void MainWindowAdapter::SetOrderCaption(const QString &caption)
-{
-    mainWindow_.ui().orderCaptionHolder->setText(caption);
+    mainWindow_.ui().lostCaptionHolder->setText(captions.lost);
+    mainWindow_.ui().orderCaptionHolder->setText(captions.order);
 }
 
 } // namespace harlix

@@ -39,8 +39,7 @@ public:
     void BeginRefill() override;
     void EndRefill(bool refilled) override;
     void ShowJournalError(const QString &message) override;
-    void SetLostCaption(const QString &caption) override;
-    void SetOrderCaption(const QString &caption) override;
+    void ShowDownloadCaptions(const DownloadCaptions &captions) override;
 
 private:
     MainWindow &mainWindow_;

@@ -167,7 +167,7 @@ RunResult ReportNotRead(const HeadlessContext &c, const ReportRead &read, const 
 
 } // namespace
 
-RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadDiagnostics *progress)
+RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadProgress *progress)
 {
     EventDictionary dictionary;
     JournalStore store;
@@ -241,7 +241,7 @@ RunResult ShowStatus(HeadlessContext c)
             QJsonDocument(document).toJson(QJsonDocument::Indented)};
 }
 
-RunResult ServiceReport(HeadlessContext c, const QString &pdfPath, DownloadDiagnostics *progress)
+RunResult ServiceReport(HeadlessContext c, const QString &pdfPath, DownloadProgress *progress)
 {
     EventDictionary dictionary;
     JournalStore store;

@@ -14,7 +14,7 @@
 
 namespace harlix {
 
-class DownloadDiagnostics;
+class DownloadProgress;
 
 struct HeadlessContext {
     WakeCodec &codec;
@@ -44,11 +44,11 @@ inline constexpr char NothingWritten[] = "interrupted; nothing was written";
 
 // `progress` (may be null) sees each block arrive. "-" as `csvPath` puts
 // the CSV on standard output (RunResult::output).
-RunResult ReadJournal(HeadlessContext context, const QString &csvPath, DownloadDiagnostics *progress);
+RunResult ReadJournal(HeadlessContext context, const QString &csvPath, DownloadProgress *progress);
 RunResult ShowStatus(HeadlessContext context);
 // The service report as a PDF file ("-": on standard output, in
 // RunResult::output); the journal it read refills the journal file as
 // --read-journal's does.
-RunResult ServiceReport(HeadlessContext context, const QString &pdfPath, DownloadDiagnostics *progress);
+RunResult ServiceReport(HeadlessContext context, const QString &pdfPath, DownloadProgress *progress);
 
 } // namespace harlix

@@ -10,14 +10,12 @@
 
 namespace harlix {
 
-class TerminalProgress final : public DownloadDiagnostics {
+class TerminalProgress final : public DownloadProgress {
 public:
     // `onTerminal`: whether `out` is a terminal (see StandardErrorIsTerminal).
     TerminalProgress(std::FILE *out, bool onTerminal) : out_(out), onTerminal_(onTerminal) {}
     ~TerminalProgress() override { Finish(); }
 
-    void SetLostCaption(const QString &) override {}
-    void SetOrderCaption(const QString &) override {}
     void ShowProgress(int recordsRead, int count) override;
     // Ends the progress line, so that what follows starts on its own.
     void Finish();

@@ -20,8 +20,8 @@ const CommandInfo &StreamCommand()
 }
 } // namespace
 
-JournalDownload::JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics)
-    : codec_(codec), diagnostics_(diagnostics)
+JournalDownload::JournalDownload(WakeCodec &codec, DownloadProgress *progress)
+    : codec_(codec), progress_(progress)
 {
 }
 
@@ -65,14 +65,14 @@ JournalDownload::Block JournalDownload::Store()
     const int block = index / RecordsPerBlock;
     if (received_[block])
         return Block::Copy;
-    if (block != blocksReceived_ && diagnostics_)
-        diagnostics_->SetOrderCaption(OutOfOrderCaption);
+    if (block != blocksReceived_)
+        captions_.order = OutOfOrderCaption;
     received_[block] = true;
     ++blocksReceived_;
     std::memcpy(buffer_.data() + index * JournalRecord::kSize, codec_.RxData.data() + 2,
                 RecordsPerBlock * JournalRecord::kSize);
-    if (diagnostics_)
-        diagnostics_->ShowProgress(RecordsReceived(), recordsAsked_);
+    if (progress_)
+        progress_->ShowProgress(RecordsReceived(), recordsAsked_);
     return Block::Stored;
 }
 
@@ -86,11 +86,9 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
     received_.fill(false);
     if (!CountIsReadable(count))
         return std::nullopt;
-    if (diagnostics_) {
-        diagnostics_->SetOrderCaption(StartedCaption);
-        diagnostics_->SetLostCaption(StartedCaption);
-        diagnostics_->ShowProgress(0, count);
-    }
+    captions_ = {StartedCaption, StartedCaption};
+    if (progress_)
+        progress_->ShowProgress(0, count);
 
     RequestEngine &engine = codec_.Engine();
     Answer frame = engine.Ask(StreamCommand());
@@ -136,8 +134,7 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
 
 void JournalDownload::BlockLost()
 {
-    if (diagnostics_)
-        diagnostics_->SetLostCaption(LostCaption);
+    captions_.lost = LostCaption;
 }
 
 QString ReadStoppedMessage(const JournalDownload &download)

@@ -17,14 +17,19 @@ namespace harlix {
 class WakeCodec;
 struct Reply;
 
-// The diagnostic captions of the download (the hidden buttons Button22 and
-// Button23 of the main window).
-class DownloadDiagnostics {
+// What a read saw, in the words of the main window's hidden diagnostic
+// buttons: Button22 says "LOST" once a block was lost, Button23 "XXXXXXXX"
+// once a block came out of order, each "--------" otherwise.
+struct DownloadCaptions {
+    QString lost;
+    QString order;
+};
+
+// Told of every block that comes in.
+class DownloadProgress {
 public:
-    virtual ~DownloadDiagnostics() = default;
-    virtual void SetLostCaption(const QString &caption) = 0;    // Button22
-    virtual void SetOrderCaption(const QString &caption) = 0;   // Button23
-    // A block came in: `recordsRead` of the `count` records are here.
+    virtual ~DownloadProgress() = default;
+    // `recordsRead` of the `count` records are here.
     virtual void ShowProgress(int recordsRead, int count) { (void)recordsRead, (void)count; }
 };
 
@@ -52,7 +57,7 @@ public:
         Stopped,      // the program is ending
     };
 
-    JournalDownload(WakeCodec &codec, DownloadDiagnostics *diagnostics = nullptr);
+    JournalDownload(WakeCodec &codec, DownloadProgress *progress = nullptr);
 
     // Record count of a count reply now in the codec's buffers; 0 for a
     // reply too short to carry one.
@@ -60,6 +65,9 @@ public:
     // The same of a count reply kept aside; nothing for one too short.
     static std::optional<int> CountOf(const Reply &reply);
     static bool CountIsReadable(int count) { return count >= 1 && count <= MaxRecords; }
+
+    // What the last Run saw (empty before a read started).
+    const DownloadCaptions &Captions() const { return captions_; }
 
     // Streams `count` records. Returns them in journal order, or nothing
     // when the stream broke off: the caller's journal then stays as it was.
@@ -83,7 +91,8 @@ private:
     void BlockLost();
 
     WakeCodec &codec_;
-    DownloadDiagnostics *diagnostics_;
+    DownloadProgress *progress_;
+    DownloadCaptions captions_;
     End end_ = End::Complete;
     int recordsAsked_ = 0;
     int blocksAsked_ = 0;

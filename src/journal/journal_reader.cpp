@@ -27,7 +27,9 @@ void JournalReader::CountArrived(const Reply &reply)
     const int count = JournalDownload::CountOf(reply).value_or(0);
     if (!JournalDownload::CountIsReadable(count))
         return;
-    if (const std::optional<QList<JournalEntry>> entries = download.Run(count))
+    const std::optional<QList<JournalEntry>> entries = download.Run(count);
+    view_.ShowDownloadCaptions(download.Captions());
+    if (entries)
         Refill(*entries);
     else if (download.Ending() != JournalDownload::End::Stopped)
         view_.ShowJournalError(ReadStoppedMessage(download));

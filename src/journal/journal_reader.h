@@ -15,7 +15,7 @@ class ReplyRoutes;
 class WakeCodec;
 
 // What the journal read shows on the main window.
-class JournalView : public DownloadDiagnostics {
+class JournalView : public DownloadProgress {
 public:
     virtual void SetJournalGridVisible(bool visible) = 0;
     // Around a refill: the grid is not redrawn while the store changes;
@@ -24,6 +24,8 @@ public:
     virtual void EndRefill(bool refilled) = 0;
     // A read that was given up, or a journal that could not be kept.
     virtual void ShowJournalError(const QString &message) = 0;
+    // What the read saw, on the window's hidden diagnostic buttons.
+    virtual void ShowDownloadCaptions(const DownloadCaptions &captions) = 0;
 };
 
 class JournalReader {

@@ -20,7 +20,7 @@ std::span<const std::uint8_t> Received(const WakeCodec &codec)
 
 } // namespace
 
-ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadDiagnostics *progress,
+ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadProgress *progress,
                              const std::function<QDateTime()> &now)
 {
     ReportRead read;

@@ -15,7 +15,7 @@
 namespace harlix {
 
 struct CommandInfo;
-class DownloadDiagnostics;
+class DownloadProgress;
 class WakeCodec;
 
 // One question of the report, asked until it is answered or given up.
@@ -47,7 +47,7 @@ struct ReportRead {
 
 // `now` gives the computer's local time (the clock's difference is taken
 // against it); `progress` (may be null) sees the journal's blocks arrive.
-ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadDiagnostics *progress,
+ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadProgress *progress,
                              const std::function<QDateTime()> &now = [] { return QDateTime::currentDateTime(); });
 
 } // namespace harlix

@@ -102,7 +102,7 @@ private:
 
 // How far the report has come, over the main window; it takes no input, so
 // it cannot start a second sender.
-class ReportProgress final : public DownloadDiagnostics {
+class ReportProgress final : public DownloadProgress {
 public:
     explicit ReportProgress(QWidget &window) : dialog_(&window)
     {
@@ -118,8 +118,6 @@ public:
     }
     void Say(const QString &text) { dialog_.setLabelText(text); }
 
-    void SetLostCaption(const QString &) override {}
-    void SetOrderCaption(const QString &) override {}
     void ShowProgress(int recordsRead, int count) override
     {
         dialog_.setRange(0, count);

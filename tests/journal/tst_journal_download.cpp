@@ -43,21 +43,13 @@ QByteArray WholeStream(int count)
     return stream;
 }
 
-class Captions final : public DownloadDiagnostics {
-public:
-    void SetLostCaption(const QString &caption) override { lost = caption; }
-    void SetOrderCaption(const QString &caption) override { order = caption; }
-    QString lost, order;
-};
-
 // One bridge whose controller sends `stream` when it hears 0x25.
 struct Rig {
     ScriptedDriver driver;
     ScriptedDriver::Bridge &bridge = driver.AddBridge();
     UsbPort port{driver};
     WakeCodec codec{port};
-    Captions captions;
-    JournalDownload download{codec, &captions};
+    JournalDownload download{codec};
 
     explicit Rig(const QByteArray &stream)
     {
@@ -95,8 +87,8 @@ private slots:
         }
         QCOMPARE(rig.bridge.written, WireFrame(cmd::JournalStream, {}));
         QVERIFY(rig.bridge.incoming.empty());   // every block was taken, no more
-        QCOMPARE(rig.captions.lost, QString("--------"));
-        QCOMPARE(rig.captions.order, QString("--------"));
+        QCOMPARE(rig.download.Captions().lost, QString("--------"));
+        QCOMPARE(rig.download.Captions().order, QString("--------"));
     }
 
     void aFrameLeftOnTheLineIsSwallowedFirst()
@@ -131,8 +123,8 @@ private slots:
         for (int i = 0; i < 60; ++i)
             QCOMPARE(entries->at(i).time.time(), QTime(10 + i / 60, i % 60, 0));
         QCOMPARE(rig.download.BlocksReceived(), 3);
-        QCOMPARE(rig.captions.order, QString(outOfOrder ? "XXXXXXXX" : "--------"));
-        QCOMPARE(rig.captions.lost, QString("--------"));
+        QCOMPARE(rig.download.Captions().order, QString(outOfOrder ? "XXXXXXXX" : "--------"));
+        QCOMPARE(rig.download.Captions().lost, QString("--------"));
     }
 
     void aBlockWhoseIndexFitsNoBlockStopsTheRead_data()
@@ -196,7 +188,7 @@ private slots:
         Rig rig(stream);
         const int count = 30;
         QVERIFY(!rig.download.Run(count));
-        QCOMPARE(rig.captions.lost, QString("LOST"));
+        QCOMPARE(rig.download.Captions().lost, QString("LOST"));
         QVERIFY2(rig.driver.clock.NowMs() <= JournalDownload::LongestRunMs(count),
                  qPrintable(QString::number(rig.driver.clock.NowMs())));
     }
@@ -208,7 +200,7 @@ private slots:
         const auto entries = rig.download.Run(5);
         QVERIFY(entries);
         QCOMPARE(entries->size(), 5);
-        QCOMPARE(rig.captions.lost, QString("LOST"));
+        QCOMPARE(rig.download.Captions().lost, QString("LOST"));
     }
 
     void countReply_data()
