@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include "app/options.h"
 #include "headless/exit_codes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <vector>
 
 namespace harlix {
 
@@ -49,9 +52,34 @@ CommandLine Failure(const QString &text)
     return line;
 }
 
+// The parser with harlix's options from their table, then the scenario's.
+struct Parsed {
+    QCommandLineParser parser;
+    std::vector<QCommandLineOption> options;
+
+    Parsed()
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Vantrel dev tools: live state, journal and service commands of a Vantrel controller.\n"
+            "Without options harlix looks for the controller on the FTDI USB bridges attached\n"
+            "(through the D2XX library when it is installed, else the serial driver)."));
+        for (const OptionRow &row : OwnOptions()) {
+            QStringList names{QLatin1String(row.name)};
+            if (row.option == Option::Help)
+                names.prepend(QStringLiteral("h"));
+            options.emplace_back(names, QLatin1String(row.help), row.value ? QLatin1String(row.value) : QString());
+        }
+        parser.addOptions({options.begin(), options.end()});
+        sim::AddScenarioOptions(parser);
+    }
+    bool Is(Option option) const { return parser.isSet(options[static_cast<std::size_t>(option)]); }
+    QString Value(Option option) const { return parser.value(options[static_cast<std::size_t>(option)]); }
+};
+
 // Scenario options set without --simulate would be silently ignored.
-QStringList ScenarioOptionsUsed(const QCommandLineParser &parser, const QStringList &own)
+QStringList ScenarioOptionsUsed(const QCommandLineParser &parser)
 {
+    const QStringList own = OwnOptionNames();
     QStringList used;
     for (const QString &name : parser.optionNames())
         if (!own.contains(name))
@@ -59,148 +87,95 @@ QStringList ScenarioOptionsUsed(const QCommandLineParser &parser, const QStringL
     return used;
 }
 
+// Which options go together: what is refused, with the reason; empty when
+// the line holds together.
+QString Refusal(const Parsed &p)
+{
+    // An empty name would trace nothing or write nowhere, and say nothing.
+    for (const OptionRow &row : OwnOptions())
+        if (row.namesAFile && p.Is(row.option) && p.Value(row.option).isEmpty())
+            return QStringLiteral("--%1 needs a file name; it was given an empty one.").arg(QLatin1String(row.name));
+    if (p.Is(Option::Simulate) && p.Is(Option::Port))
+        return QStringLiteral("--simulate and --port exclude each other.");
+    const QStringList scenarioOptions = ScenarioOptionsUsed(p.parser);
+    if (!p.Is(Option::Simulate) && !scenarioOptions.isEmpty())
+        return QStringLiteral("--%1 describes the virtual controller and needs --simulate.").arg(scenarioOptions.first());
+    if (p.Is(Option::ExportJournal)) {
+        for (Option other : {Option::Simulate, Option::Port, Option::Trace, Option::ReadJournal, Option::ShowStatus,
+                             Option::Report})
+            if (p.Is(other))
+                return QStringLiteral("--export-journal works on the journal file alone.");
+        return {};
+    }
+    const int runs = int(p.Is(Option::ReadJournal)) + int(p.Is(Option::ShowStatus)) + int(p.Is(Option::Report));
+    if (runs > 1)
+        return QStringLiteral("--read-journal, --show-status and --report exclude each other; run harlix once for "
+                              "each.");
+    const bool headless = runs == 1;
+    if (p.Is(Option::PasswordStdin) && !headless)
+        return QStringLiteral("--password-stdin goes with --read-journal, --show-status or --report; the window asks "
+                              "for the password itself.");
+    if (p.Is(Option::Spreadsheet) && !p.Is(Option::ReadJournal))
+        return QStringLiteral("--spreadsheet goes with --read-journal or --export-journal; it shapes their CSV.");
+    if (headless && p.Is(Option::FactoryButtons))
+        return QStringLiteral("--factory-buttons offers buttons on the window; no window opens here.");
+    return {};
+}
+
+CommandLine::Action ActionOf(const Parsed &p)
+{
+    if (p.Is(Option::ExportJournal))
+        return CommandLine::Action::ExportJournal;
+    if (p.Is(Option::ReadJournal))
+        return CommandLine::Action::ReadJournal;
+    if (p.Is(Option::ShowStatus))
+        return CommandLine::Action::ShowStatus;
+    if (p.Is(Option::Report))
+        return CommandLine::Action::Report;
+    return CommandLine::Action::Run;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Vantrel dev tools: live state, journal and service commands of a Vantrel controller.\n"
-        "Without options harlix looks for the controller on the FTDI USB bridges attached\n"
-        "(through the D2XX library when it is installed, else the serial driver)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the program's version."));
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Run on the built-in virtual controller (scenario options below)."));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Use this serial device as the only bridge (e.g. /dev/ttyUSB0, COM3, "
-                                                 "or the path harlix-sim prints)."),
-                                  QStringLiteral("path"));
-    const QCommandLineOption exportJournal(QStringLiteral("export-journal"),
-                                           QStringLiteral("Write the journal of kv_data.kvf in the current folder to a "
-                                                          "CSV file (- for standard output) and exit; no window opens."),
-                                           QStringLiteral("file"));
-    const QCommandLineOption factoryButtons(
-        QStringLiteral("factory-buttons"),
-        QStringLiteral("Also offer the factory's commands, each behind a confirmation: \"Button11\" (0x20, reads "
-                       "the clock), \"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" "
-                       "(0x21), \"128..255\" (0x22). They are known by their captions alone and meant for the "
-                       "factory."));
-    const QCommandLineOption readJournal(
-        QStringLiteral("read-journal"),
-        QStringLiteral("Read the controller's whole journal as \"Get log\" does, refill kv_data.kvf in the current "
-                       "folder and write the journal to a CSV file (as --export-journal; - for standard output); no "
-                       "window opens."),
-        QStringLiteral("file"));
-    const QCommandLineOption showStatus(
-        QStringLiteral("show-status"),
-        QStringLiteral("Print the controller's identity, live state and clock as one JSON document on standard "
-                       "output; no window opens."));
-    const QCommandLineOption report(
-        QStringLiteral("report"),
-        QStringLiteral("Read the controller (identity, clock, state, system information, the whole journal as "
-                       "--read-journal reads it, refilling kv_data.kvf) and write the service report, a PDF of A4 "
-                       "pages (- for standard output); no window opens."),
-        QStringLiteral("file"));
-    const QCommandLineOption passwordStdin(
-        QStringLiteral("password-stdin"),
-        QStringLiteral("With --read-journal, --show-status or --report: when the controller's USB link is locked, read its "
-                       "password from one line of standard input (not echoed on a terminal) and log in."));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QStringLiteral("Append every frame, time-out and discard on the link to this file, one line each with "
-                       "the run's id and milliseconds since start, between a header (version, command line, device, "
-                       "pid, start time) and a closing line (exit code); passwords are written as **. Never the "
-                       "journal file, the dictionary or the CSV."),
-        QStringLiteral("file"));
-    const QCommandLineOption journalFile(
-        QStringLiteral("journal-file"),
-        QStringLiteral("The local journal file to refill, export or show, instead of kv_data.kvf in the current "
-                       "folder (for cron jobs and several sites)."),
-        QStringLiteral("path"));
-    const QCommandLineOption spreadsheet(
-        QStringLiteral("spreadsheet"),
-        QStringLiteral("With --read-journal or --export-journal: write the CSV for a spreadsheet: a UTF-8 byte order "
-                       "mark, ';' between the fields, and texts that a spreadsheet would run as a formula (=, +, -, @ "
-                       "first) kept as text."));
-    parser.addOptions({help, version, simulate, port, exportJournal, readJournal, showStatus, report, passwordStdin,
-                       trace, journalFile, spreadsheet, factoryButtons});
-    sim::AddScenarioOptions(parser);
-
-    if (!parser.parse(arguments))
-        return Failure(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return Failure(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+    Parsed p;
+    if (!p.parser.parse(arguments))
+        return Failure(p.parser.errorText());
+    if (!p.parser.positionalArguments().isEmpty())
+        return Failure(QStringLiteral("Unexpected argument: %1").arg(p.parser.positionalArguments().first()));
 
     CommandLine line;
-    if (parser.isSet(help)) {
+    if (p.Is(Option::Help)) {
         line.action = CommandLine::Action::Help;
         // Without an application object the parser cannot know our name.
-        line.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("harlix"))
+        line.text = p.parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("harlix"))
                     + QLatin1Char('\n') + QLatin1String(ExitCodeHelp) + QLatin1String(ScriptExample);
         return line;
     }
-    if (parser.isSet(version)) {
+    if (p.Is(Option::Version)) {
         line.action = CommandLine::Action::Version;
         return line;
     }
-    const QStringList own{QStringLiteral("simulate"),     QStringLiteral("port"),
-                          QStringLiteral("export-journal"), QStringLiteral("read-journal"),
-                          QStringLiteral("show-status"),  QStringLiteral("password-stdin"),
-                          QStringLiteral("trace"),        QStringLiteral("factory-buttons"),
-                          QStringLiteral("journal-file"), QStringLiteral("spreadsheet"),
-                          QStringLiteral("report")};
-    const QStringList scenarioOptions = ScenarioOptionsUsed(parser, own);
-    // An empty name would trace nothing or write nowhere, and say nothing.
-    for (const QCommandLineOption *named : {&port, &exportJournal, &readJournal, &report, &trace, &journalFile})
-        if (parser.isSet(*named) && parser.value(*named).isEmpty())
-            return Failure(QStringLiteral("--%1 needs a file name; it was given an empty one.").arg(named->names().last()));
-    if (parser.isSet(simulate) && parser.isSet(port))
-        return Failure(QStringLiteral("--simulate and --port exclude each other."));
-    if (!parser.isSet(simulate) && !scenarioOptions.isEmpty())
-        return Failure(QStringLiteral("--%1 describes the virtual controller and needs --simulate.")
-                           .arg(scenarioOptions.first()));
-    if (parser.isSet(exportJournal)) {
-        if (parser.isSet(simulate) || parser.isSet(port) || parser.isSet(trace) || parser.isSet(readJournal)
-            || parser.isSet(showStatus) || parser.isSet(report))
-            return Failure(QStringLiteral("--export-journal works on the journal file alone."));
-        line.action = CommandLine::Action::ExportJournal;
-        line.exportFile = parser.value(exportJournal);
-        line.journalFile = parser.value(journalFile);
-        line.spreadsheet = parser.isSet(spreadsheet);
+    if (const QString refused = Refusal(p); !refused.isEmpty())
+        return Failure(refused);
+
+    line.action = ActionOf(p);
+    line.exportFile = p.Value(Option::ExportJournal);
+    line.journalCsv = p.Value(Option::ReadJournal);
+    line.reportFile = p.Value(Option::Report);
+    line.journalFile = p.Value(Option::JournalFile);
+    line.spreadsheet = p.Is(Option::Spreadsheet);
+    if (line.action == CommandLine::Action::ExportJournal)
         return line;
-    }
-    const int runs = int(parser.isSet(readJournal)) + int(parser.isSet(showStatus)) + int(parser.isSet(report));
-    if (runs > 1)
-        return Failure(QStringLiteral("--read-journal, --show-status and --report exclude each other; run harlix once "
-                                      "for each."));
-    const bool headless = runs == 1;
-    if (parser.isSet(passwordStdin) && !headless)
-        return Failure(QStringLiteral("--password-stdin goes with --read-journal, --show-status or --report; the "
-                                      "window asks for the password itself."));
-    if (parser.isSet(spreadsheet) && !parser.isSet(readJournal))
-        return Failure(QStringLiteral("--spreadsheet goes with --read-journal or --export-journal; it shapes their CSV."));
-    if (headless && parser.isSet(factoryButtons))
-        return Failure(QStringLiteral("--factory-buttons offers buttons on the window; no window opens here."));
-    if (parser.isSet(readJournal)) {
-        line.action = CommandLine::Action::ReadJournal;
-        line.journalCsv = parser.value(readJournal);
-    } else if (parser.isSet(showStatus)) {
-        line.action = CommandLine::Action::ShowStatus;
-    } else if (parser.isSet(report)) {
-        line.action = CommandLine::Action::Report;
-        line.reportFile = parser.value(report);
-    }
-    line.passwordStdin = parser.isSet(passwordStdin);
-    line.traceFile = parser.value(trace);
-    line.journalFile = parser.value(journalFile);
-    line.spreadsheet = parser.isSet(spreadsheet);
-    line.simulate = parser.isSet(simulate);
-    line.port = parser.value(port);
-    line.factoryButtons = parser.isSet(factoryButtons);
+    line.passwordStdin = p.Is(Option::PasswordStdin);
+    line.traceFile = p.Value(Option::Trace);
+    line.simulate = p.Is(Option::Simulate);
+    line.port = p.Value(Option::Port);
+    line.factoryButtons = p.Is(Option::FactoryButtons);
     if (line.simulate) {
         QString error;
-        line.scenario = sim::ScenarioFromParser(parser, &error);
+        line.scenario = sim::ScenarioFromParser(p.parser, &error);
         if (!error.isEmpty())
             return Failure(error);
     }
