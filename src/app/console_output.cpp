@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #if defined(Q_OS_WIN)
 #include <fcntl.h>
@@ -35,6 +37,18 @@ void BinaryStandardOutput()
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+}
+
+void Say(const QString &message) { std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(message)); }
+
+std::optional<QString> WriteStandardOutput(const QByteArray &bytes)
+{
+    const auto size = std::size_t(bytes.size());
+    if (size > 0 && std::fwrite(bytes.constData(), 1, size, stdout) != size)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
 }
 
 } // namespace harlix

@@ -5,7 +5,20 @@
 // is asked for text from a console (`harlix --help` typed at a prompt), it
 // writes into the console it was started from, so the text is not lost.
 
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
 namespace harlix {
+
+// Every message of the program: one line on standard error, "harlix: "
+// first, so that a script's log says whose it is.
+void Say(const QString &message);
+
+// `bytes` on standard output, flushed; the system's reason when they could
+// not all be written (a full disk, a closed pipe).
+std::optional<QString> WriteStandardOutput(const QByteArray &bytes);
 
 // Windows: standard output and error go to the parent's console when they
 // lead nowhere (no redirection, no console of our own). Elsewhere, and

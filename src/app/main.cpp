@@ -7,31 +7,21 @@
 #include "app/driver_choice.h"
 #include "app/exit_signals.h"
 #include "app/program.h"
+#include "app/program_link.h"
 #include "core/desktop_look.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
 #include "headless/headless_runs.h"
 #include "headless/terminal_progress.h"
 #include "journal/journal_export.h"
-#include "link/clock.h"
 #include "link/request_engine.h"
-#include "link/d2xx_driver.h"
-#include "link/interruptible_driver.h"
-#include "link/system_serial.h"
-#include "link/usb_port.h"
-#include "link/wake_codec.h"
-#include "link/wire_trace.h"
-#include "sim/simulated_driver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,39 +36,6 @@ QStringList ArgumentsOf(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
-}
-
-// The driver the command line asks for: the virtual controller, one serial
-// device, or the FTDI bridges through whichever driver can open them.
-std::unique_ptr<UsbDriver> MakeDriver(const CommandLine &line, Clock &clock)
-{
-    if (line.simulate) {
-        auto driver = std::make_unique<sim::SimulatedDriver>(clock);
-        driver->AddController(line.scenario);
-        return driver;
-    }
-    if (!line.port.isEmpty())
-        return MakeSystemSerialDriver(line.port);
-    auto d2xx = std::make_unique<D2xxDriver>();
-    if (!d2xx->IsLoaded())
-        return MakeSystemSerialDriver({}, d2xx->LoadProblem());
-    return ChooseBridgeDriver(std::move(d2xx), MakeSystemSerialDriver());
-}
-
-// Every message of the program: one line on standard error, "harlix: "
-// first, so that a script's log says whose it is.
-void Say(const QString &message) { std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(message)); }
-
-// `bytes` on standard output, flushed; the system's reason when they could
-// not all be written (a full disk, a closed pipe).
-std::optional<QString> WriteStandardOutput(const QByteArray &bytes)
-{
-    const auto size = std::size_t(bytes.size());
-    if (size > 0 && std::fwrite(bytes.constData(), 1, size, stdout) != size)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return std::nullopt;
 }
 
 // The program's files as the command line asks for them.
@@ -101,122 +58,6 @@ int ExportJournal(const CommandLine &line)
         ExportJournalCsv(files.journalPath, files.dictionaryPath, line.exportFile, CsvStyle{line.spreadsheet});
     Say(result.message);
     return result.ok ? 0 : 1;
-}
-
-// Why the trace must not go to `path`: it is one of the program's own files
-// or the CSV the run writes, and lines appended to it would spoil it.
-std::optional<QString> TraceTargetProblem(const QString &path, const CommandLine &line, const ProgramFiles &files)
-{
-    const QList<std::pair<QString, QString>> kept{
-        {files.journalPath, QStringLiteral("the journal file")},
-        {files.dictionaryPath, QStringLiteral("the event dictionary")},
-        {line.journalCsv, QStringLiteral("the CSV file this run writes")},
-        {line.reportFile, QStringLiteral("the report this run writes")},
-    };
-    for (const auto &[file, what] : kept)
-        if (!file.isEmpty() && !IsStandardOutput(file) && SameFile(path, file))
-            return QStringLiteral("The trace %1 is %2; name another file for --trace.").arg(path, what);
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("Cannot write the trace %1: it is a folder").arg(path);
-    return std::nullopt;
-}
-
-// The command line as the trace's header shows it: every password option's
-// value masked.
-QByteArray MaskedCommandLine(const QStringList &arguments)
-{
-    QStringList shown;
-    bool secretNext = false;
-    for (const QString &argument : arguments) {
-        if (secretNext) {
-            shown << QString::fromLatin1(WireTrace::Masked);
-            secretNext = false;
-            continue;
-        }
-        const QString name = argument.section(QLatin1Char('='), 0, 0);
-        const bool secret = name.startsWith(QLatin1String("--")) && name.contains(QLatin1String("password"))
-                            && name != QLatin1String("--password-stdin");
-        if (secret && argument.contains(QLatin1Char('=')))
-            shown << name + QLatin1Char('=') + QString::fromLatin1(WireTrace::Masked);
-        else
-            shown << argument;
-        secretNext = secret && !argument.contains(QLatin1Char('='));
-    }
-    if (!shown.isEmpty())
-        shown.first() = QStringLiteral("harlix");
-    return shown.join(QLatin1Char(' ')).toUtf8();
-}
-
-QByteArray DeviceOf(const CommandLine &line, const UsbDriver &driver)
-{
-    if (line.simulate)
-        return "the virtual controller (--simulate)";
-    if (!line.port.isEmpty())
-        return line.port.toUtf8();
-    return "the FTDI bridges through " + driver.Name().toUtf8();
-}
-
-// The program's one link as the command line asks for it: the driver, the
-// bridge, the codec, and the wire trace when one is wanted. With
-// `interrupted`, every wait on the bridge ends soon after it says yes.
-struct ProgramLink {
-    ProgramLink(const CommandLine &line, std::function<bool()> interrupted = {})
-        : driver(MakeDriver(line, clock)),
-          interruptible(interrupted ? std::make_unique<InterruptibleDriver>(*driver, std::move(interrupted)) : nullptr),
-          port(interruptible ? static_cast<UsbDriver &>(*interruptible) : *driver), codec(port)
-    {
-    }
-
-    // False, with the reason on standard error, when the trace file cannot
-    // be written.
-    bool AttachTrace(const CommandLine &line, const ProgramFiles &files, const QStringList &arguments)
-    {
-        const QString &path = line.traceFile;
-        if (path.isEmpty())
-            return true;
-        if (const std::optional<QString> problem = TraceTargetProblem(path, line, files)) {
-            Say(*problem);
-            return false;
-        }
-        trace = std::make_unique<WireTrace>(driver->LinkClock(), path);
-        const QList<QByteArray> header{
-            QByteArrayLiteral("harlix " HARLIX_VERSION ", pid ") + QByteArray::number(QCoreApplication::applicationPid()),
-            "command line: " + MaskedCommandLine(arguments),
-            "device: " + DeviceOf(line, *driver),
-        };
-        QString error;
-        if (!trace->Open(&error, header)) {
-            const QString reason = error.startsWith(path) ? error : path + QStringLiteral(": ") + error;
-            Say(QStringLiteral("Cannot write the trace %1").arg(reason));
-            trace.reset();
-            return false;
-        }
-        codec.SetTrace(trace.get());
-        return true;
-    }
-
-    // Writes the trace's closing line; false when the trace could not be
-    // written whole.
-    bool CloseTrace(int exitCode, const QString &outcome)
-    {
-        if (!trace)
-            return true;
-        codec.SetTrace(nullptr);
-        return trace->Close("run ends: exit " + QByteArray::number(exitCode) + ": " + outcome.toUtf8());
-    }
-    ~ProgramLink() { codec.SetTrace(nullptr); }
-
-    SystemClock clock;
-    const std::unique_ptr<UsbDriver> driver;
-    const std::unique_ptr<InterruptibleDriver> interruptible;
-    UsbPort port;
-    WakeCodec codec;
-    std::unique_ptr<WireTrace> trace;
-};
-
-void SayTraceFailure(const QString &failure)
-{
-    Say(QStringLiteral("The trace could not be written, tracing stopped: %1").arg(failure));
 }
 
 // The report sets text in fonts, which takes Qt's GUI part; its pages are
@@ -257,7 +98,7 @@ int RunHeadless(int argc, char *argv[], const CommandLine &line)
     const auto interrupted = [] { return ExitSignals::Caught() != 0; };
     const ProgramFiles files = FilesOf(line);
     ProgramLink wire(line, interrupted);
-    if (!wire.AttachTrace(line, files, QCoreApplication::arguments()))
+    if (!wire.AttachTrace(line, files, QCoreApplication::arguments(), HARLIX_VERSION))
         return int(ExitCode::Usage);
     if (wire.trace)
         wire.trace->SetFailureHandler(SayTraceFailure);
@@ -320,7 +161,7 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
 
     const ProgramFiles files = FilesOf(line);
     ProgramLink wire(line);
-    if (!wire.AttachTrace(line, files, QCoreApplication::arguments()))
+    if (!wire.AttachTrace(line, files, QCoreApplication::arguments(), HARLIX_VERSION))
         return int(ExitCode::Usage);
     SystemClock &clock = wire.clock;
     UsbPort &port = wire.port;
@@ -406,7 +247,7 @@ int main(int argc, char *argv[])
     if (line.action != CommandLine::Action::Run)
         UseParentConsole();
     if (line.action == CommandLine::Action::ExportJournal || line.action == CommandLine::Action::ReadJournal
-        || line.action == CommandLine::Action::ShowStatus)
+        || line.action == CommandLine::Action::ShowStatus || line.action == CommandLine::Action::Report)
         BinaryStandardOutput();
     switch (line.action) {
     case CommandLine::Action::Help:
