@@ -332,42 +332,61 @@ std::optional<BatteryTimerState> ParseBatteryTimer(const QString &text)
     return timer;
 }
 
+namespace {
+
+// The scenario's options, one row each: the parser and its help are made
+// from this table, and the manual pages, the completion and the READMEs are
+// checked against it.
+struct ScenarioOption {
+    const char *name;
+    const char *value;   // none: a switch
+    QString help;
+};
+
+QList<ScenarioOption> ScenarioOptions()
+{
+    return {
+        {"locked", nullptr, QStringLiteral("The controller starts with its USB link locked by the access password.")},
+        {"password", "text", QStringLiteral("The controller's USB access password (default: the factory password).")},
+        {"factory-password", "text", QStringLiteral("The password a factory reset restores (default 000000).")},
+        {"firmware", "version", QStringLiteral("Firmware version the controller reports (default 008.50).")},
+        {"journal", "count", QStringLiteral("Records in the controller's journal, 0 to 500 (default 40).")},
+        {"devices", "count", QStringLiteral("Further devices chained to the controller, 0 to 3 (default 1).")},
+        {"modules", "count", QStringLiteral("Destruction modules of the controller, 0 to 9 (default 3).")},
+        {"mode", "number", QStringLiteral("Guard mode: %1 (default 2).").arg(GuardModesHelp())},
+        {"battery", nullptr, QStringLiteral("The controller runs on its battery instead of external power.")},
+        {"fault", "kind[:N]",
+         QStringLiteral("Spoil reply frames: %1; with :N only the next N frames, else every frame. Given more than "
+                        "once, the faults follow one another.")
+             .arg(FaultKindsHelp())},
+        {"live", "on|off", QStringLiteral("Let battery, charge, door input, cards and keys move (default on).")},
+        {"seed", "number", QStringLiteral("Seed of the live values and the noise bytes (default 1).")},
+        {"clock", "date-time",
+         QStringLiteral("The controller's clock at start, such as 2024-05-14T09:30:00 (default: this computer's local "
+                        "time).")},
+        {"battery-timer", "max:current|off",
+         QStringLiteral("The battery activation timer in hours, its maximum and current value (default 72:0), or off "
+                        "for a controller without one.")},
+        {"pace", nullptr,
+         QStringLiteral("Send replies at the pace of the real line, 115200 baud 8N1 (about 87 microseconds a byte).")},
+    };
+}
+
+} // namespace
+
 void AddScenarioOptions(QCommandLineParser &parser)
 {
-    parser.addOptions({
-        {QStringLiteral("locked"), QStringLiteral("The controller starts with its USB link locked by the access password.")},
-        {QStringLiteral("password"), QStringLiteral("The controller's USB access password (default: the factory password)."),
-         QStringLiteral("text")},
-        {QStringLiteral("factory-password"), QStringLiteral("The password a factory reset restores (default 000000)."),
-         QStringLiteral("text")},
-        {QStringLiteral("firmware"), QStringLiteral("Firmware version the controller reports (default 008.50)."),
-         QStringLiteral("version")},
-        {QStringLiteral("journal"), QStringLiteral("Records in the controller's journal, 0 to 500 (default 40)."),
-         QStringLiteral("count")},
-        {QStringLiteral("devices"), QStringLiteral("Further devices chained to the controller, 0 to 3 (default 1)."),
-         QStringLiteral("count")},
-        {QStringLiteral("modules"), QStringLiteral("Destruction modules of the controller, 0 to 9 (default 3)."),
-         QStringLiteral("count")},
-        {QStringLiteral("mode"), QStringLiteral("Guard mode: %1 (default 2).").arg(GuardModesHelp()),
-         QStringLiteral("number")},
-        {QStringLiteral("battery"), QStringLiteral("The controller runs on its battery instead of external power.")},
-        {QStringLiteral("fault"), QStringLiteral("Spoil reply frames: %1; with :N only the next N frames, else every "
-                                                 "frame. Given more than once, the faults follow one another.")
-                                      .arg(FaultKindsHelp()),
-         QStringLiteral("kind[:N]")},
-        {QStringLiteral("live"), QStringLiteral("Let battery, charge, door input, cards and keys move (default on)."),
-         QStringLiteral("on|off")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the live values and the noise bytes (default 1)."),
-         QStringLiteral("number")},
-        {QStringLiteral("clock"), QStringLiteral("The controller's clock at start, such as 2024-05-14T09:30:00 "
-                                                 "(default: this computer's local time)."),
-         QStringLiteral("date-time")},
-        {QStringLiteral("battery-timer"), QStringLiteral("The battery activation timer in hours, its maximum and current "
-                                                         "value (default 72:0), or off for a controller without one."),
-         QStringLiteral("max:current|off")},
-        {QStringLiteral("pace"), QStringLiteral("Send replies at the pace of the real line, 115200 baud 8N1 "
-                                                "(about 87 microseconds a byte).")},
-    });
+    for (const ScenarioOption &option : ScenarioOptions())
+        parser.addOption(QCommandLineOption(QLatin1String(option.name), option.help,
+                                            option.value ? QLatin1String(option.value) : QString()));
+}
+
+QStringList ScenarioOptionNames()
+{
+    QStringList names;
+    for (const ScenarioOption &option : ScenarioOptions())
+        names << QLatin1String(option.name);
+    return names;
 }
 
 Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error)

@@ -52,6 +52,8 @@ ControllerState BuildState(const Scenario &scenario);
 std::unique_ptr<SimulatedController> MakeController(const Scenario &scenario, Clock &clock);
 
 void AddScenarioOptions(QCommandLineParser &parser);
+// Their names, without the dashes, in the order the help lists them.
+QStringList ScenarioOptionNames();
 // On a bad value, *error (when given) names it and the defaults come back.
 Scenario ScenarioFromParser(const QCommandLineParser &parser, QString *error);
 

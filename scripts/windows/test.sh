@@ -110,6 +110,7 @@ declare -A linux_only=(
   [tst_headless_program]="runs the Linux harlix program against harlix-sim on a pseudo-terminal"
   [tst_harlix_sim]="tests harlix-sim, a Linux program on a pseudo-terminal"
   [package_layout]="checks the Debian package"
+  [tst_documentation]="reads the repository's manual pages, completion and READMEs; the Linux test run has it"
 )
 # Tests that measure text in the system's faces run on the virtual screen
 # with Windows' own platform, at 96 and at 144 dpi: the offscreen platform
