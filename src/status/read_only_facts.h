@@ -5,9 +5,10 @@
 // A run asks each once; a controller that stays silent lacks the fact, and
 // its key is null.
 //
-// A new fact is its command's row in link/commands.h (sent from the slot,
-// so the row is the poll cycle's), a row here with its decoder, and the
-// virtual controller's answer.
+// A new fact is its code (link/command_codes.h) and row (link/command_index.h,
+// sent from the slot, so the row is the poll cycle's), a row here with its
+// decoder, and the virtual controller's answer; docs/checklists.md lists
+// the rest.
 
 #include <QJsonValue>
 

@@ -13,6 +13,7 @@
 #include "link/interruptible_driver.h"
 #include "sim/faults.h"
 #include "sim/password_lock.h"
+#include "status/read_only_facts.h"
 #include "support/pdf_text.h"
 
 #include <QFile>
@@ -67,6 +68,16 @@ QJsonValue At(const QJsonObject &document, const QString &path)
         value = isIndex ? value.toArray().at(index) : value.toObject().value(step);
     }
     return value;
+}
+
+// What --show-status asks, in order: who the controller is, its status,
+// then every read-only fact once.
+QList<int> StatusRunRequests()
+{
+    QList<int> requests{cmd::Identify, cmd::Status};
+    for (const ReadOnlyFact &fact : ReadOnlyFacts())
+        requests << fact.code;
+    return requests;
 }
 
 } // namespace
@@ -273,7 +284,7 @@ private slots:
         const QJsonDocument document = QJsonDocument::fromJson(result.output, &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(At(document.object(), path).toVariant(), expected);
-        QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
+        QCOMPARE(world.Requests(), StatusRunRequests());
     }
 
     // A read-only fact is asked once: a controller that does not answer it
@@ -303,7 +314,7 @@ private slots:
         QCOMPARE(document.value("clock").isNull(), !present);
         QCOMPARE(document.value("guard_mode").toObject().value("number").toInt(),
                  world.controller.State().ModeNumber());
-        QCOMPARE(world.Requests(), (QList<int>{cmd::Identify, cmd::Status, cmd::Clock}));
+        QCOMPARE(world.Requests(), StatusRunRequests());
     }
 
     // As the window does, a run asks a spoilt first identity again.
