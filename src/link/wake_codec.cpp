@@ -120,15 +120,24 @@ bool WakeCodec::ReadByte(std::uint8_t &byte)
     // Near the deadline a read may only wait what is left of it. A healthy
     // frame is over long before, so its reads keep the caller's time-out.
     // Past it, bytes already waiting are still read: a computer that stalled
-    // in the middle of a frame gets the frame the line brought meanwhile,
-    // and only a wait for more ends the receive.
-    const std::int64_t left = std::max<std::int64_t>(deadlineMs_ - clock_.NowMs(), wake::WaitingFrameMs);
+    // in the middle of a frame gets the frame the line brought meanwhile.
+    // Only the time these late reads wait counts against them, not the
+    // stall, so a line trickling bytes past the deadline is still let go.
+    const std::int64_t startedMs = clock_.NowMs();
+    const bool late = startedMs >= deadlineMs_;
+    if (late && lateWaitedMs_ >= wake::LateReadMs)
+        return false;
+    const std::int64_t left = late ? std::min<std::int64_t>(wake::WaitingFrameMs, wake::LateReadMs - lateWaitedMs_)
+                                   : deadlineMs_ - startedMs;
     if (left < readTimeoutMs_) {
         readTimeoutMs_ = left;
         if (!port_.SetTimeouts(static_cast<std::uint32_t>(left)))
             return false;
     }
-    return port_.ReadByte(byte);
+    const bool read = port_.ReadByte(byte);
+    if (late)
+        lateWaitedMs_ += clock_.NowMs() - startedMs;
+    return read;
 }
 
 void WakeCodec::BytesComing()
@@ -187,7 +196,8 @@ WakeCodec::Outcome WakeCodec::ReadFrame(std::uint32_t timeoutMs)
     if (!port_.SetTimeouts(timeoutMs))
         return Outcome::NoPort;
     readTimeoutMs_ = timeoutMs;
-    deadlineMs_ = clock_.NowMs() + wake::ReceiveDeadlineMs(timeoutMs);
+    deadlineMs_ = clock_.NowMs() + wake::ReadsDeadlineMs(timeoutMs);
+    lateWaitedMs_ = 0;
     if (!HuntFrameStart())
         return port_.ReadFailed() ? Outcome::NoPort : Outcome::TimedOut;
 

@@ -35,6 +35,10 @@ constexpr std::uint32_t ListenSliceMs = 10;
 // computer or USB path, a controller that stalls) does not cut the frame
 // off, even inside a slice or a look: only the receive's deadline does.
 constexpr std::uint32_t FramePauseMs = 40;
+// Past its reads' deadline a receive still takes the bytes already waiting
+// (the program may have stalled while they came), but waits for them no
+// longer than this in all, so the whole receive ends by ReceiveDeadlineMs.
+constexpr std::uint32_t LateReadMs = 40;
 
 // The line: 115200 baud, 8N1 (a start bit, 8 data bits, a stop bit).
 constexpr std::int64_t LineBaud = 115200;
@@ -53,6 +57,12 @@ constexpr std::int64_t WireTimeMs(std::int64_t bytes)
 constexpr std::int64_t ReceiveDeadlineMs(std::uint32_t timeoutMs)
 {
     return timeoutMs + WireTimeMs(HuntLimit + MaxFrameSize);
+}
+// Where a receive's reads stop waiting the caller's time-out: the waits
+// for late bytes (LateReadMs in all) fit between it and ReceiveDeadlineMs.
+constexpr std::int64_t ReadsDeadlineMs(std::uint32_t timeoutMs)
+{
+    return ReceiveDeadlineMs(timeoutMs) - LateReadMs;
 }
 
 // CRC-8, polynomial 0x31, MSB first, no reflection, no final XOR.
@@ -132,6 +142,7 @@ private:
     UsbPort &port_;
     Clock &clock_;
     std::int64_t deadlineMs_ = 0;        // of the receive under way, clock time
+    std::int64_t lateWaitedMs_ = 0;      // spent in reads past the deadline
     std::int64_t readTimeoutMs_ = 0;     // the read time-out the port has now
     std::uint64_t framesSent_ = 0;
     WireTrace *trace_ = nullptr;

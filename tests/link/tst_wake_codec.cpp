@@ -237,6 +237,8 @@ private slots:
         QTest::newRow("frame start, then a data byte every 150 ms") << Hex("C031FF") + QByteArray(600, 'x') << 150 << 200;
         QTest::newRow("escaped bytes every 799 ms") << Hex("C035FF") + Hex("DBDC").repeated(300) << 799 << 800;
         QTest::newRow("noise byte every 299 ms") << QByteArray(3000, 'x') << 299 << 300;
+        // Slower than the line, but each byte within a look past the deadline.
+        QTest::newRow("noise byte every millisecond") << QByteArray(3000, 'x') << 1 << 200;
     }
     void noisyLineCannotHoldAReceivePastItsDeadline()
     {
