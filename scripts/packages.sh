@@ -3,7 +3,10 @@
 # missing (as root, or through sudo).
 
 # poppler-utils: the tests read the service report back with pdftotext.
+# qt6-l10n-tools (lrelease, lupdate) and qt6-translations-l10n (Qt's own
+# Russian): the windows' Russian.
 BUILD_PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
+                qt6-l10n-tools qt6-translations-l10n
                 libgl-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 dpkg-dev desktop-file-utils
                 poppler-utils)
 # clang with its sanitizer and libFuzzer run-time libraries.
@@ -12,6 +15,7 @@ CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # version), checked under Wine on a virtual screen, packed as a zip and an
 # NSIS installer (scripts/windows/).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils
+                  qt6-l10n-tools qt6-translations-l10n
                   wine64 fonts-wine xvfb x11-utils xdotool imagemagick nsis zip unzip python3 poppler-utils)
 # Building that Qt from source (scripts/windows/build-qt.sh) needs these too.
 WINDOWS_QT_SOURCE_PACKAGES=(tcl dpkg-dev)

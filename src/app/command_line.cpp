@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/options.h"
+#include "core/language.h"
 #include "headless/exit_codes.h"
 
 #include <QCommandLineParser>
@@ -100,6 +101,14 @@ QString Refusal(const Parsed &p)
     const QStringList scenarioOptions = ScenarioOptionsUsed(p.parser);
     if (!p.Is(Option::Simulate) && !scenarioOptions.isEmpty())
         return QStringLiteral("--%1 describes the virtual controller and needs --simulate.").arg(scenarioOptions.first());
+    if (p.Is(Option::Language)) {
+        if (!LanguageNamed(p.Value(Option::Language)))
+            return QStringLiteral("--language takes en or ru, not '%1'.").arg(p.Value(Option::Language));
+        for (Option run : {Option::ExportJournal, Option::ReadJournal, Option::ShowStatus, Option::Report})
+            if (p.Is(run))
+                return QStringLiteral("--language chooses the windows' language; no window opens here, and the runs "
+                                      "without a window speak English.");
+    }
     if (p.Is(Option::ExportJournal)) {
         for (Option other : {Option::Simulate, Option::Port, Option::Trace, Option::ReadJournal, Option::ShowStatus,
                              Option::Report})
@@ -173,6 +182,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     line.simulate = p.Is(Option::Simulate);
     line.port = p.Value(Option::Port);
     line.factoryButtons = p.Is(Option::FactoryButtons);
+    line.language = p.Value(Option::Language);
     if (line.simulate) {
         QString error;
         line.scenario = sim::ScenarioFromParser(p.parser, &error);

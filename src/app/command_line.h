@@ -23,6 +23,7 @@ struct CommandLine {
     QString journalFile;       // --journal-file: instead of kv_data.kvf in the current folder
     bool spreadsheet = false;  // --spreadsheet: the CSV with a BOM, ';' and formulas kept as text
     bool factoryButtons = false;   // --factory-buttons
+    QString language;          // --language: en or ru, as given
     sim::Scenario scenario;    // with --simulate
     QString text;              // help text, or what is wrong
 };

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/program_link.h"
 #include "core/desktop_look.h"
+#include "core/language.h"
 #include "core/splash_window.h"
 #include "core/user_prompts.h"
 #include "headless/headless_runs.h"
@@ -153,6 +154,13 @@ void WhenLineIdle(QObject &context, RequestEngine &engine, std::function<void()>
 int RunProgram(int argc, char *argv[], const CommandLine &line)
 {
     QApplication app(argc, argv);
+    QString refusedLanguage;
+    const Language language = ChooseLanguage(line.language, qEnvironmentVariable("HARLIX_LANGUAGE"), QLocale::system(),
+                                             &refusedLanguage);
+    if (!refusedLanguage.isEmpty())
+        Say(QStringLiteral("HARLIX_LANGUAGE=%1 is neither en nor ru; it is passed over").arg(refusedLanguage));
+    // Before the first window: each takes its texts as it is built.
+    const Translations translations(language);
     ApplyDesktopLook(app);
     // The main window hides while no controller answers; the program ends
     // when that window closes, not when no window happens to be visible.

@@ -54,6 +54,10 @@ constexpr std::array Rows = {
               "Also offer the factory's commands, each behind a confirmation: \"Button11\" (0x20, reads the clock), "
               "\"SetProdact\" (0x71), \"SetService\" (0x72), \"ActClear\" (0x73), \"0..127\" (0x21), \"128..255\" "
               "(0x22). They are known by their captions alone and meant for the factory."},
+    OptionRow{O::Language, "language", "en|ru",
+              "The language of the windows: en (English) or ru (Russian). Without it HARLIX_LANGUAGE decides, and "
+              "without that the system's language: Russian on a Russian system, else English. The runs without a "
+              "window, their messages, JSON, CSV and trace are always English."},
 };
 
 // Every option has its row, at its own place.

@@ -25,6 +25,7 @@ enum class Option {
     JournalFile,
     Spreadsheet,
     FactoryButtons,
+    Language,
 };
 
 struct OptionRow {

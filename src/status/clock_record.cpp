@@ -2,6 +2,8 @@
 
 #include "journal/journal_record.h"
 
+#include <QCoreApplication>
+
 namespace harlix {
 
 namespace {
@@ -51,7 +53,7 @@ QString FormatRunTime(std::uint32_t seconds)
 QString ClockText(const QDateTime &clock, const QLocale &locale)
 {
     // The same short date and long time as the journal's event times.
-    return clock.isValid() ? FormatEventTime(clock, locale) : QStringLiteral("Unknown");
+    return clock.isValid() ? FormatEventTime(clock, locale) : QCoreApplication::translate("harlix::MainWindow", "Unknown");
 }
 
 } // namespace harlix

@@ -6,7 +6,7 @@ namespace harlix {
 
 namespace {
 constexpr int InputBits = 8;
-constexpr std::array<const char *, 3> InPortExtraNames{"PROX1", "PROX2", "AKB work"};
+constexpr std::array<const char *, 3> InPortExtraNames{"PROX1", "PROX2", QT_TRANSLATE_NOOP("harlix::MainWindow", "AKB work")};
 constexpr std::array<int, 3> InPortExtraBits{0, 1, 6};
 constexpr int OutputBits = 6;
 constexpr int OutPortExtraBit = 7;
@@ -14,7 +14,12 @@ constexpr int OutPortExtraBit = 7;
 
 QString InPortName(int row, const EventDictionary &dictionary)
 {
-    return row < InputBits ? dictionary.PinName(row) : QLatin1String(InPortExtraNames[row - InputBits]);
+    return row < InputBits ? dictionary.PinName(row) : ShownRowName(InPortExtraNames[row - InputBits]);
+}
+
+QString ShownRowName(const char *name)
+{
+    return QCoreApplication::translate("harlix::MainWindow", name);
 }
 
 bool InPortState(const DeviceStatus &device, int row)

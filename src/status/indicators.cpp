@@ -69,7 +69,7 @@ void BuildRowLabels(std::array<QLabel *, Rows> &labels, const char *name, QWidge
                     const std::array<const char *, Rows> &texts)
 {
     for (std::size_t r = 0; r < Rows; ++r)
-        labels[r] = TextLabel(parent, GridName(name, int(r)), QLatin1String(texts[r]), 10, 18 + 25 * int(r), width);
+        labels[r] = TextLabel(parent, GridName(name, int(r)), ShownRowName(texts[r]), 10, 18 + 25 * int(r), width);
 }
 
 int InPortTop(int r) { return r <= 7 ? 16 + 25 * r : 30 + 25 * r; }
@@ -129,11 +129,11 @@ struct DeviceTextPlace {
 };
 
 constexpr std::array<DeviceTextPlace, DeviceTexts> DeviceTextPlaces{{
-    {90, 323, "Mode", 25, 323},
-    {90, 341, "Source", 25, 341},
-    {60, 359, "Power", 15, 359},
+    {90, 323, QT_TRANSLATE_NOOP("harlix::MainWindow", "Mode"), 25, 323},
+    {90, 341, QT_TRANSLATE_NOOP("harlix::MainWindow", "Source"), 25, 341},
+    {60, 359, QT_TRANSLATE_NOOP("harlix::MainWindow", "Power"), 15, 359},
     {90, 374, "HDD", 50, 374},
-    {170, 359, "AKB", 140, 359},
+    {170, 359, QT_TRANSLATE_NOOP("harlix::MainWindow", "AKB"), 140, 359},
 }};
 
 void BuildDeviceTexts(Grid<QLabel, DeviceTexts> &labels, const char *name, int d, QWidget *group, bool titles)
@@ -141,7 +141,7 @@ void BuildDeviceTexts(Grid<QLabel, DeviceTexts> &labels, const char *name, int d
     const QFont font = WindowFont(DeviceTextPixels, true);
     for (int k = 0; k < DeviceTexts; ++k) {
         const DeviceTextPlace &place = DeviceTextPlaces[k];
-        const QString text = titles ? QLatin1String(place.title) : QString();
+        const QString text = titles ? ShownRowName(place.title) : QString();
         QLabel *label = TextLabel(group, GridName(name, d, k), text, titles ? place.titleX : place.valueX,
                                   titles ? place.titleY : place.valueY);
         label->setFont(font);

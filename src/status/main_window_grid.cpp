@@ -52,9 +52,9 @@ void MainWindow::BuildGrid()
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
         QMenu menu(grid);
-        QAction *exportCsv = menu.addAction(QStringLiteral("Export to CSV…"));
+        QAction *exportCsv = menu.addAction(tr("Export to CSV…"));
         exportCsv->setObjectName(QStringLiteral("ExportCsv"));
-        QAction *report = menu.addAction(QStringLiteral("Service report…"));
+        QAction *report = menu.addAction(tr("Service report…"));
         report->setObjectName(QStringLiteral("ServiceReport"));
         report->setShortcut(QKeySequence::Print);
         const QAction *chosen = menu.exec(grid->viewport()->mapToGlobal(at));

@@ -15,7 +15,7 @@ using paint::SetText;
 
 void MainWindow::ShowSearching()
 {
-    ui_.foundText->setText(QStringLiteral("Not Found!"));
+    ui_.foundText->setText(tr("Not Found!"));
     SetText(ui_.deviceCodeValue, QString());
     SetText(ui_.firmwareValue, QString());
 }
@@ -23,7 +23,7 @@ void MainWindow::ShowSearching()
 void MainWindow::ShowAccepted(const Identity &identity)
 {
     setWindowOpacity(1.0);
-    ui_.foundText->setText(identity.TypeName() + QStringLiteral(" found!"));
+    ui_.foundText->setText(tr("%1 found!").arg(identity.TypeName()));
     SetText(ui_.deviceCodeValue, Identity::Text(identity.code));
     SetText(ui_.firmwareValue, Identity::Text(identity.firmware));
     SetText(ui_.versionValue, Identity::Text(identity.version));

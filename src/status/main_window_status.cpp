@@ -31,7 +31,7 @@ QString Volts(double volts) { return QLocale::system().toString(volts, 'f', 2); 
 
 void MainWindow::ShowStatus(const StatusRecord &record, int journalRecordCount)
 {
-    ui_.getLogButton->setText(QStringLiteral("Get log (%1)").arg(journalRecordCount));
+    ui_.getLogButton->setText(tr("Get log (%1)").arg(journalRecordCount));
     if (!indicators_.Built() || !record.main.headerComplete)
         return;
     ShowMainOnly(record.main, journalRecordCount);
@@ -51,7 +51,7 @@ void MainWindow::ShowMainOnly(const DeviceStatus &main, int)
 {
     SetTextColour(ui_.getLogButton, main.OutputBit(7) ? QColor(Red) : palette().color(QPalette::WindowText),
                   QPalette::ButtonText);
-    ui_.batteryTime->setText(QStringLiteral("Battery time:  %1h %2m").arg(main.batteryHours).arg(main.batteryMinutes));
+    ui_.batteryTime->setText(tr("Battery time:  %1h %2m").arg(main.batteryHours).arg(main.batteryMinutes));
 
     const QString power = PowerName(main.OnBattery());
     SetColouredText(ui_.powerValue, power, PowerColour(main.OnBattery()));

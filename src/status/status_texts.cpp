@@ -4,6 +4,8 @@
 #include "link/guard_modes.h"
 #include "status/colours.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace harlix {
@@ -19,15 +21,15 @@ struct ModeText {
 using namespace colour;
 
 constexpr std::array<ModeText, 7> ModeTexts{{
-    {guard_mode::Start, "Start        ", Teal},
-    {guard_mode::Test, "Test          ", Black},
-    {guard_mode::VtlGuard, "Vtl guard     ", Fuchsia},
-    {guard_mode::DoorGuard, "Door guard    ", Fuchsia},
-    {guard_mode::RoomProtect, "Room protect  ", Fuchsia},
-    {guard_mode::Activated, "Activated     ", Red},
-    {guard_mode::DoorProtectBd, "Door prot(BD) ", Fuchsia},
+    {guard_mode::Start, QT_TRANSLATE_NOOP("harlix::MainWindow", "Start        "), Teal},
+    {guard_mode::Test, QT_TRANSLATE_NOOP("harlix::MainWindow", "Test          "), Black},
+    {guard_mode::VtlGuard, QT_TRANSLATE_NOOP("harlix::MainWindow", "Vtl guard     "), Fuchsia},
+    {guard_mode::DoorGuard, QT_TRANSLATE_NOOP("harlix::MainWindow", "Door guard    "), Fuchsia},
+    {guard_mode::RoomProtect, QT_TRANSLATE_NOOP("harlix::MainWindow", "Room protect  "), Fuchsia},
+    {guard_mode::Activated, QT_TRANSLATE_NOOP("harlix::MainWindow", "Activated     "), Red},
+    {guard_mode::DoorProtectBd, QT_TRANSLATE_NOOP("harlix::MainWindow", "Door prot(BD) "), Fuchsia},
 }};
-constexpr ModeText UnknownMode{-1, "Unknown       ", Aqua};
+constexpr ModeText UnknownMode{-1, QT_TRANSLATE_NOOP("harlix::MainWindow", "Unknown       "), Aqua};
 
 const ModeText &FindMode(int mode)
 {
@@ -45,15 +47,32 @@ struct SourceText {
 };
 
 constexpr std::array<SourceText, 17> SourceTexts{{
-    {1, "GSM"},        {2, "WQ50"},          {3, "WQ1000"},        {4, "WQ_5000"},   {5, "KEYPAD"},
-    {6, "PROX1"},      {7, "PROX2"},         {8, "WEB"},           {9, "SYS COVER"}, {10, "BATTERY TIME"},
-    {11, "BATTERY LOW"}, {12, "USB"},        {13, "GSM DTMF"},     {14, "MASTER"},   {15, "SLAVE ACT"},
-    {28, "GSM SL"},    {29, "GSM DTMF SL"},
+    {1, "GSM"},
+    {2, "WQ50"},
+    {3, "WQ1000"},
+    {4, "WQ_5000"},
+    {5, QT_TRANSLATE_NOOP("harlix::MainWindow", "KEYPAD")},
+    {6, "PROX1"},
+    {7, "PROX2"},
+    {8, "WEB"},
+    {9, QT_TRANSLATE_NOOP("harlix::MainWindow", "SYS COVER")},
+    {10, QT_TRANSLATE_NOOP("harlix::MainWindow", "BATTERY TIME")},
+    {11, QT_TRANSLATE_NOOP("harlix::MainWindow", "BATTERY LOW")},
+    {12, "USB"},
+    {13, "GSM DTMF"},
+    {14, QT_TRANSLATE_NOOP("harlix::MainWindow", "MASTER")},
+    {15, QT_TRANSLATE_NOOP("harlix::MainWindow", "SLAVE ACT")},
+    {28, "GSM SL"},
+    {29, "GSM DTMF SL"},
 }};
+
+// The window's words; the runs without a window install no translation, so
+// their documents keep the English.
+QString Translated(const char *text) { return QCoreApplication::translate("harlix::MainWindow", text); }
 
 } // namespace
 
-QString ModeName(int mode) { return QLatin1String(FindMode(mode).text); }
+QString ModeName(int mode) { return Translated(FindMode(mode).text); }
 
 QColor ModeColour(int mode) { return QColor(FindMode(mode).colour); }
 
@@ -63,11 +82,15 @@ QString TriggerSourceName(int code, const EventDictionary &dictionary)
         return dictionary.PinName(code & 0x7F);
     for (const SourceText &entry : SourceTexts)
         if (entry.code == code)
-            return QLatin1String(entry.text);
+            return Translated(entry.text);
     return {};
 }
 
-QString PowerName(bool onBattery) { return onBattery ? QStringLiteral("Battery") : QStringLiteral("External"); }
+QString PowerName(bool onBattery)
+{
+    return onBattery ? Translated(QT_TRANSLATE_NOOP("harlix::MainWindow", "Battery"))
+                     : Translated(QT_TRANSLATE_NOOP("harlix::MainWindow", "External"));
+}
 
 QColor PowerColour(bool onBattery) { return QColor(onBattery ? Red : Green); }
 

@@ -38,7 +38,7 @@ struct ControlRow {
     ControlKind kind;
     const char *name;       // objectName
     const char *parent;     // objectName; nullptr: the window itself
-    const char *caption;
+    const char *caption;    // English; shown through LayoutCaption
     int x, y, w, h;         // w 0: as wide as the caption
     int fontPixels = DefaultFontPixels;
     bool bold = false;
@@ -49,6 +49,8 @@ struct ControlRow {
 
 // Every fixed control of the main window; parents come before their children.
 std::span<const ControlRow> MainWindowLayout();
+// A row's caption in the window's language.
+QString LayoutCaption(const ControlRow &row);
 
 // Creates every control of MainWindowLayout inside `form` and returns them by
 // objectName (the form itself is not in the map).

@@ -175,7 +175,7 @@ private slots:
         QWidget *control = w.form.findChild<QWidget *>(QLatin1String(r.name));
         QVERIFY(control);
         const QString caption = Caption(control);
-        QCOMPARE(caption, QString::fromUtf8(r.caption));
+        QCOMPARE(caption, LayoutCaption(r));
         if (r.w == 0 || r.placement == Placement::OutOfView)
             return;   // sized to the caption, or never seen
         int room = control->width();
