@@ -4,6 +4,7 @@
 // the captions the controls are known by, and what a status, clock or
 // identity reply does to them.
 
+#include "core/language.h"
 #include "link/identity.h"
 #include "journal/event_dictionary.h"
 #include "status/clock_record.h"
@@ -13,6 +14,7 @@
 #include "status/status_record.h"
 #include "status/window_layout.h"
 #include "status_bytes.h"
+#include "support/text_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,10 +168,30 @@ private slots:
         QVERIFY2(w.form.rect().contains(inWindow), r.name);
     }
 
-    void captionsComeFromTheLayoutAndFitTheirControls_data() { AddLayoutRows(); }
+    // The window's texts in each of its languages: the layout is the same
+    // for both, so a translation that does not fit is shortened.
+    static void AddLanguages()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("in English") << false;
+        QTest::newRow("in Russian") << true;
+    }
+    static Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
+
+    void captionsComeFromTheLayoutAndFitTheirControls_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("russian");
+        const std::span<const ControlRow> rows = MainWindowLayout();
+        for (const bool russian : {false, true})
+            for (int i = 0; i < int(rows.size()); ++i)
+                QTest::addRow("%s in %s", rows[i].name, russian ? "Russian" : "English") << i << russian;
+    }
     void captionsComeFromTheLayoutAndFitTheirControls()
     {
         QFETCH(int, row);
+        QFETCH(bool, russian);
+        const Translations language(LanguageOf(russian));
         const ControlRow &r = MainWindowLayout()[row];
         Window w;
         QWidget *control = w.form.findChild<QWidget *>(QLatin1String(r.name));
@@ -189,13 +211,18 @@ private slots:
         QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 pixels of text in %3").arg(r.name).arg(needed).arg(room)));
     }
 
+    void siblingControlsLieSideBySide_data() { AddLanguages(); }
     void siblingControlsLieSideBySide()
     {
         // Group frames next to each other may share their frame line; no
         // other two controls of one parent lie on each other. Those out of
         // view are placed beyond their group on purpose.
         constexpr int SharedFrameLine = 2;
+        QFETCH(bool, russian);
+        const Translations language(LanguageOf(russian));
         Window w;
+        w.form.ShowAccepted(SampleIdentity());
+        w.Show(FullRecord(), 500);
         QHash<QString, QList<QWidget *>> byParent;
         for (const ControlRow &r : MainWindowLayout())
             if (r.placement == Placement::InView)
@@ -211,6 +238,20 @@ private slots:
                 }
             }
         }
+    }
+
+    // What a full status paints (the mode, source and power texts, every
+    // device group, the journal button's count) fits as the captions do.
+    void textsOfAFullStatusFitTheirControls_data() { AddLanguages(); }
+    void textsOfAFullStatusFitTheirControls()
+    {
+        QFETCH(bool, russian);
+        const Translations language(LanguageOf(russian));
+        Window w;
+        w.form.ShowAccepted(SampleIdentity());
+        w.Show(FullRecord(), 500);
+        const QStringList clipped = ClippedTexts(w.form);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void windowIsAsLargeAsItsControlsWithTheirMargin()

@@ -1,0 +1,122 @@
+#include "support/text_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <optional>
+
+namespace harlix::test {
+
+namespace {
+
+// The widest line as Qt lays it out (and sizes a control to its text by):
+// the advance, not the ink, which a tail may carry a pixel past it.
+int TextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A button's text as drawn: "&&" is an ampersand, a lone "&" marks the
+// shortcut and takes no room.
+QString DrawnText(const QAbstractButton &button)
+{
+    QString text = button.text();
+    text.replace(QLatin1String("&&"), QChar(0x1));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text;
+}
+
+struct Measure {
+    QString text;
+    int needed = 0;
+    int room = 0;
+};
+
+std::optional<Measure> Measured(QWidget &widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(&widget)) {
+        const QString text = label->text();
+        if (text.isEmpty() || Qt::mightBeRichText(text))
+            return std::nullopt;
+        if (label->wordWrap()) {
+            // Wrapped text fits when all its lines fit the label's height.
+            return Measure{text, label->heightForWidth(label->width()), label->height()};
+        }
+        return Measure{text, TextWidth(label->fontMetrics(), text), label->contentsRect().width()};
+    }
+    if (auto *box = qobject_cast<QCheckBox *>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = DrawnText(*box);
+        if (option.text.isEmpty())
+            return std::nullopt;
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        return Measure{option.text, TextWidth(box->fontMetrics(), option.text), room.width()};
+    }
+    if (auto *radio = qobject_cast<QRadioButton *>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = DrawnText(*radio);
+        if (option.text.isEmpty())
+            return std::nullopt;
+        const QRect room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        return Measure{option.text, TextWidth(radio->fontMetrics(), option.text), room.width()};
+    }
+    if (auto *button = qobject_cast<QPushButton *>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = DrawnText(*button);
+        if (option.text.isEmpty())
+            return std::nullopt;
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        int iconRoom = 0;
+        if (!button->icon().isNull())
+            iconRoom = button->iconSize().width() + 4;
+        return Measure{option.text, TextWidth(button->fontMetrics(), option.text) + iconRoom, room.width()};
+    }
+    if (auto *group = qobject_cast<QGroupBox *>(&widget)) {
+        if (group->title().isEmpty())
+            return std::nullopt;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.lineWidth = 1;
+        option.textAlignment = group->alignment();
+        // The style places the title where it begins; what it may take is
+        // the rest of the frame's width.
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        return Measure{option.text, label.left() + TextWidth(group->fontMetrics(), option.text), group->width()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList ClippedTexts(const QWidget &window)
+{
+    QStringList clipped;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const std::optional<Measure> m = Measured(*widget);
+        if (m && m->needed > m->room)
+            clipped << QStringLiteral("%1: %2 pixels of text \"%3\" in %4")
+                           .arg(widget->objectName(), QString::number(m->needed), m->text, QString::number(m->room));
+    }
+    return clipped;
+}
+
+} // namespace harlix::test

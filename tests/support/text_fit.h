@@ -1,0 +1,24 @@
+#pragma once
+// Whether a window's texts fit their controls in the language it was built
+// in: every label, button, check box and group title shown in `window`,
+// measured in its own font against the room its control gives the text.
+// Build the window after installing the language (its texts are taken as
+// it is built), then:
+//
+//   const Translations russian(Language::Russian);   // core/language.h
+//   SomeDialog dialog(...);
+//   const QStringList clipped = ClippedTexts(dialog);
+//   QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+
+#include <QStringList>
+
+class QWidget;
+
+namespace harlix::test {
+
+// "objectName: 93 pixels of text "…" in 88", one line per text that does
+// not fit; empty when every text fits. Controls hidden in `window` are not
+// looked at: drive the window into each state it shows texts in.
+QStringList ClippedTexts(const QWidget &window);
+
+} // namespace harlix::test
