@@ -5,6 +5,7 @@
 #include "status/window_layout.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -129,11 +130,11 @@ struct DeviceTextPlace {
 };
 
 constexpr std::array<DeviceTextPlace, DeviceTexts> DeviceTextPlaces{{
-    {90, 323, QT_TRANSLATE_NOOP("harlix::MainWindow", "Mode"), 25, 323},
-    {90, 341, QT_TRANSLATE_NOOP("harlix::MainWindow", "Source"), 25, 341},
-    {60, 359, QT_TRANSLATE_NOOP("harlix::MainWindow", "Power"), 15, 359},
+    {90, 323, QT_TRANSLATE_NOOP("harlix::DeviceGroupFoot", "Mode"), 25, 323},
+    {90, 341, QT_TRANSLATE_NOOP("harlix::DeviceGroupFoot", "Source"), 25, 341},
+    {60, 359, QT_TRANSLATE_NOOP("harlix::DeviceGroupFoot", "Power"), 15, 359},
     {90, 374, "HDD", 50, 374},
-    {170, 359, QT_TRANSLATE_NOOP("harlix::MainWindow", "AKB"), 140, 359},
+    {170, 359, QT_TRANSLATE_NOOP("harlix::DeviceGroupFoot", "AKB"), 140, 359},
 }};
 
 void BuildDeviceTexts(Grid<QLabel, DeviceTexts> &labels, const char *name, int d, QWidget *group, bool titles)
@@ -141,7 +142,8 @@ void BuildDeviceTexts(Grid<QLabel, DeviceTexts> &labels, const char *name, int d
     const QFont font = WindowFont(DeviceTextPixels, true);
     for (int k = 0; k < DeviceTexts; ++k) {
         const DeviceTextPlace &place = DeviceTextPlaces[k];
-        const QString text = titles ? ShownRowName(place.title) : QString();
+        // A group's foot has less room than the Status group for the same words.
+        const QString text = titles ? QCoreApplication::translate("harlix::DeviceGroupFoot", place.title) : QString();
         QLabel *label = TextLabel(group, GridName(name, d, k), text, titles ? place.titleX : place.valueX,
                                   titles ? place.titleY : place.valueY);
         label->setFont(font);

@@ -241,17 +241,28 @@ private slots:
     }
 
     // What a full status paints (the mode, source and power texts, every
-    // device group, the journal button's count) fits as the captions do.
+    // device group, the journal button's count) fits as the captions do,
+    // and no translated text comes nearer a neighbour than the design's
+    // English does (its out-port names touch their first box).
     void textsOfAFullStatusFitTheirControls_data() { AddLanguages(); }
     void textsOfAFullStatusFitTheirControls()
     {
         QFETCH(bool, russian);
+        const auto filled = [](Window &w) {
+            w.form.ShowAccepted(SampleIdentity());
+            w.Show(FullRecord(), 500);
+        };
+        Window english;
+        filled(english);
+        const QStringList designOverlaps = OverlappingTexts(english.form);
         const Translations language(LanguageOf(russian));
         Window w;
-        w.form.ShowAccepted(SampleIdentity());
-        w.Show(FullRecord(), 500);
-        const QStringList clipped = ClippedTexts(w.form);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        filled(w);
+        QStringList faults = ClippedTexts(w.form);
+        for (const QString &overlap : OverlappingTexts(w.form))
+            if (!designOverlaps.contains(overlap))
+                faults << overlap;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void windowIsAsLargeAsItsControlsWithTheirMargin()

@@ -1,6 +1,7 @@
 #include "support/text_fit.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -103,7 +105,52 @@ std::optional<Measure> Measured(QWidget &widget)
     return std::nullopt;
 }
 
+// Where a control's text is drawn, in its parent; empty for none.
+QRect DrawnRect(QWidget &widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(&widget)) {
+        const QString text = label->text();
+        if (text.isEmpty() || Qt::mightBeRichText(text) || label->wordWrap())
+            return label->text().isEmpty() ? QRect() : label->geometry();
+        const QFontMetrics metrics = label->fontMetrics();
+        const QSize size(TextWidth(metrics, text), metrics.height() * int(text.count(QLatin1Char('\n')) + 1));
+        const QRect inside = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, label->contentsRect());
+        return inside.translated(label->pos()) & label->geometry();
+    }
+    if (auto *box = qobject_cast<QCheckBox *>(&widget)) {
+        if (!box->text().isEmpty())
+            return box->geometry();
+        // A box without a caption draws its square alone.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(&widget))
+        return button->text().isEmpty() ? QRect() : button->geometry();
+    return {};
+}
+
 } // namespace
+
+QStringList OverlappingTexts(const QWidget &window)
+{
+    QStringList overlapping;
+    QHash<QWidget *, QList<QPair<QWidget *, QRect>>> byParent;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QRect drawn = DrawnRect(*widget);
+        if (!drawn.isEmpty())
+            byParent[widget->parentWidget()] << qMakePair(widget, drawn);
+    }
+    for (const auto &siblings : std::as_const(byParent))
+        for (int i = 0; i < siblings.size(); ++i)
+            for (int j = i + 1; j < siblings.size(); ++j)
+                if (siblings[i].second.intersects(siblings[j].second))
+                    overlapping << siblings[i].first->objectName() + QStringLiteral(" lies on ")
+                                       + siblings[j].first->objectName();
+    return overlapping;
+}
 
 QStringList ClippedTexts(const QWidget &window)
 {

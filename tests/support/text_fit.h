@@ -21,4 +21,9 @@ namespace harlix::test {
 // looked at: drive the window into each state it shows texts in.
 QStringList ClippedTexts(const QWidget &window);
 
+// "Label1 lies on Label2", one line per two controls of one parent whose
+// drawn texts (a label's text where its alignment puts it; a button or check
+// box whole) lie on each other; empty when none do.
+QStringList OverlappingTexts(const QWidget &window);
+
 } // namespace harlix::test
