@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Get log (%1)</source>
-        <translation>Читать журн. (%1)</translation>
+        <translation>Журнал (%1)</translation>
     </message>
     <message>
         <source>Battery time:  %1h %2m</source>
@@ -332,7 +332,7 @@
     </message>
     <message>
         <source>ClearLog</source>
-        <translation>Очист. журнал</translation>
+        <translation>Очист.журн.</translation>
     </message>
     <message>
         <source>New Password</source>

@@ -9,7 +9,8 @@
 #     that harlix-sim serves: the controller as the Linux build sees it; a
 #     missing and a busy COM port named with their reason;
 #  4. the window on a virtual screen (Xvfb), titled "Vantrel dev tools", at
-#     100 % and 150 % (144 dpi) scaling: build-windows/shots/;
+#     100 % and 150 % (144 dpi) scaling: build-windows/shots/; in Russian on
+#     a Russian system (LANG=ru_RU.UTF-8), in English otherwise;
 #  5. the installer installs silently, the program starts from the install
 #     folder, and its uninstaller removes it; with its pages: the finish
 #     page (a picture), whose "Start harlix" runs harlix in the install
@@ -398,6 +399,29 @@ if want window; then
   fi
   "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   "$WINESERVER" -w
+  # On a Russian system the windows speak Russian (Wine takes the system's
+  # language from LANG), elsewhere English; the trace says which.
+  for lang in ru_RU.UTF-8 en_US.UTF-8; do
+    short=${lang%%_*}
+    mkdir -p "$work/window-$short"
+    (cd "$work/window-$short" && exec env -u LC_ALL -u LC_MESSAGES LANG=$lang "$WINE" explorer /desktop=harlix,1920x1200 \
+      "$dist/harlix.exe" "${scenario[@]}" --trace window.trace >desktop.out 2>desktop.err) &
+    app=$!
+    children+=("$app")
+    sleep 25
+    picture=""
+    if [ "$short" = ru ]; then
+      import -display "$display" -window root "$shots/main-ru.png" 2>/dev/null
+      picture=" ($shots/main-ru.png)"
+    fi
+    "$WINESERVER" -k; wait "$app" 2>/dev/null; "$WINESERVER" -w
+    spoken=$(sed -n 's/.*start-up: the windows speak \([a-z]*\).*/\1/p' "$work/window-$short/window.trace" | head -1)
+    if [ "$spoken" = "$short" ]; then
+      pass "LANG=$lang: the windows speak $spoken$picture"
+    else
+      fail "LANG=$lang" "the trace says the windows speak '${spoken:-?}': $work/window-$short/window.trace"
+    fi
+  done
   # The end of the Windows session ends harlix as "Exit" does.
   mkdir -p "$work/session-end"
   (cd "$work/session-end" && exec "$WINE" "$dist/harlix.exe" --simulate >out 2>err) &

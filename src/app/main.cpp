@@ -213,8 +213,10 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
         QCoreApplication::exit(code);
     });
 
-    if (wire.trace)
+    if (wire.trace) {
+        wire.trace->Note("start-up: the windows speak " + LanguageName(translations.Installed()).toLatin1());
         wire.trace->Note("start-up: the windows are built");
+    }
     // Making the main window's native window takes Wine 0.7 s: done while
     // the logo holds still, not when the window is due to show.
     SplashWindow splash([&program] { program.Window().show(); },
