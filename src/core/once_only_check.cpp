@@ -236,6 +236,12 @@ QString NotConfirmed(std::uint8_t code)
     return QStringLiteral("%1 was not sent: no controller was confirmed for it.").arg(Quoted(code));
 }
 
+QString NotSentLinkLost(std::uint8_t code)
+{
+    return QStringLiteral("The connection to the controller was lost before %1 went out. It was not sent.")
+        .arg(Quoted(code));
+}
+
 QString OtherController(std::uint8_t code, const ControllerId &confirmed, const ControllerId &answered,
                         bool outcomeOpen)
 {

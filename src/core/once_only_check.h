@@ -77,6 +77,8 @@ QString ResendQuestion(std::uint8_t code, const Evidence &evidence);
 QString NotSentLocked(std::uint8_t code);
 QString OutcomeUnknown(std::uint8_t code);
 QString NotConfirmed(std::uint8_t code);
+// Confirmed, but the link was lost before it went out.
+QString NotSentLinkLost(std::uint8_t code);
 // `outcomeOpen`: it went out to the confirmed controller and its reply never came.
 QString OtherController(std::uint8_t code, const ControllerId &confirmed, const ControllerId &answered,
                         bool outcomeOpen);

@@ -96,10 +96,18 @@ void PollCycle::Reconnect()
     if (link_.Connected) {
         // Showing the window again places the start-up's journal read.
         const bool outcomeOpen = poll_.OutcomeOpen();
+        const OnceOnlyPlacing placed = poll_.OnceOnly;
         QueuedCommand held = poll_.PendingCommand;
         window_.ShowAfterReconnect();
-        if (outcomeOpen)
+        if (outcomeOpen) {
             KeepOpenOutcome(held);
+        } else if (placed.placing != 0 && placed.placing == held.placing
+                   && poll_.PendingCommand.placing != placed.placing) {
+            // Confirmed but not yet sent when the link went, it gave way to
+            // the journal read: the engineer learns that it never went.
+            poll_.OnceOnly = {};
+            window_.TellEngineer(once_only_message::NotSentLinkLost(placed.code));
+        }
         held.Wipe();
         link_.LinkCredit = FullCredit;
         foreignReplies_ = false;

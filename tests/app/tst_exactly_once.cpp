@@ -513,6 +513,38 @@ private slots:
         QVERIFY2(world.Errors()[0].contains(told), qPrintable(world.Errors()[0]));
     }
 
+    // Confirmed, but the link was lost before it could go: nothing goes once
+    // a controller is back, the same or another, and the engineer is told
+    // that it was not sent.
+    void aCommandTheLinkWasLostBeforeIsToldNotSent_data()
+    {
+        QTest::addColumn<bool>("sameBack");
+        QTest::newRow("the same controller back") << true;
+        QTest::newRow("another controller found") << false;
+    }
+    void aCommandTheLinkWasLostBeforeIsToldNotSent()
+    {
+        QFETCH(bool, sameBack);
+        Running world;
+        world.Click(&MainWindowControls::clearLogButton, false);
+        world.driver.Unplug();
+        sim::SimulatedController *other = nullptr;
+        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.kind != Kind::Dialog)   // the device-not-found window: plugged in, then "Rescan"
+                return;
+            if (!sameBack)
+                other = &world.driver.SwapController(AnotherController());
+            world.driver.Replug();
+        };
+        world.prompts.AnswerDialog(QDialog::Accepted);
+        world.TimedTicks(20);
+        QVERIFY(world.link.Connected);
+        QCOMPARE(CountOf(world.controller, cmd::ClearJournal), 0);
+        if (other)
+            QCOMPARE(CountOf(*other, cmd::ClearJournal), 0);
+        QCOMPARE(world.Errors(), QStringList{once_only_message::NotSentLinkLost(cmd::ClearJournal)});
+    }
+
     // One OK in the login dialog sends the password at most twice, each
     // time again only once its reply is taken for lost.
     void aLoginUnderLostRepliesSendsThePasswordAtMostTwice()
