@@ -1,5 +1,6 @@
 #include "core/once_only_check.h"
 
+#include "core/poll_cycle.h"
 #include "journal/journal_download.h"
 #include "link/command_index.h"
 #include "link/guard_modes.h"
@@ -12,12 +13,32 @@ namespace harlix {
 
 namespace {
 
-Answer AskState(RequestEngine &engine, std::uint8_t code, const LateReplies &late)
+// Asks `command`, and gives its reply the time a poll tick gives one before
+// it is taken for unanswered: a controller whose every reply comes late is
+// there all the same, and its late answer is the one that counts.
+Answer AskPatiently(RequestEngine &engine, const CommandInfo &command, const LateReplies &late)
 {
-    Answer answer = engine.Ask(CommandOf(code, Sender::StateCheck));
+    Answer answer = engine.Ask(command);
     for (const Answer &earlier : answer.late)
         late(earlier);
+    answer.late.clear();
+    if (answer.outcome != Outcome::Silent && answer.outcome != Outcome::Foreign)
+        return answer;
+    bool stopped = false;
+    for (const Answer &later : engine.AwaitLate(answer.request, command.timeoutMs + PollCycle::RunningInterval, &stopped)) {
+        if (later.request.serial == answer.request.serial)
+            answer = later;
+        else
+            late(later);
+    }
+    if (stopped)
+        answer.outcome = Outcome::Stopped;
     return answer;
+}
+
+Answer AskState(RequestEngine &engine, std::uint8_t code, const LateReplies &late)
+{
+    return AskPatiently(engine, CommandOf(code, Sender::StateCheck), late);
 }
 
 // The guard mode a status answer reports, when it reports one.
@@ -159,9 +180,7 @@ QString OnceOnlyCaption(std::uint8_t code)
 
 IdentityCheck CheckIdentity(RequestEngine &engine, const ControllerId &confirmed, const LateReplies &late)
 {
-    const Answer who = engine.Ask(Command<cmd::Identify, Sender::Connection>());
-    for (const Answer &earlier : who.late)
-        late(earlier);
+    const Answer who = AskPatiently(engine, Command<cmd::Identify, Sender::Connection>(), late);
     if (who.outcome != Outcome::Answered)
         return {};
     const std::optional<Identity> identity = DecodeIdentity(who.reply.data.data(), who.reply.count);

@@ -209,6 +209,34 @@ private slots:
         QVERIFY(world.controller.State().outBits & 0x20);
     }
 
+    // A controller whose every reply comes late is there all the same: the
+    // questions asked around a command that must not run twice (the count
+    // before, who answers, whether it ran) wait for a late reply as the
+    // poll tick does, and the command goes out once without the link lost.
+    void aControllerWhoseEveryReplyIsLateStillGetsTheCommandOnce_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<int>("code");
+        QTest::newRow("ClearLog") << &MainWindowControls::clearLogButton << int(cmd::ClearJournal);
+        QTest::newRow("Destroy") << &MainWindowControls::destroyButton << int(cmd::Activate);
+    }
+    void aControllerWhoseEveryReplyIsLateStillGetsTheCommandOnce()
+    {
+        QFETCH(Button, button);
+        QFETCH(int, code);
+        Running world;
+        sim::Fault late{sim::FaultKind::Late, sim::Fault::Forever};
+        late.delayMs = 350;   // after every time-out, before the next tick
+        world.controller.InjectFault(late);
+        const int lossesBefore = world.link.Losses;
+        world.Click(button, false);
+        world.TimedTicks(12);
+        QCOMPARE(world.Sent(code), 1);
+        QCOMPARE(world.link.Losses, lossesBefore);
+        QVERIFY(world.link.Connected);
+        QVERIFY2(world.Errors().isEmpty(), qPrintable(world.Errors().join(QLatin1Char('\n'))));
+    }
+
     // A command sent again after its reply missed the time-out may meet
     // both replies in one wait: its reply's route runs once all the same
     // (here a second journal read would start).
