@@ -30,15 +30,15 @@ LoginDialog::LoginDialog(UserPrompts &prompts, const QString &deviceText, int mo
     , prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Access control"));
+    setWindowTitle(tr("Access control"));
     setFont(WindowFont(11));
     setFixedSize(ClientWidth, ClientHeight);
 
-    deviceLine = CentredLabel(this, "Label4", QStringLiteral("Device ") + deviceText, 8);
-    modeLine = CentredLabel(this, "Label3", QStringLiteral("Mode: ") + ModeName(modeNumber), 34);
-    warningLine = CentredLabel(this, "Label1", QStringLiteral("Unauthorized access"), 64);
+    deviceLine = CentredLabel(this, "Label4", tr("Device %1").arg(deviceText), 8);
+    modeLine = CentredLabel(this, "Label3", tr("Mode: %1").arg(ModeName(modeNumber)), 34);
+    warningLine = CentredLabel(this, "Label1", tr("Unauthorized access"), 64);
 
-    passwordCaption = PlaceLabel(this, "Label2", QStringLiteral("Password"), QRect(56, 105, 96, 22), 16, true);
+    passwordCaption = PlaceLabel(this, "Label2", tr("Password"), QRect(56, 105, 96, 22), 16, true);
 
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName(QStringLiteral("Edit1"));
@@ -47,9 +47,9 @@ LoginDialog::LoginDialog(UserPrompts &prompts, const QString &deviceText, int mo
     passwordEdit->setMaxLength(PasswordFieldSize);
     EchoAsterisks(*passwordEdit);
 
-    okButton = PlaceButton(this, "Button1", QStringLiteral("OK"), QRect(88, 146, 85, 27));
-    cancelButton = PlaceButton(this, "Button2", QStringLiteral("Cancel"), QRect(182, 146, 85, 27));
-    resetButton = PlaceButton(this, "Button3", QStringLiteral("Reset password"), QRect(304, 146, 120, 27));
+    okButton = PlaceButton(this, "Button1", tr("OK"), QRect(88, 146, 85, 27));
+    cancelButton = PlaceButton(this, "Button2", tr("Cancel"), QRect(182, 146, 85, 27));
+    resetButton = PlaceButton(this, "Button3", tr("Reset password"), QRect(304, 146, 120, 27));
     okButton->setDefault(true);
     resetButton->setVisible(modeNumber == guard_mode::Start);
 
@@ -67,7 +67,7 @@ QString LoginDialog::Password() const
 
 void LoginDialog::OnResetPasswordClicked()
 {
-    if (prompts_.Confirm(password_message::ResetToDefaultQuestion(), QStringLiteral("Warning"), DefaultAnswer::Ok))
+    if (prompts_.Confirm(password_message::ResetToDefaultQuestion(), WarningCaption(), DefaultAnswer::Ok))
         done(ResetResult);
 }
 

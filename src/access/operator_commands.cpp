@@ -43,7 +43,13 @@ namespace {
 using C = MainWindowControls;
 using Command = OperatorCommands::Command;
 
-constexpr const char *SwitchMode = "Switch device mode?";
+// The confirmations, asked in the window's language.
+constexpr const char *SwitchMode = QT_TRANSLATE_NOOP("harlix::OperatorCommands", "Switch device mode?");
+constexpr const char *SetClockQuestion =
+    QT_TRANSLATE_NOOP("harlix::OperatorCommands", "Set device clock to local PC time?");
+constexpr const char *ClearLogQuestion = QT_TRANSLATE_NOOP("harlix::OperatorCommands", "Clear hardware log?");
+constexpr const char *ActivationQuestion = QT_TRANSLATE_NOOP("harlix::OperatorCommands", "Do activation?");
+constexpr const char *NewPasswordQuestion = QT_TRANSLATE_NOOP("harlix::OperatorCommands", "Set new password?");
 
 // Every command button of the main window, by its role (captions and places
 // are the layout's).
@@ -51,10 +57,10 @@ constexpr Command Commands[] = {
     {&C::switchToTestButton, Action::Place, cmd::SwitchToTest, SwitchMode},
     {&C::switchToGuardDeviceButton, Action::PlaceByMode, 0, SwitchMode},
     {&C::switchToGuardRackButton, Action::Place, cmd::SwitchToGuardRack, SwitchMode},
-    {&C::setClockButton, Action::SetClock, cmd::SetClock, "Set device clock to local PC time?"},
-    {&C::clearLogButton, Action::Place, cmd::ClearJournal, "Clear hardware log?"},
-    {&C::destroyButton, Action::Place, cmd::Activate, "Do activation?", Dimming::None},
-    {&C::newPasswordButton, Action::ChangePassword, cmd::ChangePassword, "Set new password?"},
+    {&C::setClockButton, Action::SetClock, cmd::SetClock, SetClockQuestion},
+    {&C::clearLogButton, Action::Place, cmd::ClearJournal, ClearLogQuestion},
+    {&C::destroyButton, Action::Place, cmd::Activate, ActivationQuestion, Dimming::None},
+    {&C::newPasswordButton, Action::ChangePassword, cmd::ChangePassword, NewPasswordQuestion},
     {&C::cardEditorButton, Action::Place, cmd::CardEditorEnter},
     {&C::systemInfoButton, Action::Place, cmd::SysInfo},
     {&C::keypadButton, Action::Place, cmd::KeypadEditorEnter},
@@ -113,7 +119,7 @@ void OperatorCommands::Click(const Command &command)
     case Action::ChangePassword: {
         BackdropScope dimmed(c_.backdrop);
         const OpenQuestion question(c_.poll, c_.link);
-        if (c_.prompts.Confirm(QLatin1String(command.confirmation)))
+        if (c_.prompts.Confirm(tr(command.confirmation)))
             password_.ChangePassword(question);
         return;
     }
@@ -127,9 +133,11 @@ void OperatorCommands::Click(const Command &command)
 
 bool OperatorCommands::Confirmed(const Command &command)
 {
-    QString question = QLatin1String(command.confirmation);
+    QString question = command.confirmation ? tr(command.confirmation) : QString();
     if (command.factory) {
-        question = QStringLiteral("Send the factory command \"%1\" (0x%2) to the controller?")
+        // The factory's commands keep their English captions: they are
+        // known by them alone.
+        question = tr("Send the factory command \"%1\" (0x%2) to the controller?")
                        .arg((c_.mainWindow.ui().*command.button)->text(), HexByte(command.code));
     }
     if (question.isEmpty())

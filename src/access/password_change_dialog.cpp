@@ -57,22 +57,22 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget *parent)
     : QDialog(parent, FixedDialogFrame)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Set new password"));
+    setWindowTitle(tr("Set new password"));
     setFont(WindowFont(11));
     setFixedSize(ClientWidth, ClientHeight);
 
-    titleLine = Caption(this, "Label4", QStringLiteral("Set NEW password"), 0, 14);
+    titleLine = Caption(this, "Label4", tr("Set NEW password"), 0, 14);
     titleLine->setGeometry(0, 14, ClientWidth, titleLine->height());
     titleLine->setAlignment(Qt::AlignCenter);
-    oldPasswordCaption = Caption(this, "Label2", QStringLiteral("Old Password"), 32, 62);
+    oldPasswordCaption = Caption(this, "Label2", tr("Old Password"), 32, 62);
     oldPasswordEdit = PasswordEdit(this, "Edit1", PasswordFieldSize, 58);
-    ruleLine = Caption(this, "Label5", QStringLiteral("Enter NEW password (6..10  english/digital symbol)"), 32, 112);
-    newPasswordCaption = Caption(this, "Label1", QStringLiteral("New Password"), 32, 152);
+    ruleLine = Caption(this, "Label5", tr("Enter NEW password (6..10  english/digital symbol)"), 32, 112);
+    newPasswordCaption = Caption(this, "Label1", tr("New Password"), 32, 152);
     newPasswordEdit = PasswordEdit(this, "Edit2", NewPasswordMaximum, 148);
-    repeatCaption = Caption(this, "Label3", QStringLiteral("Repeat New Password"), 32, 196);
+    repeatCaption = Caption(this, "Label3", tr("Repeat New Password"), 32, 196);
     repeatEdit = PasswordEdit(this, "Edit3", NewPasswordMaximum, 192);
-    cancelButton = PlaceButton(this, "Button1", QStringLiteral("Cancel"), QRect(96, 256, 120, 30));
-    setButton = PlaceButton(this, "Button2", QStringLiteral("Set New password"), QRect(288, 256, 140, 30));
+    cancelButton = PlaceButton(this, "Button1", tr("Cancel"), QRect(96, 256, 120, 30));
+    setButton = PlaceButton(this, "Button2", tr("Set New password"), QRect(288, 256, 140, 30));
     setButton->setEnabled(false);
 
     for (QLineEdit *edit : {newPasswordEdit, repeatEdit})

@@ -1,8 +1,10 @@
 #pragma once
 // The controller's verdicts on a password request, as the engineer reads
 // them. Each is two lines joined by LF CR, the line break of the program's
-// Russian messages (shown through DisplayText).
+// Russian messages (shown through DisplayText). Those already in Russian
+// read the same in both languages; the others speak the window's language.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -32,21 +34,24 @@ inline QString PasswordNotChanged()
 // "Reset password" in the login dialog asks first.
 inline QString ResetToDefaultQuestion()
 {
-    return QStringLiteral("Reset password to default?");
+    return QCoreApplication::translate("harlix::password_message", "Reset password to default?");
 }
 
 // The reset's reply was lost: whether it ran cannot be read from the
 // controller, and it is not sent twice on a guess.
 inline QString ResetNotConfirmed()
 {
-    return QStringLiteral("The controller did not confirm the password reset, and it was not sent again. "
-                          "Log in with the factory password; press \"Reset password\" again only if it is refused.");
+    return QCoreApplication::translate("harlix::password_message",
+                                       "The controller did not confirm the password reset, and it was not sent "
+                                       "again. Log in with the factory password; press \"Reset password\" again "
+                                       "only if it is refused.");
 }
 
 // The controller did not answer who it is before the reset.
 inline QString ResetNotSent()
 {
-    return QStringLiteral("The controller did not answer; the password reset was not sent.");
+    return QCoreApplication::translate("harlix::password_message",
+                                       "The controller did not answer; the password reset was not sent.");
 }
 
 } // namespace harlix::password_message

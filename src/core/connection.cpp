@@ -5,6 +5,8 @@
 #include "link/wake_codec.h"
 #include "link/wire_trace.h"
 
+#include <QCoreApplication>
+
 namespace harlix {
 
 namespace {
@@ -19,11 +21,25 @@ std::optional<Identity> RequestIdentity(WakeCodec &codec)
     return DecodeIdentity(answer.reply.data.data(), answer.reply.count);
 }
 
+constexpr const char *SilentBridge =
+    QT_TRANSLATE_NOOP("harlix::DeviceNotFoundDialog", "%1: the bridge opened, but no controller answered");
+
 } // namespace
 
 QString SilentBridgeText(const QString &bridgeName)
 {
-    return bridgeName + QStringLiteral(": the bridge opened, but no controller answered");
+    return QString::fromLatin1(SilentBridge).arg(bridgeName);
+}
+
+QString ShownAccessProblem(const QString &reason)
+{
+    // The reason is kept in English for the trace and standard error; the
+    // bridge's name is what comes before our words.
+    const QString words = QString::fromLatin1(SilentBridge).mid(2);
+    if (reason.endsWith(words))
+        return QCoreApplication::translate("harlix::DeviceNotFoundDialog", SilentBridge)
+            .arg(reason.chopped(words.size()));
+    return reason;
 }
 
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view)

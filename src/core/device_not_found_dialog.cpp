@@ -30,14 +30,27 @@ QPushButton *AddButton(QDialog &dialog, const char *name, const QString &caption
     return button;
 }
 
+constexpr const char *WrongVersion =
+    QT_TRANSLATE_NOOP("harlix::DeviceNotFoundDialog", "Found WRONG version %1. Need version %2");
+
+QString WrongVersionIn(const QString &sentence, const QByteArray &version)
+{
+    if (version.isEmpty())
+        return {};
+    // One pass over both: a version from the wire may itself hold a "%2".
+    return sentence.arg(QString::fromLatin1(version), QString::fromLatin1(RequiredFirmware));
+}
+
 } // namespace
 
 QString WrongVersionText(const QByteArray &version)
 {
-    if (version.isEmpty())
-        return {};
-    return QStringLiteral("Found WRONG version ") + QString::fromLatin1(version)
-        + QStringLiteral(". Need version ") + QString::fromLatin1(RequiredFirmware);
+    return WrongVersionIn(QString::fromLatin1(WrongVersion), version);
+}
+
+QString ShownWrongVersionText(const QByteArray &version)
+{
+    return WrongVersionIn(DeviceNotFoundDialog::tr(WrongVersion), version);
 }
 
 DeviceNotFoundDialog::DeviceNotFoundDialog(QWidget *parent)
@@ -46,10 +59,10 @@ DeviceNotFoundDialog::DeviceNotFoundDialog(QWidget *parent)
       versionLine_(new QLabel(this)), problemLine_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Error"));
+    setWindowTitle(tr("Error"));
     setFixedSize(431, 140);
 
-    auto *title = new QLabel(QStringLiteral("DEVICE NOT FOUND"), this);
+    auto *title = new QLabel(tr("DEVICE NOT FOUND"), this);
     title->setObjectName(QStringLiteral("Label1"));
     title->setFont(TahomaBold(16));
     title->move(134, 16);
@@ -71,8 +84,8 @@ DeviceNotFoundDialog::DeviceNotFoundDialog(QWidget *parent)
     problemLine_->setFont(TahomaBold(11));
     problemLine_->hide();
 
-    cancelButton_ = AddButton(*this, "Button1", QStringLiteral("Cancel"), {50, 88});
-    rescanButton_ = AddButton(*this, "Button2", QStringLiteral("Rescan"), {306, 88});
+    cancelButton_ = AddButton(*this, "Button1", tr("Cancel"), {50, 88});
+    rescanButton_ = AddButton(*this, "Button2", tr("Rescan"), {306, 88});
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     connect(rescanButton_, &QPushButton::clicked, this, &QDialog::accept);
     // Enter looks again; ending the program takes a deliberate Cancel.

@@ -12,8 +12,11 @@ class QPushButton;
 namespace harlix {
 
 // "Found WRONG version <version>. Need version 008.50"; empty when no
-// controller was refused for its firmware.
+// controller was refused for its firmware. In English, as the runs without
+// a window report it.
 QString WrongVersionText(const QByteArray &version);
+// The same sentence as the window shows it, in the window's language.
+QString ShownWrongVersionText(const QByteArray &version);
 
 class DeviceNotFoundDialog : public QDialog {
     Q_OBJECT

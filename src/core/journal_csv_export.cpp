@@ -5,6 +5,7 @@
 #include "journal/journal_export.h"
 #include "journal/journal_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -15,9 +16,10 @@ void JournalCsvExport::Run()
     QString csvPath;
     {
         BackdropScope dimmed(backdrop);
-        csvPath = QFileDialog::getSaveFileName(&window, QStringLiteral("Export journal"),
-                                               QDir::current().filePath(QStringLiteral("journal.csv")),
-                                               QStringLiteral("CSV files (*.csv);;All files (*)"));
+        csvPath = QFileDialog::getSaveFileName(
+            &window, QCoreApplication::translate("harlix::JournalCsvExport", "Export journal"),
+            QDir::current().filePath(QStringLiteral("journal.csv")),
+            QCoreApplication::translate("harlix::JournalCsvExport", "CSV files (*.csv);;All files (*)"));
     }
     if (!csvPath.isEmpty())
         WriteTo(csvPath);

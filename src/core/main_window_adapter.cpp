@@ -49,8 +49,8 @@ bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString 
         std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(accessProblem));
     problemReported_ = accessProblem;
     DeviceNotFoundDialog dialog;
-    dialog.SetVersionText(WrongVersionText(wrongVersion));
-    dialog.SetProblemText(accessProblem);
+    dialog.SetVersionText(ShownWrongVersionText(wrongVersion));
+    dialog.SetProblemText(PollCycle::ShownReason(accessProblem));
     return prompts_.RunModal(dialog) == QDialog::Accepted;
 }
 

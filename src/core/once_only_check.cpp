@@ -4,14 +4,23 @@
 #include "journal/journal_download.h"
 #include "link/command_index.h"
 #include "link/guard_modes.h"
+#include "link/hex_byte.h"
 #include "link/link_state.h"
 #include "status/status_record.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 #include <array>
 
 namespace harlix {
 
 namespace {
+
+// Everything here is said to the engineer in a window, in its language.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(harlix::OnceOnlyCheck)
+};
 
 // Asks `command`, and gives its reply the time a poll tick gives one before
 // it is taken for unanswered: a controller whose every reply comes late is
@@ -78,10 +87,10 @@ Evidence ActivationRan(RequestEngine &engine, std::optional<int> before, const L
     if (!mode)
         return Unread(answer);
     if (*mode != guard_mode::Activated)
-        return {Ran::No, QStringLiteral("it is not activated")};
+        return {Ran::No, Words::tr("it is not activated")};
     if (before == guard_mode::Activated)
-        return {Ran::Unknown, QStringLiteral("it was activated already before")};
-    return {Ran::Yes, QStringLiteral("it is activated now")};
+        return {Ran::Unknown, Words::tr("it was activated already before")};
+    return {Ran::Yes, Words::tr("it is activated now")};
 }
 
 // The count is asked just before the clearing goes out: the journal may
@@ -96,7 +105,8 @@ std::optional<int> JournalCountBefore(RequestEngine &engine, const LinkState &, 
 
 QString Records(int count)
 {
-    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
+    // Russian has more than one plural: the count picks the form.
+    return count == 1 ? Words::tr("1 record") : Words::tr("%1 records", nullptr, count).arg(count);
 }
 
 // A journal count never falls but by a clearing, and after a clearing the
@@ -110,15 +120,17 @@ Evidence ClearingRan(RequestEngine &engine, std::optional<int> before, const Lat
     if (!after)
         return Unread(answer);
     if (*after == 0)
-        return {Ran::Yes, QStringLiteral("its journal is empty")};
+        return {Ran::Yes, Words::tr("its journal is empty")};
     if (!before)
-        return {Ran::Unknown, QStringLiteral("its journal holds %1; the count before is not known").arg(Records(*after))};
-    const QString seen = QStringLiteral("its journal holds %1, %2 before").arg(Records(*after), QString::number(*before));
+        return {Ran::Unknown,
+                Words::tr("its journal holds %1; the count before is not known").arg(Records(*after))};
+    const QString seen =
+        Words::tr("its journal holds %1, %2 before").arg(Records(*after), QString::number(*before));
     if (*after < *before)
         return {Ran::Yes, seen};
     if (*before >= 2)
         return {Ran::No, seen};
-    return {Ran::Unknown, seen + QStringLiteral(": new events and a clearing would look the same")};
+    return {Ran::Unknown, Words::tr("%1: new events and a clearing would look the same").arg(seen)};
 }
 
 // The link was open when the change went out: the poll tick was answered.
@@ -132,24 +144,33 @@ Evidence PasswordChangeRan(RequestEngine &engine, std::optional<int>, const Late
 {
     const Answer answer = AskState(engine, cmd::Status, late);
     if (answer.outcome == Outcome::Locked)
-        return {Ran::Yes, QStringLiteral("the controller locked its USB link, as a new password does")};
+        return {Ran::Yes, Words::tr("the controller locked its USB link, as a new password does")};
     if (answer.outcome == Outcome::Answered)
-        return {Ran::No, QStringLiteral("its USB link is still open")};
+        return {Ran::No, Words::tr("its USB link is still open")};
     return {Ran::NoAnswer, {}};
 }
 
 struct OnceOnlyRow {
     std::uint8_t code;
+    const char *context;   // of the window the button is in
     const char *caption;   // the button the engineer pressed
     std::optional<int> (*before)(RequestEngine &, const LinkState &, const LateReplies &, bool &answered);
     Evidence (*ran)(RequestEngine &, std::optional<int> before, const LateReplies &);
 };
 
+// The captions are named as the buttons show them, in the window's language.
+constexpr const char *InMainWindow = "harlix::MainWindow";
+constexpr const char *InLoginDialog = "harlix::LoginDialog";
+
 constexpr std::array OnceOnlyRows = {
-    OnceOnlyRow{cmd::Activate, "Destroy", ModeBefore, ActivationRan},
-    OnceOnlyRow{cmd::ClearJournal, "ClearLog", JournalCountBefore, ClearingRan},
-    OnceOnlyRow{cmd::ChangePassword, "New Password", NothingBefore, PasswordChangeRan},
-    OnceOnlyRow{cmd::ResetPassword, "Reset password", NothingBefore, nullptr},
+    OnceOnlyRow{cmd::Activate, InMainWindow, QT_TRANSLATE_NOOP("harlix::MainWindow", "Destroy"), ModeBefore,
+                ActivationRan},
+    OnceOnlyRow{cmd::ClearJournal, InMainWindow, QT_TRANSLATE_NOOP("harlix::MainWindow", "ClearLog"),
+                JournalCountBefore, ClearingRan},
+    OnceOnlyRow{cmd::ChangePassword, InMainWindow, QT_TRANSLATE_NOOP("harlix::MainWindow", "New Password"),
+                NothingBefore, PasswordChangeRan},
+    OnceOnlyRow{cmd::ResetPassword, InLoginDialog, QT_TRANSLATE_NOOP("harlix::LoginDialog", "Reset password"),
+                NothingBefore, nullptr},
 };
 
 const OnceOnlyRow *RowOf(std::uint8_t code)
@@ -160,9 +181,21 @@ const OnceOnlyRow *RowOf(std::uint8_t code)
     return nullptr;
 }
 
+// ControllerId::Text's words in the window's language.
+QString Shown(const ControllerId &controller)
+{
+    QStringList serial;
+    for (const char byte : controller.serial)
+        serial << HexByte(static_cast<std::uint8_t>(byte));
+    Identity type;
+    type.type = controller.type;
+    return Words::tr("serial number %1, %2, firmware %3")
+        .arg(serial.join(QLatin1Char(' ')), type.TypeName(), Identity::Text(controller.firmware));
+}
+
 QString Quoted(std::uint8_t code)
 {
-    return QLatin1Char('"') + OnceOnlyCaption(code) + QLatin1Char('"');
+    return Words::tr("\"%1\"").arg(OnceOnlyCaption(code));
 }
 
 } // namespace
@@ -175,7 +208,8 @@ bool MustNotRunTwice(const CommandInfo &command)
 QString OnceOnlyCaption(std::uint8_t code)
 {
     const OnceOnlyRow *row = RowOf(code);
-    return row ? QString::fromLatin1(row->caption) : QString::fromLatin1(CommandOf(code, Sender::PollCycle).name);
+    return row ? QCoreApplication::translate(row->context, row->caption)
+               : QString::fromLatin1(CommandOf(code, Sender::PollCycle).name);
 }
 
 IdentityCheck CheckIdentity(RequestEngine &engine, const ControllerId &confirmed, const LateReplies &late)
@@ -204,7 +238,7 @@ Evidence WhetherItRan(RequestEngine &engine, const CommandInfo &command, std::op
 {
     const OnceOnlyRow *row = RowOf(command.code);
     if (!row || !row->ran)
-        return {Ran::Unknown, QStringLiteral("its state does not show it")};
+        return {Ran::Unknown, Words::tr("its state does not show it")};
     return row->ran(engine, before, late);
 }
 
@@ -212,74 +246,73 @@ namespace once_only_message {
 
 QString RanAlready(std::uint8_t code, const Evidence &evidence)
 {
-    return QStringLiteral("The controller did not confirm %1, but its state shows that it ran (%2). "
-                          "It was not sent again.")
+    return Words::tr("The controller did not confirm %1, but its state shows that it ran (%2). "
+              "It was not sent again.")
         .arg(Quoted(code), evidence.seen);
 }
 
 QString SentAgain(std::uint8_t code, const Evidence &evidence)
 {
-    return QStringLiteral("The controller did not confirm %1, and its state showed that it did not run (%2). "
-                          "It was sent again.")
+    return Words::tr("The controller did not confirm %1, and its state showed that it did not run (%2). "
+              "It was sent again.")
         .arg(Quoted(code), evidence.seen);
 }
 
 QString SentAgainAsAsked(std::uint8_t code)
 {
-    return QStringLiteral("%1 was sent again, as you asked.").arg(Quoted(code));
+    return Words::tr("%1 was sent again, as you asked.").arg(Quoted(code));
 }
 
 QString ResendQuestion(std::uint8_t code, const Evidence &evidence)
 {
-    return QStringLiteral("The controller did not confirm %1, and its state cannot show whether it ran (%2).\n"
-                          "Send %1 again?")
+    return Words::tr("The controller did not confirm %1, and its state cannot show whether it ran (%2).\n"
+              "Send %1 again?")
         .arg(Quoted(code), evidence.seen);
 }
 
 QString NotSentLocked(std::uint8_t code)
 {
-    return QStringLiteral("The controller did not confirm %1 and then locked its USB link, so whether it ran "
-                          "cannot be seen. It was not sent again.")
+    return Words::tr("The controller did not confirm %1 and then locked its USB link, so whether it ran "
+              "cannot be seen. It was not sent again.")
         .arg(Quoted(code));
 }
 
 QString OutcomeUnknown(std::uint8_t code)
 {
-    return QStringLiteral("The controller did not confirm %1, and whether it ran could not be checked. "
-                          "It was not sent again.")
+    return Words::tr("The controller did not confirm %1, and whether it ran could not be checked. "
+              "It was not sent again.")
         .arg(Quoted(code));
 }
 
 QString NotConfirmed(std::uint8_t code)
 {
-    return QStringLiteral("%1 was not sent: no controller was confirmed for it.").arg(Quoted(code));
+    return Words::tr("%1 was not sent: no controller was confirmed for it.").arg(Quoted(code));
 }
 
 QString NotSentLinkLost(std::uint8_t code)
 {
-    return QStringLiteral("The connection to the controller was lost before %1 went out. It was not sent.")
-        .arg(Quoted(code));
+    return Words::tr("The connection to the controller was lost before %1 went out. It was not sent.").arg(Quoted(code));
 }
 
 QString OtherController(std::uint8_t code, const ControllerId &confirmed, const ControllerId &answered,
                         bool outcomeOpen)
 {
-    QString text = QStringLiteral("The controller that answers now (%1) is not the one %2 was confirmed for (%3). "
-                                  "%2 was not sent to it; harlix connects to it as to a new controller.")
-                       .arg(answered.Text(), Quoted(code), confirmed.Text());
+    QString text = Words::tr("The controller that answers now (%1) is not the one %2 was confirmed for (%3). "
+                      "%2 was not sent to it; harlix connects to it as to a new controller.")
+                       .arg(Shown(answered), Quoted(code), Shown(confirmed));
     if (outcomeOpen)
-        text += QStringLiteral(" Whether %1 ran on the controller it was confirmed for is not known: "
-                               "it did not confirm it.")
+        text += Words::tr(" Whether %1 ran on the controller it was confirmed for is not known: "
+                   "it did not confirm it.")
                     .arg(Quoted(code));
     return text;
 }
 
 QString ControllerChanged(std::uint8_t code, const ControllerId &confirmed, const ControllerId &now)
 {
-    return QStringLiteral("The connection was lost before the controller confirmed %1; the controller found now "
-                          "(%2) is not the one it was confirmed for (%3). Whether %1 ran there is not known, "
-                          "and it was not sent again.")
-        .arg(Quoted(code), now.Text(), confirmed.Text());
+    return Words::tr("The connection was lost before the controller confirmed %1; the controller found now "
+              "(%2) is not the one it was confirmed for (%3). Whether %1 ran there is not known, "
+              "and it was not sent again.")
+        .arg(Quoted(code), Shown(now), Shown(confirmed));
 }
 
 } // namespace once_only_message

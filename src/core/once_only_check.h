@@ -27,7 +27,8 @@ using LateReplies = std::function<void(const Answer &)>;
 // The command's row says whether it must not run twice.
 bool MustNotRunTwice(const CommandInfo &command);
 
-// The engineer's name of the command (its button caption).
+// The engineer's name of the command (its button caption, in the window's
+// language).
 QString OnceOnlyCaption(std::uint8_t code);
 
 enum class IdentityVerdict {
@@ -68,7 +69,8 @@ struct Evidence {
 Evidence WhetherItRan(RequestEngine &engine, const CommandInfo &command, std::optional<int> before,
                       const LateReplies &late);
 
-// What the engineer is told, each after the fact it names.
+// What the engineer is told, each after the fact it names, in the window's
+// language.
 namespace once_only_message {
 QString RanAlready(std::uint8_t code, const Evidence &evidence);
 QString SentAgain(std::uint8_t code, const Evidence &evidence);

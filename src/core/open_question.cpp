@@ -2,6 +2,8 @@
 
 #include "core/user_prompts.h"
 
+#include <QCoreApplication>
+
 namespace harlix {
 
 OpenQuestion::OpenQuestion(PollState &poll, const LinkState &link)
@@ -25,7 +27,8 @@ bool OpenQuestion::StillTheSameLink(UserPrompts &prompts) const
 
 QString OpenQuestion::LinkLostMessage()
 {
-    return QStringLiteral("The connection to the controller was lost while the question was open; nothing was sent.");
+    return QCoreApplication::translate("harlix::OpenQuestion", "The connection to the controller was lost while the "
+                                                               "question was open; nothing was sent.");
 }
 
 } // namespace harlix

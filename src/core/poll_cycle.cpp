@@ -7,6 +7,8 @@
 #include "link/reply_routes.h"
 #include "link/wake_codec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace harlix {
@@ -24,9 +26,21 @@ PollCycle::PollCycle(WakeCodec &codec, LinkState &link, PollState &poll, PollWin
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
+namespace {
+constexpr const char *ForeignReplies =
+    QT_TRANSLATE_NOOP("harlix::DeviceNotFoundDialog", "the controller answers, but not to status requests");
+} // namespace
+
 QString PollCycle::ForeignRepliesReason()
 {
-    return QStringLiteral("the controller answers, but not to status requests");
+    return QString::fromLatin1(ForeignReplies);
+}
+
+QString PollCycle::ShownReason(const QString &reason)
+{
+    if (reason == ForeignRepliesReason())
+        return QCoreApplication::translate("harlix::DeviceNotFoundDialog", ForeignReplies);
+    return ShownAccessProblem(reason);
 }
 
 void PollCycle::Tick()

@@ -78,6 +78,9 @@ public:
     // Why the link was lost when no bridge problem says it: the controller
     // kept answering, but never to what the cycle asked.
     static QString ForeignRepliesReason();
+    // A reason handed to AskRescan (kept in English for standard error) as
+    // the device-not-found window shows it.
+    static QString ShownReason(const QString &reason);
 
 private:
     // A request the cycle sent, and which placing of the slot it carried

@@ -1,11 +1,22 @@
 #include "core/user_prompts.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
 
 namespace harlix {
+
+QString ErrorCaption()
+{
+    return QCoreApplication::translate("harlix::UserPrompts", "Error");
+}
+
+QString WarningCaption()
+{
+    return QCoreApplication::translate("harlix::UserPrompts", "Warning");
+}
 
 QString DisplayText(const QString &text)
 {

@@ -19,25 +19,29 @@ enum class TimedAnswer { Ok, Cancel, TimedOut };
 // The button Enter presses in a confirmation.
 enum class DefaultAnswer { Cancel, Ok };
 
+// The boxes' own captions, in the window's language.
+QString ErrorCaption();
+QString WarningCaption();
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
 
     // Modal box, error icon, a single OK button.
-    virtual void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) = 0;
+    virtual void ShowError(const QString &text, const QString &caption = ErrorCaption()) = 0;
     // Modal box, warning icon, OK and Cancel with Cancel the default button
     // (Enter answers Cancel) unless told otherwise. True only for OK.
-    virtual bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+    virtual bool Confirm(const QString &text, const QString &caption = WarningCaption(),
                          DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) = 0;
     // As Confirm, kept above the other windows, and closing itself after
     // `timeoutMs` without an answer.
     virtual TimedAnswer AskTimed(const QString &text, int timeoutMs,
-                                 const QString &caption = QStringLiteral("Warning")) = 0;
+                                 const QString &caption = WarningCaption()) = 0;
     // Runs `dialog` modally (exec) and returns its result code.
     virtual int RunModal(QDialog &dialog) = 0;
 
     // A time-out answers "no", as Cancel does.
-    bool ConfirmTimed(const QString &text, int timeoutMs, const QString &caption = QStringLiteral("Warning"))
+    bool ConfirmTimed(const QString &text, int timeoutMs, const QString &caption = WarningCaption())
     {
         return AskTimed(text, timeoutMs, caption) == TimedAnswer::Ok;
     }
@@ -54,11 +58,11 @@ public:
     explicit WidgetPrompts(QWidget *parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget *parent) { parent_ = parent; }
 
-    void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) override;
-    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+    void ShowError(const QString &text, const QString &caption = ErrorCaption()) override;
+    bool Confirm(const QString &text, const QString &caption = WarningCaption(),
                  DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) override;
     TimedAnswer AskTimed(const QString &text, int timeoutMs,
-                         const QString &caption = QStringLiteral("Warning")) override;
+                         const QString &caption = WarningCaption()) override;
     int RunModal(QDialog &dialog) override;
 
     // The boxes as they are shown, built but not run.

@@ -4,6 +4,7 @@
 // on (journal read, replaced commands, resends).
 
 #include "core/backdrop_window.h"
+#include "core/language.h"
 #include "journal/journal_store.h"
 #include "link/command_codes.h"
 #include "sim/events.h"
@@ -11,6 +12,8 @@
 
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace harlix;
 using namespace harlix::test;
@@ -39,6 +42,11 @@ struct Running : ProgramWorld {
         return QByteArray(reinterpret_cast<const char *>(poll.PendingCommand.data.data()), poll.PendingCommand.count);
     }
 };
+
+bool HasCyrillic(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
 
 } // namespace
 
@@ -240,6 +248,32 @@ private slots:
         QCOMPARE(factory.prompts.Texts(Kind::Confirm).last(),
                  QStringLiteral("Send the factory command \"ActClear\" (0x73) to the controller?"));
         QVERIFY(!factory.Window().ui().powerOnButton->isVisible());   // "PowerOn" has no command
+    }
+
+    // In Russian every confirmation and its caption speak Russian; the
+    // factory's commands keep the English captions they are known by.
+    void confirmationsAreAskedInTheWindowsLanguage()
+    {
+        const Translations russian(Language::Russian);
+        const QList<QPair<std::uint8_t, Button>> buttons = {
+            {sim::mode::VtlGuard, &C::switchToTestButton}, {sim::mode::VtlGuard, &C::switchToGuardRackButton},
+            {sim::mode::VtlGuard, &C::destroyButton},      {sim::mode::Test, &C::switchToGuardDeviceButton},
+            {sim::mode::Test, &C::setClockButton},         {sim::mode::Test, &C::clearLogButton},
+            {sim::mode::Test, &C::newPasswordButton},      {sim::mode::Test, &C::setProductionButton}};
+        for (const auto &[mode, button] : buttons) {
+            Running world(mode, true);
+            world.prompts.AnswerConfirm(false);
+            world.Get(button)->click();
+            const QString name = world.Get(button)->objectName();
+            QCOMPARE(world.prompts.Texts(Kind::Confirm).size(), 1);
+            const ScriptedPrompts::Prompt &asked = world.prompts.asked.last();
+            QVERIFY2(HasCyrillic(asked.text), qPrintable(name + ": " + asked.text));
+            QVERIFY2(HasCyrillic(asked.caption), qPrintable(name + ": " + asked.caption));
+            QCOMPARE(world.poll.PendingCommand.code, 0);
+            if (button == &C::setProductionButton)
+                QVERIFY2(asked.text.contains(QStringLiteral("SetProdact")) && asked.text.contains(QStringLiteral("0x71")),
+                         qPrintable(asked.text));
+        }
     }
 
     void exitClosesTheProgram()

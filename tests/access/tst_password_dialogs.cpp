@@ -5,9 +5,12 @@
 #include "access/login_dialog.h"
 #include "access/password_change_dialog.h"
 #include "access/password_field.h"
+#include "core/language.h"
 #include "support/scripted_prompts.h"
+#include "support/text_fit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +41,16 @@ QChar EchoCharacter(QLineEdit *edit)
 {
     return QChar(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
 }
+
+// The layouts are the same in both languages: a translation that does not
+// fit is shortened, never cut off or laid over a field.
+void AddLanguages()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("in English") << false;
+    QTest::newRow("in Russian") << true;
+}
+Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
 constexpr int StillOpen = 42;
 
@@ -154,6 +167,48 @@ private slots:
         QCOMPARE(EchoCharacter(login.passwordEdit), QChar(u'*'));
         QVERIFY(login.okButton->isDefault());
         QVERIFY(login.resetButton->isHidden());
+    }
+
+    void loginDialogTextsFitInEveryMode_data() { AddLanguages(); }
+    void loginDialogTextsFitInEveryMode()
+    {
+        QFETCH(bool, russian);
+        const Translations language(LanguageOf(russian));
+        ScriptedPrompts prompts;
+        // The device line carries the main window's caption as it reads in
+        // the same language; every mode name, and the start mode's reset.
+        const QString found = QCoreApplication::translate("harlix::MainWindow", "%1 found!").arg("Vantrel 16");
+        for (int mode = 0; mode < 8; ++mode) {
+            LoginDialog login(prompts, found, mode);
+            QCOMPARE(login.resetButton->isVisibleTo(&login), mode == 1);
+            const QStringList clipped = test::ClippedTexts(login);
+            QVERIFY2(clipped.isEmpty(), qPrintable(QString::number(mode) + ": " + clipped.join(QLatin1Char('\n'))));
+            QVERIFY(login.passwordCaption->geometry().right() < login.passwordEdit->x());
+        }
+    }
+
+    void changeDialogCaptionsEndBeforeTheirFields_data() { AddLanguages(); }
+    void changeDialogCaptionsEndBeforeTheirFields()
+    {
+        // Its captions take the size of their text: one too long would run
+        // under its field or out of the window rather than be cut.
+        QFETCH(bool, russian);
+        const Translations language(LanguageOf(russian));
+        PasswordChangeDialog change;
+        const QStringList clipped = test::ClippedTexts(change);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const std::pair<QLabel *, QLineEdit *> rows[] = {{change.oldPasswordCaption, change.oldPasswordEdit},
+                                                         {change.newPasswordCaption, change.newPasswordEdit},
+                                                         {change.repeatCaption, change.repeatEdit}};
+        for (const auto &[caption, edit] : rows)
+            QVERIFY2(caption->geometry().right() < edit->x(), qPrintable(caption->text()));
+        // The rule spans the fields' column, no further.
+        QVERIFY2(change.ruleLine->geometry().right() <= change.newPasswordEdit->geometry().right(),
+                 qPrintable(change.ruleLine->text()));
+        QVERIFY(QFontMetrics(change.titleLine->font()).horizontalAdvance(change.titleLine->text())
+                <= change.titleLine->width());
+        if (russian)
+            QVERIFY2(change.windowTitle() != QStringLiteral("Set new password"), "the window is not translated");
     }
 
     void enterPressesTheFocusedButtonElseTheDefault_data()

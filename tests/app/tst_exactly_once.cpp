@@ -5,6 +5,7 @@
 
 #include "access/login_dialog.h"
 #include "access/password_messages.h"
+#include "core/language.h"
 #include "core/once_only_check.h"
 #include "core/open_question.h"
 #include "link/command_codes.h"
@@ -478,6 +479,45 @@ private slots:
         const QStringList texts = world.prompts.Texts();
         QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(told); }),
                  qPrintable(texts.join(" | ")));
+    }
+
+    // In Russian the engineer reads the same in Russian, the journal's
+    // counts in the form each number takes.
+    void aClearingsOutcomeIsToldInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<int>("recordsBefore");
+        QTest::addColumn<bool>("heard");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("never came, 31 after 30") << 30 << false << "в его журнале 31 запись, до команды было 30";
+        QTest::newRow("never came, 4 after 3") << 3 << false << "в его журнале 4 записи, до команды было 3";
+        QTest::newRow("never came, 12 after 11") << 11 << false << "в его журнале 12 записей, до команды было 11";
+        QTest::newRow("it ran, one record before") << 1 << true << "в его журнале 1 запись, до команды было 1";
+    }
+    void aClearingsOutcomeIsToldInTheWindowsLanguage()
+    {
+        QFETCH(int, recordsBefore);
+        QFETCH(bool, heard);
+        QFETCH(QString, told);
+        const Translations russian(Language::Russian);
+        Running world;
+        world.controller.State().journal.records.resize(std::size_t(recordsBefore));
+        world.Click(&MainWindowControls::clearLogButton, false);
+        if (heard)
+            Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
+        else
+            world.controller.MissRequest(cmd::ClearJournal);
+        world.TimedTicks(1);
+        world.clock.Advance(100);
+        world.controller.Model().Log(sim::event::FanOn);
+        world.prompts.AnswerConfirm(false);
+        world.TimedTicks(6);
+        // The confirmation first, then what became of the clearing.
+        const QStringList texts = world.prompts.Texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.last().contains(told), qPrintable(texts.last()));
+        QVERIFY2(texts.last().contains(QStringLiteral("«%1»").arg(OnceOnlyCaption(cmd::ClearJournal))),
+                 qPrintable(texts.last()));
+        QVERIFY2(!texts.last().contains(QStringLiteral("The controller")), qPrintable(texts.last()));
     }
 
     // The outcome of a command whose reply was lost is settled before

@@ -4,13 +4,26 @@
 #include "core/backdrop.h"
 #include "core/backdrop_window.h"
 #include "core/device_not_found_dialog.h"
+#include "core/language.h"
+#include "support/text_fit.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace harlix;
+
+namespace {
+
+bool HasCyrillic(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+} // namespace
 
 class ChromeTest : public QObject {
     Q_OBJECT
@@ -123,6 +136,61 @@ private slots:
         // Whatever face stands in for Tahoma, the whole line fits its box.
         QVERIFY(QFontMetrics(label2->font()).horizontalAdvance(text) <= label2->width());
         QVERIFY(label2->font().bold());
+    }
+
+    // The same layout in both languages, in each of the window's states: a
+    // refused firmware's sentence, a reason wrapped above the buttons, the
+    // title inside the window.
+    void deviceNotFoundTextsFitInEachLanguage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("reason");
+        const QString driverReason = QStringLiteral("Permission denied on /dev/ttyUSB0: add your user to the dialout "
+                                                    "group (then log in again), or install the udev rule");
+        for (const bool russian : {false, true}) {
+            const char *language = russian ? "Russian" : "English";
+            QTest::addRow("nothing refused, in %s", language) << russian << QByteArray() << QString();
+            QTest::addRow("a refused firmware, in %s", language) << russian << QByteArray("008.40") << QString();
+            QTest::addRow("a refused firmware and a reason, in %s", language)
+                << russian << QByteArray("008.40") << driverReason;
+        }
+    }
+    void deviceNotFoundTextsFitInEachLanguage()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QByteArray, version);
+        QFETCH(QString, reason);
+        const Translations language(russian ? Language::Russian : Language::English);
+        DeviceNotFoundDialog form;
+        form.SetVersionText(ShownWrongVersionText(version));
+        form.SetProblemText(reason);
+        const QStringList clipped = test::ClippedTexts(form);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        const auto *title = form.findChild<QLabel *>("Label1");
+        QVERIFY(title->geometry().right() < form.width());
+        QCOMPARE(HasCyrillic(title->text()), russian);
+        // The sentence gives way to a smaller face no more than the English
+        // one does where Tahoma is missing.
+        DeviceNotFoundDialog english;
+        english.SetVersionText(WrongVersionText(version));
+        QVERIFY(form.findChild<QLabel *>("Label2")->font().pixelSize()
+                >= english.findChild<QLabel *>("Label2")->font().pixelSize());
+        for (const char *name : {"Button1", "Button2"})
+            QCOMPARE(HasCyrillic(form.findChild<QPushButton *>(name)->text()), russian);
+    }
+
+    // The runs without a window report a refused firmware with the same
+    // sentence; theirs stays English whatever the window speaks.
+    void refusedFirmwareIsEnglishForTheDocumentsAndTranslatedInTheWindow()
+    {
+        const Translations russian(Language::Russian);
+        QCOMPARE(WrongVersionText("008.40"), QStringLiteral("Found WRONG version 008.40. Need version 008.50"));
+        const QString shown = ShownWrongVersionText("008.40");
+        QVERIFY2(HasCyrillic(shown) && shown.contains("008.40") && shown.contains("008.50"), qPrintable(shown));
+        QVERIFY(ShownWrongVersionText(QByteArray()).isEmpty());
+        // A version from the wire is taken as it came, placeholders and all.
+        QVERIFY(ShownWrongVersionText("%2").contains("%2"));
     }
 
     void deviceNotFoundWindowStartsOnRescan()

@@ -3,6 +3,7 @@
 // dispatched, and how the link is supervised and won back.
 
 #include "core/connection.h"
+#include "core/language.h"
 #include "core/poll_cycle.h"
 #include "link/command_codes.h"
 #include "link/pending_slot.h"
@@ -14,6 +15,8 @@
 #include "status/status_replies.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace harlix;
 using namespace harlix::sim;
@@ -408,6 +411,37 @@ private slots:
         rig.controller.ClearFaults();
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
+    }
+
+    // Standard error and the trace take the reason as it was kept, in
+    // English; the device-not-found window shows it in its own language,
+    // a driver's own reason as it came.
+    void aReasonIsKeptInEnglishAndShownInTheWindowsLanguage()
+    {
+        const Translations russian(Language::Russian);
+        const auto cyrillic = [](const QString &text) {
+            return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+        };
+        Rig rig;
+        rig.controller.InjectFault({FaultKind::WrongCommand, Fault::Forever});
+        rig.Ticks(2);
+        QCOMPARE(rig.window.problems, QStringList{QStringLiteral("the controller answers, but not to status requests")});
+        QVERIFY(cyrillic(PollCycle::ShownReason(rig.window.problems.last())));
+
+        Rig quiet;
+        quiet.controller.InjectFault({FaultKind::Silence, Fault::Forever});
+        for (int i = 0; i < 30 && quiet.window.problems.isEmpty(); ++i)
+            quiet.Ticks(1);
+        QVERIFY(!quiet.window.problems.isEmpty());
+        const QString silent = quiet.window.problems.last();
+        const QString words = QStringLiteral(": the bridge opened, but no controller answered");
+        QVERIFY2(silent.endsWith(words), qPrintable(silent));
+        const QString bridge = silent.chopped(words.size());
+        const QString shown = PollCycle::ShownReason(silent);
+        QVERIFY2(shown.startsWith(bridge + QLatin1Char(':')) && cyrillic(shown.mid(bridge.size())), qPrintable(shown));
+
+        const QString driverReason = QStringLiteral("Permission denied on /dev/ttyUSB0: add your user to the dialout group");
+        QCOMPARE(PollCycle::ShownReason(driverReason), driverReason);
     }
 
     void pollTimerIsOffWhileAReplyHandlerRunsAndNoTickNests()

@@ -2,6 +2,7 @@
 // (built and inspected, or run and answered by key or click), the fatal
 // start-up texts, and the scripted prompts the other tests answer with.
 
+#include "core/language.h"
 #include "core/startup_messages.h"
 #include "core/user_prompts.h"
 #include "support/scripted_prompts.h"
@@ -155,6 +156,32 @@ private slots:
         QCOMPARE(prompts.AskTimed("Clear ALL PROXY1 card?", timeoutMs, "Clear warning"), result);
         QVERIFY(onTop);
         QVERIFY(cancelIsDefault);
+    }
+
+    // A box asked without a caption takes the boxes' own, in the language
+    // installed when it is asked, not the one the program started with.
+    void boxCaptionsAreInTheLanguageOfTheMomentTheyAreAsked_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("in English") << false << "Error" << "Warning";
+        QTest::newRow("in Russian") << true << "Ошибка" << "Предупреждение";
+    }
+    void boxCaptionsAreInTheLanguageOfTheMomentTheyAreAsked()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, error);
+        QFETCH(QString, warning);
+        ScriptedPrompts prompts;
+        UserPrompts &ask = prompts;
+        const Translations language(russian ? Language::Russian : Language::English);
+        ask.ShowError("one");
+        ask.Confirm("two");
+        ask.ConfirmTimed("three", 1000);
+        QCOMPARE(prompts.asked.at(0).caption, error);
+        QCOMPARE(prompts.asked.at(1).caption, warning);
+        QCOMPARE(prompts.asked.at(2).caption, warning);
     }
 
     void scriptedPromptsAnswerFromTheirQueuesAndRecordEverything()

@@ -37,11 +37,11 @@ public:
         bool exec = false;
     };
 
-    void ShowError(const QString &text, const QString &caption = QStringLiteral("Error")) override;
-    bool Confirm(const QString &text, const QString &caption = QStringLiteral("Warning"),
+    void ShowError(const QString &text, const QString &caption = ErrorCaption()) override;
+    bool Confirm(const QString &text, const QString &caption = WarningCaption(),
                  DefaultAnswer defaultAnswer = DefaultAnswer::Cancel) override;
     TimedAnswer AskTimed(const QString &text, int timeoutMs,
-                         const QString &caption = QStringLiteral("Warning")) override;
+                         const QString &caption = WarningCaption()) override;
     int RunModal(QDialog &dialog) override;
 
     void AnswerConfirm(bool ok) { confirms.push_back(ok); }
