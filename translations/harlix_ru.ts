@@ -21,6 +21,83 @@
     </message>
 </context>
 <context>
+    <name>harlix::DeviceNotFoundDialog</name>
+    <message>
+        <source>%1: the bridge opened, but no controller answered</source>
+        <translation>%1: мост USB открыт, но контроллер не ответил</translation>
+    </message>
+    <message>
+        <source>Found WRONG version %1. Need version %2</source>
+        <translation>Найдена НЕВЕРНАЯ версия %1. Нужна %2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>DEVICE NOT FOUND</source>
+        <translation>УСТРОЙСТВО НЕ НАЙДЕНО</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>the controller answers, but not to status requests</source>
+        <translation>контроллер отвечает, но не на запросы состояния</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::JournalCsvExport</name>
+    <message>
+        <source>Export journal</source>
+        <translation>Экспорт журнала</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::LoginDialog</name>
+    <message>
+        <source>Access control</source>
+        <translation>Контроль доступа</translation>
+    </message>
+    <message>
+        <source>Device %1</source>
+        <translation>Контроллер %1</translation>
+    </message>
+    <message>
+        <source>Mode: %1</source>
+        <translation>Режим: %1</translation>
+    </message>
+    <message>
+        <source>Unauthorized access</source>
+        <translation>Доступ не авторизован</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reset password</source>
+        <translation>Сбросить пароль</translation>
+    </message>
+</context>
+<context>
     <name>harlix::MainWindow</name>
     <message>
         <source>Unknown</source>
@@ -353,6 +430,210 @@
     <message>
         <source>Exit</source>
         <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::OnceOnlyCheck</name>
+    <message>
+        <source>it is not activated</source>
+        <translation>он не активирован</translation>
+    </message>
+    <message>
+        <source>it was activated already before</source>
+        <translation>он был активирован ещё до команды</translation>
+    </message>
+    <message>
+        <source>it is activated now</source>
+        <translation>теперь он активирован</translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation>1 запись</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 records</source>
+        <translation>
+            <numerusform>%1 запись</numerusform>
+            <numerusform>%1 записи</numerusform>
+            <numerusform>%1 записей</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>its journal is empty</source>
+        <translation>его журнал пуст</translation>
+    </message>
+    <message>
+        <source>its journal holds %1; the count before is not known</source>
+        <translation>в его журнале %1; сколько было до команды, неизвестно</translation>
+    </message>
+    <message>
+        <source>its journal holds %1, %2 before</source>
+        <translation>в его журнале %1, до команды было %2</translation>
+    </message>
+    <message>
+        <source>%1: new events and a clearing would look the same</source>
+        <translation>%1: новые события и очистка выглядели бы одинаково</translation>
+    </message>
+    <message>
+        <source>the controller locked its USB link, as a new password does</source>
+        <translation>контроллер закрыл USB-доступ, как после смены пароля</translation>
+    </message>
+    <message>
+        <source>its USB link is still open</source>
+        <translation>USB-доступ к нему всё ещё открыт</translation>
+    </message>
+    <message>
+        <source>serial number %1, %2, firmware %3</source>
+        <translation>серийный номер %1, %2, прошивка %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>its state does not show it</source>
+        <translation>по его состоянию этого не видно</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm %1, but its state shows that it ran (%2). It was not sent again.</source>
+        <translation>Контроллер не подтвердил команду %1, но по его состоянию она выполнена (%2). Повторно она не отправлялась.</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm %1, and its state showed that it did not run (%2). It was sent again.</source>
+        <translation>Контроллер не подтвердил команду %1, и по его состоянию она не выполнена (%2). Команда отправлена повторно.</translation>
+    </message>
+    <message>
+        <source>%1 was sent again, as you asked.</source>
+        <translation>Команда %1 отправлена повторно, как было запрошено.</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm %1, and its state cannot show whether it ran (%2).
+Send %1 again?</source>
+        <translation>Контроллер не подтвердил команду %1, и по его состоянию нельзя понять, выполнена ли она (%2).
+Отправить команду %1 повторно?</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm %1 and then locked its USB link, so whether it ran cannot be seen. It was not sent again.</source>
+        <translation>Контроллер не подтвердил команду %1 и затем закрыл USB-доступ, поэтому неизвестно, выполнена ли она. Повторно она не отправлялась.</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm %1, and whether it ran could not be checked. It was not sent again.</source>
+        <translation>Контроллер не подтвердил команду %1, и проверить, выполнена ли она, не удалось. Повторно она не отправлялась.</translation>
+    </message>
+    <message>
+        <source>%1 was not sent: no controller was confirmed for it.</source>
+        <translation>Команда %1 не отправлена: она не подтверждена ни для одного контроллера.</translation>
+    </message>
+    <message>
+        <source>The connection to the controller was lost before %1 went out. It was not sent.</source>
+        <translation>Связь с контроллером потеряна до отправки команды %1. Команда не отправлена.</translation>
+    </message>
+    <message>
+        <source>The controller that answers now (%1) is not the one %2 was confirmed for (%3). %2 was not sent to it; harlix connects to it as to a new controller.</source>
+        <translation>Сейчас отвечает другой контроллер (%1), а не тот, для которого подтверждена команда %2 (%3). Ему команда %2 не отправлена; harlix подключается к нему как к новому контроллеру.</translation>
+    </message>
+    <message>
+        <source> Whether %1 ran on the controller it was confirmed for is not known: it did not confirm it.</source>
+        <translation> Выполнена ли команда %1 на контроллере, для которого она подтверждена, неизвестно: он её не подтвердил.</translation>
+    </message>
+    <message>
+        <source>The connection was lost before the controller confirmed %1; the controller found now (%2) is not the one it was confirmed for (%3). Whether %1 ran there is not known, and it was not sent again.</source>
+        <translation>Связь потеряна до того, как контроллер подтвердил команду %1; найденный сейчас контроллер (%2) — не тот, для которого она подтверждена (%3). Выполнена ли там команда %1, неизвестно; повторно она не отправлялась.</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::OpenQuestion</name>
+    <message>
+        <source>The connection to the controller was lost while the question was open; nothing was sent.</source>
+        <translation>Связь с контроллером потеряна, пока вопрос был открыт; ничего не отправлено.</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::OperatorCommands</name>
+    <message>
+        <source>Switch device mode?</source>
+        <translation>Переключить режим устройства?</translation>
+    </message>
+    <message>
+        <source>Set device clock to local PC time?</source>
+        <translation>Установить часы устройства по времени компьютера?</translation>
+    </message>
+    <message>
+        <source>Clear hardware log?</source>
+        <translation>Очистить журнал контроллера?</translation>
+    </message>
+    <message>
+        <source>Do activation?</source>
+        <translation>Выполнить активацию?</translation>
+    </message>
+    <message>
+        <source>Set new password?</source>
+        <translation>Установить новый пароль?</translation>
+    </message>
+    <message>
+        <source>Send the factory command &quot;%1&quot; (0x%2) to the controller?</source>
+        <translation>Отправить контроллеру заводскую команду «%1» (0x%2)?</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::PasswordChangeDialog</name>
+    <message>
+        <source>Set new password</source>
+        <translation>Установка нового пароля</translation>
+    </message>
+    <message>
+        <source>Set NEW password</source>
+        <translation>Установка НОВОГО пароля</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Текущий пароль</translation>
+    </message>
+    <message>
+        <source>Enter NEW password (6..10  english/digital symbol)</source>
+        <translation>Введите НОВЫЙ пароль (6..10  лат. букв и цифр)</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Новый пароль</translation>
+    </message>
+    <message>
+        <source>Repeat New Password</source>
+        <translation>Повтор нового пароля</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Set New password</source>
+        <translation>Установить пароль</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::UserPrompts</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::password_message</name>
+    <message>
+        <source>Reset password to default?</source>
+        <translation>Сбросить пароль на заводской?</translation>
+    </message>
+    <message>
+        <source>The controller did not confirm the password reset, and it was not sent again. Log in with the factory password; press &quot;Reset password&quot; again only if it is refused.</source>
+        <translation>Контроллер не подтвердил сброс пароля; повторно сброс не отправлялся. Войдите с заводским паролем; нажмите «Сбросить пароль» ещё раз, только если он не подойдёт.</translation>
+    </message>
+    <message>
+        <source>The controller did not answer; the password reset was not sent.</source>
+        <translation>Контроллер не ответил; сброс пароля не отправлен.</translation>
     </message>
 </context>
 </TS>

@@ -44,7 +44,8 @@ QList<Message> ReadMessages(const QString &path)
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            // A plural's forms, one after the other.
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             messages << message;
         }
     }
@@ -57,6 +58,7 @@ QStringList Placeholders(const QString &text)
     QStringList found;
     for (auto it = placeholder.globalMatch(text); it.hasNext();)
         found << it.next().captured();
+    found.removeDuplicates();   // a plural's forms each carry them
     found.sort();
     return found;
 }

@@ -114,6 +114,24 @@ QString Caption(const QWidget *control)
     return QString();
 }
 
+void AddLayoutRows()
+{
+    QTest::addColumn<int>("row");
+    const std::span<const ControlRow> rows = MainWindowLayout();
+    for (int i = 0; i < int(rows.size()); ++i)
+        QTest::newRow(rows[i].name) << i;
+}
+
+// The window's texts in each of its languages: the layout is the same
+// for both, so a translation that does not fit is shortened.
+void AddLanguages()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("in English") << false;
+    QTest::newRow("in Russian") << true;
+}
+Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -133,13 +151,6 @@ private slots:
 
     // The layout table's rows, one test row each: the checks below take the
     // built window against the table, so a place or caption is written once.
-    static void AddLayoutRows()
-    {
-        QTest::addColumn<int>("row");
-        const std::span<const ControlRow> rows = MainWindowLayout();
-        for (int i = 0; i < int(rows.size()); ++i)
-            QTest::newRow(rows[i].name) << i;
-    }
 
     void everyControlOfTheLayoutStandsOnScreenInItsParent_data() { AddLayoutRows(); }
     void everyControlOfTheLayoutStandsOnScreenInItsParent()
@@ -167,16 +178,6 @@ private slots:
         const QRect inWindow(control->mapTo(&w.form, QPoint(0, 0)), control->size());
         QVERIFY2(w.form.rect().contains(inWindow), r.name);
     }
-
-    // The window's texts in each of its languages: the layout is the same
-    // for both, so a translation that does not fit is shortened.
-    static void AddLanguages()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("in English") << false;
-        QTest::newRow("in Russian") << true;
-    }
-    static Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
     void captionsComeFromTheLayoutAndFitTheirControls_data()
     {
