@@ -3,6 +3,7 @@
 // reconnection that runs the checks again without building a second set of
 // indicators.
 
+#include "core/language.h"
 #include "core/startup_messages.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_store.h"
@@ -10,6 +11,8 @@
 #include "support/program_world.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -46,6 +49,26 @@ private slots:
         QVERIFY(!world.Window().ui().journalGrid->isVisible());
         QVERIFY(QFile::exists(world.files.journalPath));   // made silently
         QVERIFY(!world.port.ReportErrors);
+    }
+
+    // The whole program in Russian, as a Russian system starts it: the
+    // window's captions and what it asks the engineer.
+    void theProgramChosenInRussianSpeaksItFromItsFirstWindow()
+    {
+        const Translations russian(Language::Russian);
+        ProgramWorld world;
+        world.driver.AddController().State().SetMode(sim::mode::Test);
+        world.Start();
+        world.Ticks(2);
+        MainWindow &window = world.Window();
+        QCOMPARE(window.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title(), QStringLiteral("Входы"));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("Button3"))->text(), QStringLiteral("Выход"));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label13"))->text(), QStringLiteral("Vantrel 9 найден!"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel dev tools"));
+        world.prompts.AnswerConfirm(false);
+        window.ui().clearLogButton->click();   // "ClearLog"
+        QCOMPARE(world.prompts.Texts(ScriptedPrompts::Kind::Confirm), QStringList{QStringLiteral("Очистить журнал контроллера?")});
+        QCOMPARE(world.prompts.asked.last().caption, QStringLiteral("Предупреждение"));
     }
 
     void fatalChecksShowOnlyTheirOwnMessage_data()
