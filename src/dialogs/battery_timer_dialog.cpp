@@ -11,6 +11,7 @@
 #include "status/window_layout.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,11 @@ QString TimerNotReadMessage()
                           "Таймер не изменён.");
 }
 
+QString ErrorCaption()
+{
+    return QCoreApplication::translate("harlix::BatteryTimerDialog", "Error");
+}
+
 } // namespace
 
 bool AcceptableTimerValue(const QString &text, int maximum)
@@ -101,20 +107,20 @@ BatteryTimerDialog::~BatteryTimerDialog()
 void BatteryTimerDialog::BuildWindow()
 {
     setObjectName(QStringLiteral("AkbTimeSet"));
-    setWindowTitle(QStringLiteral("Akb max timer set"));
+    setWindowTitle(tr("Akb max timer set"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont(DefaultFontPixels));
 
-    ui_.group = new QGroupBox(QStringLiteral("Battery activation timer"), this);
+    ui_.group = new QGroupBox(tr("Battery activation timer"), this);
     ui_.group->setObjectName(QStringLiteral("GroupBox1"));
     ui_.group->setGeometry(0, 0, ClientWidth, ClientHeight);
     ui_.group->setStyle(groupStyle_.get());
     QWidget *group = ui_.group;
 
-    ui_.maximumCaption = AddLabel(group, "Label1", QStringLiteral("MAXIMUM battery timer :"), QRect(16, 28, 130, LabelHeight));
+    ui_.maximumCaption = AddLabel(group, "Label1", tr("MAXIMUM battery timer :"), QRect(16, 28, 130, LabelHeight));
     ui_.maximum = AddLabel(group, "Label3", QStringLiteral("0"), QRect(152, 28, 40, LabelHeight));
     ui_.maximum->setFont(WindowFont(DefaultFontPixels, true));
-    ui_.currentCaption = AddLabel(group, "Label2", QStringLiteral("Current  battery timer :"), QRect(16, 58, 130, LabelHeight));
+    ui_.currentCaption = AddLabel(group, "Label2", tr("Current  battery timer :"), QRect(16, 58, 130, LabelHeight));
 
     ui_.value = new QLineEdit(group);
     ui_.value->setObjectName(QStringLiteral("Edit1"));
@@ -124,10 +130,10 @@ void BatteryTimerDialog::BuildWindow()
     ui_.value->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui_.value));
     connect(ui_.value, &QLineEdit::textChanged, this, [this] { OnValueChanged(); });
 
-    ui_.disabledHint = AddLabel(group, "Label4", QStringLiteral("\"0\" - timer disabled"), QRect(198, 58, 96, LabelHeight));
+    ui_.disabledHint = AddLabel(group, "Label4", tr("\"0\" - timer disabled"), QRect(198, 58, 96, LabelHeight));
 
-    ui_.setButton = AddButton(group, "Button1", QStringLiteral("Set"), QRect(56, 104, 75, 25));
-    ui_.cancelButton = AddButton(group, "Button2", QStringLiteral("Cancel"), QRect(168, 104, 75, 25));
+    ui_.setButton = AddButton(group, "Button1", tr("Set"), QRect(56, 104, 75, 25));
+    ui_.cancelButton = AddButton(group, "Button2", tr("Cancel"), QRect(168, 104, 75, 25));
     connect(ui_.setButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -168,7 +174,7 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
     const bool received =
         codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::SysInfoDialog>()).outcome == Outcome::Answered;
     if (!received) {
-        context.prompts.ShowError(TimerNotReadMessage());
+        context.prompts.ShowError(TimerNotReadMessage(), ErrorCaption());
         return {};
     }
     const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
@@ -189,7 +195,7 @@ BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *pare
     if (written.outcome == Outcome::Answered)
         outcome.written = typed;
     else
-        context.prompts.ShowError(TimerNotConfirmedMessage(typed));
+        context.prompts.ShowError(TimerNotConfirmedMessage(typed), ErrorCaption());
     return outcome;
 }
 

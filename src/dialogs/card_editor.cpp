@@ -45,7 +45,8 @@ constexpr int DisplayHeight = 200;
 constexpr int ButtonsHeight = ClientHeight - BarHeight - DisplayHeight;
 
 // One reader's place and the objectName of each of its controls in the
-// window's design, with the captions and what each button asks and sends.
+// window's design, with the captions and what each button asks and sends
+// (the texts translated where they are shown).
 struct ReaderLayout {
     int left;
     const char *display, *buttons;
@@ -57,18 +58,28 @@ struct ReaderLayout {
 };
 
 const ReaderLayout Readers[ProxyStateRecord::Readers] = {
-    {0, "Panel1", "Panel4", "LabeledEdit1", "PROXY 1 ID  ", "Label1", "LabeledEdit3", "Label3", "Label5",
-     {"Button6", "Clear proxy1", "Clear ALL PROXY1 card?", "Clear warning", cmd::CardClear1},
-     {"Button8", "Start registration  proxy1", "Start card registration for PROXY1 ?", "Warning",
-      cmd::CardStartRegistration1},
-     {"Button2", "Stop registration  proxy1", "Stop card registration for PROXY1 ?", "Warning",
-      cmd::CardStopRegistration1}},
-    {ColumnWidth + 1, "Panel5", "Panel6", "LabeledEdit2", "PROXY 2 ID  ", "Label2", "LabeledEdit4", "Label4", "Label6",
-     {"Button3", "Clear proxy2", "Clear ALL PROXY2 card?", "Clear warning", cmd::CardClear2},
-     {"Button5", "Start registration  proxy2", "Start card registration for PROXY2 ?", "Warning",
-      cmd::CardStartRegistration2},
-     {"Button4", "Stop registration  proxy2", "Stop card registration for PROXY2 ?", "Warning",
-      cmd::CardStopRegistration2}},
+    {0, "Panel1", "Panel4", "LabeledEdit1", QT_TRANSLATE_NOOP("harlix::CardEditor", "PROXY 1 ID  "), "Label1",
+     "LabeledEdit3", "Label3", "Label5",
+     {"Button6", QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear proxy1"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear ALL PROXY1 card?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear warning"), cmd::CardClear1},
+     {"Button8", QT_TRANSLATE_NOOP("harlix::CardEditor", "Start registration  proxy1"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Start card registration for PROXY1 ?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Warning"), cmd::CardStartRegistration1},
+     {"Button2", QT_TRANSLATE_NOOP("harlix::CardEditor", "Stop registration  proxy1"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Stop card registration for PROXY1 ?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Warning"), cmd::CardStopRegistration1}},
+    {ColumnWidth + 1, "Panel5", "Panel6", "LabeledEdit2", QT_TRANSLATE_NOOP("harlix::CardEditor", "PROXY 2 ID  "),
+     "Label2", "LabeledEdit4", "Label4", "Label6",
+     {"Button3", QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear proxy2"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear ALL PROXY2 card?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Clear warning"), cmd::CardClear2},
+     {"Button5", QT_TRANSLATE_NOOP("harlix::CardEditor", "Start registration  proxy2"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Start card registration for PROXY2 ?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Warning"), cmd::CardStartRegistration2},
+     {"Button4", QT_TRANSLATE_NOOP("harlix::CardEditor", "Stop registration  proxy2"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Stop card registration for PROXY2 ?"),
+      QT_TRANSLATE_NOOP("harlix::CardEditor", "Warning"), cmd::CardStopRegistration2}},
 };
 
 QColor Rgb(QRgb rgb)
@@ -79,7 +90,7 @@ QColor Rgb(QRgb rgb)
 } // namespace
 
 CardEditor::CardEditor(const DialogContext &context, QWidget *parent)
-    : EditorDialog(context, CardLoop, "Form7", QStringLiteral("Proxy card editor"), {ClientWidth, ClientHeight},
+    : EditorDialog(context, CardLoop, "Form7", tr("Proxy card editor"), {ClientWidth, ClientHeight},
                    TickMs, parent)
 {
     for (int reader = 0; reader < ProxyStateRecord::Readers; ++reader)
@@ -98,18 +109,18 @@ void CardEditor::BuildReader(int reader)
 
     // What the reader sees: display only.
     r.display = AddPanel(this, l.display, {l.left, 0, ColumnWidth, DisplayHeight});
-    r.id = AddLabeledEdit(r.display, l.id, QString::fromLatin1(l.idCaption), {84, 24, 190, 24});
+    r.id = AddLabeledEdit(r.display, l.id, tr(l.idCaption), {84, 24, 190, 24});
     r.id->setFont(WindowFont(13, true));
     r.id->setAlignment(Qt::AlignCenter);
     r.id->setReadOnly(true);
     r.side = AddLabel(r.display, l.side, {}, {84, 54, 190, 18});
     r.side->setAlignment(Qt::AlignCenter);
     r.side->setFont(WindowFont(13, true));
-    r.count = AddLabeledEdit(r.display, l.count, QStringLiteral("Registered  "), {84, 98, 44, 21});
+    r.count = AddLabeledEdit(r.display, l.count, tr("Registered  "), {84, 98, 44, 21});
     r.count->setAlignment(Qt::AlignCenter);
     r.count->setReadOnly(true);
-    AddLabel(r.display, l.cards, QStringLiteral("cards"), {134, 101, 0, 0});
-    r.touch = AddLabel(r.display, l.touch, QStringLiteral("Touch card to registration"), {8, 150, ColumnWidth - 16, 20});
+    AddLabel(r.display, l.cards, tr("cards"), {134, 101, 0, 0});
+    r.touch = AddLabel(r.display, l.touch, tr("Touch card to registration"), {8, 150, ColumnWidth - 16, 20});
     r.touch->setAlignment(Qt::AlignCenter);
     r.touch->setFont(WindowFont(13, true));
     SetTextColour(r.touch, Rgb(colour::Green));
@@ -127,7 +138,7 @@ void CardEditor::BuildReader(int reader)
         QRect place;
     } buttons[] = {{r.clear, l.clear, upper}, {r.start, l.start, lower}, {r.stop, l.stop, lower}};
     for (const auto &b : buttons) {
-        b.button = AddButton(r.buttons, b.action.button, QString::fromLatin1(b.action.caption), b.place);
+        b.button = AddButton(r.buttons, b.action.button, tr(b.action.caption), b.place);
         const CardAction *action = &b.action;
         connect(b.button, &QPushButton::clicked, this, [this, action] { ConfirmAndSend(*action); });
     }
@@ -137,9 +148,9 @@ void CardEditor::BuildReader(int reader)
 void CardEditor::BuildBar()
 {
     ui_.bar = AddPanel(this, "Panel3", {0, ClientHeight - BarHeight, ClientWidth, BarHeight});
-    ui_.cancelButton = AddButton(ui_.bar, "Button1", QStringLiteral("Cancel"), {8, 8, 75, 25});
+    ui_.cancelButton = AddButton(ui_.bar, "Button1", tr("Cancel"), {8, 8, 75, 25});
     ui_.autocloseSeconds = AddAutocloseLabels(ui_.bar, {232, 14}, {288, 13, 24, 16});
-    ui_.activity = AddCheckBox(ui_.bar, "CheckBox1", QStringLiteral("Activity"), {500, 12, 0, 0});
+    ui_.activity = AddCheckBox(ui_.bar, "CheckBox1", tr("Activity"), {500, 12, 0, 0});
 }
 
 void CardEditor::showEvent(QShowEvent *event)
@@ -176,8 +187,7 @@ void CardEditor::OnCancelClicked()
 void CardEditor::ConfirmAndSend(const CardAction &action)
 {
     loop_.RestartCountdown();
-    const TimedAnswer answer = context_.prompts.AskTimed(QString::fromLatin1(action.message), ConfirmTimeoutMs,
-                                                         QString::fromLatin1(action.boxCaption));
+    const TimedAnswer answer = context_.prompts.AskTimed(tr(action.message), ConfirmTimeoutMs, tr(action.boxCaption));
     if (loop_.Finished() || answer == TimedAnswer::TimedOut)
         return;
     if (answer == TimedAnswer::Ok)
@@ -205,7 +215,7 @@ void CardEditor::RefreshReader(int reader, const CardReaderRecord &record)
         if (record.JustRegistered()) {
             SetTextColour(r.side, Rgb(colour::Blue));
             SetTextColour(r.id, Rgb(colour::Blue));
-            r.side->setText(QStringLiteral("Registered"));
+            r.side->setText(tr("Registered"));
         }
         // Someone is at a reader: the editor stays.
         loop_.RestartCountdown();

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -88,7 +89,8 @@ QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, cons
 QLabel *AddAutocloseLabels(QWidget *bar, QPoint captionAt, const QRect &secondsPlace)
 {
     // The bar may be disabled while an edit view is open; the caption keeps its look.
-    KeepLookWhenDisabled(AddLabel(bar, "Label7", QStringLiteral("Autoclose"), QRect(captionAt, QSize(0, 0))));
+    KeepLookWhenDisabled(AddLabel(bar, "Label7", QCoreApplication::translate("harlix::EditorDialog", "Autoclose"),
+                                  QRect(captionAt, QSize(0, 0))));
     QLabel *seconds = AddLabel(bar, "Label8", QStringLiteral("0"), secondsPlace);
     seconds->setFont(WindowFont(13, true));
     SetTextColour(seconds, QColor::fromRgb(colour::Maroon));

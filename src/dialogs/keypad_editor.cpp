@@ -43,7 +43,7 @@ QColor ButtonFace()
 } // namespace
 
 KeypadEditor::KeypadEditor(const DialogContext &context, QWidget *parent)
-    : EditorDialog(context, KeypadLoop, "Form6", QStringLiteral("Keypad edit mode"),
+    : EditorDialog(context, KeypadLoop, "Form6", tr("Keypad edit mode"),
                    {KeypadEditorWidth, KeypadEditorHeight}, TickMs, parent),
       ui_(BuildKeypadEditorControls(*this))
 {
@@ -187,7 +187,7 @@ void KeypadEditor::OnSetCodeClicked()
         return;
     const int which = ui_.newCodeNumber->text() == QLatin1String("1") ? 1 : 2;
     const QString digits = ui_.newCode->text();
-    const bool ok = context_.prompts.Confirm(NewCodeQuestion(which, digits));
+    const bool ok = context_.prompts.Confirm(NewCodeQuestion(which, digits), tr("Warning"));
     if (loop_.Finished())
         return;
     if (ok)
@@ -209,7 +209,7 @@ std::optional<int> KeypadEditor::CheckedTimeout(QLineEdit *field)
 {
     const QString text = field->text();
     if (const std::optional<QString> problem = DoorTimeoutProblem(EditLabelOf(field)->text().trimmed(), text)) {
-        context_.prompts.ShowError(*problem);
+        context_.prompts.ShowError(*problem, tr("Error"));
         return std::nullopt;
     }
     return text.toInt();
@@ -229,8 +229,8 @@ void KeypadEditor::OnSaveClicked()
     const std::optional<int> activate = CheckedTimeout(ui_.activateTimeout);
     if (!activate)
         return;
-    const bool ok =
-        context_.prompts.Confirm(OptionsQuestion(type, ui_.guardTimeout->text(), ui_.activateTimeout->text()));
+    const bool ok = context_.prompts.Confirm(
+        OptionsQuestion(type, ui_.guardTimeout->text(), ui_.activateTimeout->text()), tr("Warning"));
     if (loop_.Finished())
         return;
     if (ok)

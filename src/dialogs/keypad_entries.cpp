@@ -2,6 +2,8 @@
 
 #include "core/startup_messages.h"
 
+#include <QCoreApplication>
+
 namespace harlix {
 
 std::optional<QString> DoorTimeoutProblem(const QString &field, const QString &text)
@@ -31,8 +33,8 @@ NewCodeData EncodeNewCode(int which, const QString &digits)
 
 QString NewCodeQuestion(int which, const QString &digits)
 {
-    return QStringLiteral("Set code ") + QString::number(which) + QStringLiteral(" to <") + digits
-           + QStringLiteral("> ?");
+    return QCoreApplication::translate("harlix::KeypadEditor", "Set code %1 to <%2> ?")
+        .arg(QString::number(which), digits);
 }
 
 OptionsData EncodeOptions(int typeIndex, int guardSeconds, int activateSeconds)
@@ -43,10 +45,15 @@ OptionsData EncodeOptions(int typeIndex, int guardSeconds, int activateSeconds)
 
 QString OptionsQuestion(int typeIndex, const QString &guardText, const QString &activateText)
 {
-    return QStringLiteral("Set keyboard type to <")
-           + (typeIndex == 1 ? QStringLiteral("Indoor") : QStringLiteral("Outdoor"))
-           + QStringLiteral(">, \"go to guard\" timer to <") + guardText
-           + QStringLiteral(">, \"do activation\" timer to <") + activateText + QStringLiteral("> second?");
+    // One whole sentence for each type, so a translation can put the type's
+    // word in the form its sentence needs.
+    const char *question =
+        typeIndex == 1
+            ? QT_TRANSLATE_NOOP("harlix::KeypadEditor", "Set keyboard type to <Indoor>, \"go to guard\" timer to <%1>, "
+                                                        "\"do activation\" timer to <%2> second?")
+            : QT_TRANSLATE_NOOP("harlix::KeypadEditor", "Set keyboard type to <Outdoor>, \"go to guard\" timer to <%1>, "
+                                                        "\"do activation\" timer to <%2> second?");
+    return QCoreApplication::translate("harlix::KeypadEditor", question).arg(guardText, activateText);
 }
 
 } // namespace harlix

@@ -1,6 +1,6 @@
 #pragma once
-// What the engineer enters in the keypad editor, checked, asked about and
-// turned into command data: no widgets.
+// What the engineer enters in the keypad editor, checked, asked about (in
+// the windows' language) and turned into command data: no widgets.
 
 #include <QString>
 

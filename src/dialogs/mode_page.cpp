@@ -3,6 +3,7 @@
 #include "journal/event_dictionary.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -31,10 +32,10 @@ struct GroupSpec {
 };
 
 constexpr std::array<GroupSpec, 4> Groups{{
-    {"ModuleGroup", "Destroy from module", 20, 130},
-    {"SensorGroup", "Destroy sensor", 170, 170},
-    {"SwitchGroup", "Mode switch rules", 360, 220},
-    {"OutGroup", "OUT trigger", 600, 130},
+    {"ModuleGroup", QT_TRANSLATE_NOOP("harlix::ModePage", "Destroy from module"), 20, 130},
+    {"SensorGroup", QT_TRANSLATE_NOOP("harlix::ModePage", "Destroy sensor"), 170, 170},
+    {"SwitchGroup", QT_TRANSLATE_NOOP("harlix::ModePage", "Mode switch rules"), 360, 220},
+    {"OutGroup", QT_TRANSLATE_NOOP("harlix::ModePage", "OUT trigger"), 600, 130},
 }};
 
 using CaptionOf = QString (EventDictionary::*)(int) const;
@@ -67,6 +68,13 @@ constexpr std::array<ColumnSpec, RuleColumnCount> Columns{{
      [](const ModeRuleBlock &b) { return std::uint16_t{b.outTrigger}; }},
 }};
 
+// The page's own words; the rows' captions are the dictionary's, shown as
+// it has them.
+QString Translated(const char *text)
+{
+    return QCoreApplication::translate("harlix::ModePage", text);
+}
+
 QLabel *AddLabel(QWidget &parent, const QString &name, const QString &text, int left, int top)
 {
     auto *label = new QLabel(text, &parent);
@@ -96,14 +104,16 @@ ModePageControls BuildModePage(QWidget &page, int mode, const ModeRuleBlock &blo
 {
     ModePageControls c;
     for (std::size_t g = 0; g < Groups.size(); ++g) {
-        auto *group = new QGroupBox(QString::fromLatin1(Groups[g].caption), &page);
+        auto *group = new QGroupBox(Translated(Groups[g].caption), &page);
         group->setObjectName(QLatin1String(Groups[g].name));
         group->setGeometry(Groups[g].left, GroupTop, Groups[g].width, GroupHeight);
         if (groupStyle)
             group->setStyle(groupStyle);
         c.groups[g] = group;
     }
-    c.name = AddLabel(page, QStringLiteral("ModeName"), QStringLiteral("Mode name : ") + dictionary.ModeRuleName(mode), 1, 1);
+    const QString modeName = dictionary.ModeRuleName(mode);
+    c.name = AddLabel(page, QStringLiteral("ModeName"),
+                      QCoreApplication::translate("harlix::ModePage", "Mode name : %1").arg(modeName), 1, 1);
 
     for (int col = 0; col < RuleColumnCount; ++col) {
         const ColumnSpec &column = Columns[col];
@@ -115,7 +125,9 @@ ModePageControls BuildModePage(QWidget &page, int mode, const ModeRuleBlock &blo
     }
 
     QGroupBox &switches = *c.groups[SwitchGroup];
-    c.switchTo = AddLabel(switches, QStringLiteral("SwitchTo"), QStringLiteral("Switch to Mode "), SwitchToLeft, SwitchToTop);
+    c.switchTo = AddLabel(switches, QStringLiteral("SwitchTo"),
+                          QCoreApplication::translate("harlix::ModePage", "Switch to Mode "), SwitchToLeft,
+                          SwitchToTop);
     for (int k = 0; k < ModeRuleBlock::SwitchRules; ++k)
         c.targets[k] = AddLabel(switches, QStringLiteral("Target%1").arg(k + 1), QString::number(block.switches[k].target),
                                 TargetLefts[k], SwitchToTop);

@@ -47,10 +47,15 @@ struct GroupSpec {
     int valueWidth;
 };
 
+// Captions and initial texts are shown in the window's language
+// (QT_TRANSLATE_NOOP here, translated where the labels are built).
 constexpr std::array<GroupSpec, 3> GlobalGroups{{
-    {&C::hardwareInfo, "GroupBox1", "Hardware info", 8, 8, 360, 200, 12, 130, 222},
-    {&C::firmwareSetup, "GroupBox2", "Firmware setup", 376, 8, 356, 200, 12, 250, 48},
-    {&C::hardwareConfig, "GroupBox3", "Hardware config", 8, 216, 360, 52, 12, 130, 100},
+    {&C::hardwareInfo, "GroupBox1", QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Hardware info"),
+     8, 8, 360, 200, 12, 130, 222},
+    {&C::firmwareSetup, "GroupBox2", QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Firmware setup"),
+     376, 8, 356, 200, 12, 250, 48},
+    {&C::hardwareConfig, "GroupBox3", QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Hardware config"),
+     8, 216, 360, 52, 12, 130, 100},
 }};
 
 struct ValueRow {
@@ -64,21 +69,36 @@ struct ValueRow {
     int top;
 };
 
+constexpr const char *InitialNone = QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "None");
+constexpr const char *InitialDisabled = QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Disabled");
+
 constexpr std::array<ValueRow, 13> GlobalRows{{
-    {&C::hardwareInfo, "Device :", nullptr, "CaptionDevice", &C::device, "Label20", "None", 24},
-    {&C::hardwareInfo, "Serial number :", nullptr, "CaptionSerial", &C::serialNumber, "Label18", "None", 48},
-    {&C::hardwareInfo, "Hardware version :", nullptr, "CaptionHardware", &C::hardwareVersion, "Label22", "None", 72},
-    {&C::hardwareInfo, "Firmware version :", nullptr, "CaptionFirmware", &C::firmwareVersion, "Label24", "None", 96},
-    {&C::hardwareInfo, "Firmware Date :", nullptr, "CaptionFirmwareDate", &C::firmwareDate, "Label26", "None", 120},
-    {&C::hardwareInfo, "Production date :", nullptr, "CaptionProduction", &C::productionDate, "Label4", "None", 144},
-    {&C::hardwareInfo, "Last service date:", nullptr, "CaptionService", &C::serviceDate, "Label15", "None", 168},
-    {&C::firmwareSetup, "Destroy by Battery timer, hour:", nullptr, "CaptionBatteryTimer", &C::batteryTimerHours, "Label5", "Disabled", 24},
-    {&C::firmwareSetup, "Keypad type:", nullptr, "CaptionKeypad", &C::keypadType, "Label6", "Disabled", 56},
-    {&C::firmwareSetup, "Time to close door, sec:", &C::doorCloseCaption, "Label8", &C::doorCloseSeconds, "Label9", "Disabled", 80},
-    {&C::firmwareSetup, "Delay before destroy after open door, sec:", &C::destroyDelayCaption, "Label10", &C::destroyDelaySeconds, "Label11",
-     "Disabled", 104},
-    {&C::firmwareSetup, "Total activation :", nullptr, "CaptionActivations", &C::totalActivations, "Label3", "0", 128},
-    {&C::hardwareConfig, "Max log size, records :", nullptr, "CaptionJournal", &C::journalCapacity, "Label27", "0", 24},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Device :"),
+     nullptr, "CaptionDevice", &C::device, "Label20", InitialNone, 24},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Serial number :"),
+     nullptr, "CaptionSerial", &C::serialNumber, "Label18", InitialNone, 48},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Hardware version :"),
+     nullptr, "CaptionHardware", &C::hardwareVersion, "Label22", InitialNone, 72},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Firmware version :"),
+     nullptr, "CaptionFirmware", &C::firmwareVersion, "Label24", InitialNone, 96},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Firmware Date :"),
+     nullptr, "CaptionFirmwareDate", &C::firmwareDate, "Label26", InitialNone, 120},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Production date :"),
+     nullptr, "CaptionProduction", &C::productionDate, "Label4", InitialNone, 144},
+    {&C::hardwareInfo, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Last service date:"),
+     nullptr, "CaptionService", &C::serviceDate, "Label15", InitialNone, 168},
+    {&C::firmwareSetup, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Destroy by Battery timer, hour:"),
+     nullptr, "CaptionBatteryTimer", &C::batteryTimerHours, "Label5", InitialDisabled, 24},
+    {&C::firmwareSetup, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Keypad type:"),
+     nullptr, "CaptionKeypad", &C::keypadType, "Label6", InitialDisabled, 56},
+    {&C::firmwareSetup, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Time to close door, sec:"),
+     &C::doorCloseCaption, "Label8", &C::doorCloseSeconds, "Label9", InitialDisabled, 80},
+    {&C::firmwareSetup, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Delay before destroy after open door, sec:"),
+     &C::destroyDelayCaption, "Label10", &C::destroyDelaySeconds, "Label11", InitialDisabled, 104},
+    {&C::firmwareSetup, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Total activation :"),
+     nullptr, "CaptionActivations", &C::totalActivations, "Label3", "0", 128},
+    {&C::hardwareConfig, QT_TRANSLATE_NOOP("harlix::SystemInfoDialog", "Max log size, records :"),
+     nullptr, "CaptionJournal", &C::journalCapacity, "Label27", "0", 24},
 }};
 
 // Which text goes to which label.
@@ -118,7 +138,7 @@ SystemInfoDialog::SystemInfoDialog(DialogContext context, const SystemInfoRecord
 {
     BuildWindow();
     ui_.autocloseSeconds->setText(QString::number(countdown_.Seconds()));
-    ShowTexts(DescribeSystemInfo(record));
+    ShowTexts(DescribeSystemInfo(record, QLocale::system(), Wording::Translated));
     BuildModePages(record);
     EnterPressesFocusedButton(*this);   // "Set" as well as "Close"
     ui_.timer->start(TickMs);
@@ -136,7 +156,7 @@ SystemInfoDialog::~SystemInfoDialog()
 void SystemInfoDialog::BuildWindow()
 {
     setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("SysInfo"));
+    setWindowTitle(tr("SysInfo"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont(DefaultFontPixels));
 
@@ -145,11 +165,11 @@ void SystemInfoDialog::BuildWindow()
     ui_.pages->setGeometry(4, 4, 747, 432);
     ui_.globalPage = new QWidget;
     ui_.globalPage->setObjectName(QStringLiteral("Global"));
-    ui_.pages->addTab(ui_.globalPage, QStringLiteral("Global"));
+    ui_.pages->addTab(ui_.globalPage, tr("Global"));
     for (int m = 0; m < SystemInfoRecord::Modes; ++m) {
         ui_.modeTabs[m] = new QWidget;
         ui_.modeTabs[m]->setObjectName(QStringLiteral("rej%1").arg(m));
-        ui_.pages->addTab(ui_.modeTabs[m], QStringLiteral("Mode %1").arg(m));
+        ui_.pages->addTab(ui_.modeTabs[m], tr("Mode %1").arg(m));
     }
     ui_.pages->setCurrentWidget(ui_.globalPage);
     connect(ui_.pages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
@@ -163,7 +183,7 @@ void SystemInfoDialog::BuildWindow()
 void SystemInfoDialog::BuildGlobalPage()
 {
     for (const GroupSpec &place : GlobalGroups) {
-        auto *group = new QGroupBox(QString::fromLatin1(place.caption), ui_.globalPage);
+        auto *group = new QGroupBox(tr(place.caption), ui_.globalPage);
         group->setObjectName(QLatin1String(place.name));
         group->setGeometry(place.left, place.top, place.width, place.height);
         group->setStyle(groupStyle_.get());
@@ -173,17 +193,17 @@ void SystemInfoDialog::BuildGlobalPage()
         QGroupBox *group = ui_.*row.group;
         const GroupSpec &place = *std::find_if(GlobalGroups.begin(), GlobalGroups.end(),
                                               [&](const GroupSpec &g) { return g.group == row.group; });
-        QLabel *caption = AddLabel(group, row.captionName, QString::fromLatin1(row.caption),
+        QLabel *caption = AddLabel(group, row.captionName, tr(row.caption),
                                    QRect(place.captionLeft, row.top, place.valueLeft - place.captionLeft - 4, LabelHeight));
         if (row.captionLabel)
             ui_.*row.captionLabel = caption;
-        ui_.*row.value = AddLabel(group, row.valueName, QString::fromLatin1(row.initialText),
+        ui_.*row.value = AddLabel(group, row.valueName, tr(row.initialText),
                                   QRect(place.valueLeft, row.top, place.valueWidth, LabelHeight));
     }
     for (QLabel *doorRow : {ui_.doorCloseCaption, ui_.doorCloseSeconds, ui_.destroyDelayCaption, ui_.destroyDelaySeconds})
         doorRow->setVisible(false);
 
-    ui_.setBatteryTimerButton = new QPushButton(QStringLiteral("Set"), ui_.firmwareSetup);
+    ui_.setBatteryTimerButton = new QPushButton(tr("Set"), ui_.firmwareSetup);
     ui_.setBatteryTimerButton->setObjectName(QStringLiteral("Button2"));
     ui_.setBatteryTimerButton->setGeometry(300, 20, 48, 25);
     ui_.setBatteryTimerButton->setAutoDefault(false);
@@ -200,12 +220,12 @@ void SystemInfoDialog::BuildBottomRow()
     // The blinker only shows the timer is alive: out of reach of mouse and
     // keyboard, without the grey of a disabled control.
     ui_.activityPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui_.activity = new QCheckBox(QStringLiteral("Activity"), ui_.activityPanel);
+    ui_.activity = new QCheckBox(tr("Activity"), ui_.activityPanel);
     ui_.activity->setObjectName(QStringLiteral("CheckBox1"));
     ui_.activity->setGeometry(6, 5, 74, LabelHeight);
     ui_.activity->setFocusPolicy(Qt::NoFocus);
 
-    ui_.autocloseCaption = AddLabel(this, "Label12", QStringLiteral("Autoclose"), QRect(104, 447, 56, LabelHeight));
+    ui_.autocloseCaption = AddLabel(this, "Label12", tr("Autoclose"), QRect(104, 447, 56, LabelHeight));
     ui_.autocloseSeconds = AddLabel(this, "Label13", QStringLiteral("0"), QRect(162, 447, 30, LabelHeight));
     ui_.autocloseSeconds->setFont(WindowFont(DefaultFontPixels, true));
     SetTextColour(ui_.autocloseSeconds, colour::Maroon);
@@ -215,7 +235,7 @@ void SystemInfoDialog::BuildBottomRow()
     SetTextColour(ui_.incompleteReply, colour::Red);
     ui_.incompleteReply->setVisible(false);
 
-    ui_.closeButton = new QPushButton(QStringLiteral("Close"), this);
+    ui_.closeButton = new QPushButton(tr("Close"), this);
     ui_.closeButton->setObjectName(QStringLiteral("Button1"));
     ui_.closeButton->setGeometry(672, 444, 75, 25);
     connect(ui_.closeButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include "journal/journal_record.h"
 #include "link/identity.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace harlix {
@@ -10,6 +11,14 @@ namespace harlix {
 namespace {
 
 constexpr std::uint8_t InsideKeypad = 2;
+
+constexpr const char *Context = "harlix::SystemInfoTexts";
+
+// `text` is marked with QT_TRANSLATE_NOOP in Context where it is written.
+QString Worded(const char *text, Wording wording)
+{
+    return wording == Wording::Translated ? QCoreApplication::translate(Context, text) : QString::fromUtf8(text);
+}
 
 QString Decimal(unsigned value)
 {
@@ -44,22 +53,24 @@ void ShowDate(const DateText &date, std::optional<QString> &label, bool &invalid
 
 } // namespace
 
-DateText DescribeDate(const DateBytes &bytes, const QLocale &locale)
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale, Wording wording)
 {
     // A wall time in a daylight-saving gap is still shown as sent.
     if (const std::optional<QDateTime> time = bytes.WallTime())
         return {FormatEventTime(*time, locale), true};
-    return {QStringLiteral("Invalid date ") + bytes.Digits(), false};
+    const QString invalid = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Invalid date %1"), wording);
+    return {invalid.arg(bytes.Digits()), false};
 }
 
-SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &locale)
+SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &locale, Wording wording)
 {
     SystemInfoTexts t;
     if (r.batteryTimerHours && *r.batteryTimerHours != 0)
         t.batteryTimerHours = Decimal(*r.batteryTimerHours);
     if (r.keypadType) {
         t.doorRowsShown = *r.keypadType == InsideKeypad;
-        t.keypadType = t.doorRowsShown ? QStringLiteral("Inside") : QStringLiteral("Outside");
+        t.keypadType = t.doorRowsShown ? Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Inside"), wording)
+                                       : Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Outside"), wording);
     }
     if (t.doorRowsShown && r.doorCloseSeconds)
         t.doorCloseSeconds = Decimal(*r.doorCloseSeconds);
@@ -68,12 +79,12 @@ SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &loc
     if (r.totalActivations)
         t.totalActivations = Decimal(*r.totalActivations);
     if (r.production)
-        ShowDate(DescribeDate(*r.production, locale), t.productionDate, t.productionInvalid);
+        ShowDate(DescribeDate(*r.production, locale, wording), t.productionDate, t.productionInvalid);
     if (r.service) {
         if (r.service->day == 0)
-            t.serviceDate = QStringLiteral("No service");
+            t.serviceDate = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "No service"), wording);
         else
-            ShowDate(DescribeDate(*r.service, locale), t.serviceDate, t.serviceInvalid);
+            ShowDate(DescribeDate(*r.service, locale, wording), t.serviceDate, t.serviceInvalid);
     }
     if (r.serial)
         t.serialNumber = SerialText(*r.serial);
@@ -88,7 +99,9 @@ SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &loc
     if (r.journalCapacity)
         t.journalCapacity = Decimal(*r.journalCapacity);
     if (!r.Complete())
-        t.incompleteNote = QStringLiteral("Incomplete reply from the controller: %1 of %2 bytes")
+        t.incompleteNote = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts",
+                                                    "Incomplete reply from the controller: %1 of %2 bytes"),
+                                  wording)
                                .arg(r.received)
                                .arg(SystemInfoRecord::Size);
     return t;

@@ -1,6 +1,8 @@
 #pragma once
 // What the "Global" page of the system information dialog shows of a
 // decoded record, as texts: no widgets, so every rule can be checked alone.
+// The service report writes the same texts; it stays English whatever
+// language the window speaks, so the words are translated only when asked.
 
 #include "dialogs/system_info_record.h"
 
@@ -33,7 +35,12 @@ struct SystemInfoTexts {
     QString incompleteNote;           // empty for a whole record
 };
 
-SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &record, const QLocale &locale = QLocale::system());
+// English: the program's own words (the service report). Translated: in
+// the language installed for the windows (the dialog).
+enum class Wording { English, Translated };
+
+SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &record, const QLocale &locale = QLocale::system(),
+                                   Wording wording = Wording::English);
 
 // The locale's short date and long time (the time left out at midnight), or
 // for bytes that form no date and time, "Invalid date" with the bytes.
@@ -41,6 +48,7 @@ struct DateText {
     QString text;
     bool valid = false;
 };
-DateText DescribeDate(const DateBytes &bytes, const QLocale &locale = QLocale::system());
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale = QLocale::system(),
+                      Wording wording = Wording::English);
 
 } // namespace harlix

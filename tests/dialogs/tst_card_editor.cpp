@@ -1,7 +1,10 @@
 // The card editor (CardEditor): both readers fed with state records, the
-// registration views, the self-closing confirmations, the countdown, and
-// what it sends to the in-process virtual controller of the running program.
+// registration views, the self-closing confirmations, the countdown, the
+// texts in English and Russian, and what it sends to the in-process virtual
+// controller of the running program.
 
+#include "core/language.h"
+#include "dialog_texts.h"
 #include "dialogs/dialog_replies.h"
 #include "dialogs/editor_widgets.h"
 #include "dialogs/card_editor.h"
@@ -211,6 +214,54 @@ private slots:
     }
 
     // The wire, on the virtual controller of the running program.
+
+    // Each view with every text it can show (a card just registered beside
+    // an unknown one; either reader registering), in both languages: no text
+    // cut by its control or reaching beyond its panel, none lying on another
+    // where the English keeps them apart, none left in English.
+    void textsFitInEveryView_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("russian");
+        for (const bool russian : {false, true}) {
+            const char *language = russian ? "Russian" : "English";
+            QTest::addRow("cards at both readers, %s", language) << CardStateBytes(0x07, 0x01, 255, 255) << russian;
+            QTest::addRow("reader 1 registering, %s", language) << CardStateBytes(0x08, 0, 255, 255) << russian;
+            QTest::addRow("reader 2 registering, %s", language) << CardStateBytes(0, 0x08, 255, 255) << russian;
+        }
+    }
+    void textsFitInEveryView()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, russian);
+        Cards english;
+        english.Show(record);
+        const Translations language(russian ? Language::Russian : Language::English);
+        Cards c;
+        c.Show(record);
+        const QStringList faults = FaultsAgainstEnglish(english.form, c.form, russian);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The confirmations are asked in the window's language, message and
+    // caption alike.
+    void confirmationsSpeakTheWindowsLanguage()
+    {
+        const Translations russian(Language::Russian);
+        Cards c;
+        c.Show(CardStateBytes(0));
+        for (QPushButton *button : {c.Reader(0).clear, c.Reader(1).start}) {
+            c.prompts.AnswerTimed(TimedAnswer::Cancel);
+            button->click();
+        }
+        const auto translated = [](const char *text) { return QCoreApplication::translate("harlix::CardEditor", text); };
+        QCOMPARE(c.prompts.asked.size(), 2);
+        QCOMPARE(c.prompts.asked[0].text, translated("Clear ALL PROXY1 card?"));
+        QCOMPARE(c.prompts.asked[0].caption, translated("Clear warning"));
+        QCOMPARE(c.prompts.asked[1].text, translated("Start card registration for PROXY2 ?"));
+        QCOMPARE(c.prompts.asked[1].caption, translated("Warning"));
+        QVERIFY(c.prompts.asked[1].caption != "Warning");
+    }
 
     void okQueuesTheCommandAndItsAcknowledgementReturnsToThePoll_data()
     {

@@ -1,7 +1,10 @@
 // The keypad editor (KeypadEditor): its mirror of the keypad fed with state records,
-// its three views and their rules, and what it sends to the in-process
-// virtual controller when opened from the running program.
+// its three views and their rules, their texts in English and Russian, and
+// what it sends to the in-process virtual controller when opened from the
+// running program.
 
+#include "core/language.h"
+#include "dialog_texts.h"
 #include "dialogs/dialog_replies.h"
 #include "dialogs/editor_widgets.h"
 #include "dialogs/keypad_editor.h"
@@ -424,6 +427,78 @@ private slots:
         QVERIFY(!k.ui().optionsView->isHidden());   // still there to be corrected
         k.Tick();
         QCOMPARE(k.Sent(), (QList<int>{cmd::KeypadState, cmd::KeypadState}));
+    }
+
+    // Each view with every text it can show (all verdicts raised with their
+    // codes; a new code typed, so "Set code" is there; the options), in both
+    // languages: no text cut by its control or reaching beyond its panel,
+    // none lying on another where the English keeps them apart, none left
+    // in English.
+    void textsFitInEveryView_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("russian");
+        for (const bool russian : {false, true}) {
+            const char *language = russian ? "Russian" : "English";
+            for (const char *view : {"live", "new code", "options"})
+                QTest::addRow("%s, %s", view, language) << view << russian;
+        }
+    }
+    void textsFitInEveryView()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, russian);
+        const auto drive = [&view](Keypad &k) {
+            k.Show({.flags = {1, 1, 1, 1}, .key = '5', .lastKey = '#', .code = "1234567890"});
+            if (view == "new code") {
+                k.ui().setCode2Button->click();
+                k.ui().newCode->setText("1234567890");
+            } else if (view == "options") {
+                k.ui().optionsButton->click();
+            }
+        };
+        Keypad english;
+        drive(english);
+        const Translations language(russian ? Language::Russian : Language::English);
+        Keypad k;
+        drive(k);
+        const QStringList faults = FaultsAgainstEnglish(english.form, k.form, russian);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The questions and the refusal name the fields as the window does, in
+    // its language.
+    void questionsAndRefusalsSpeakTheWindowsLanguage()
+    {
+        const Translations russian(Language::Russian);
+        Keypad k;
+        k.Show({});
+        k.ui().setCode1Button->click();
+        k.ui().newCode->setText("4711");
+        k.ui().setCodeButton->click();
+        k.ui().optionsButton->click();
+        k.ui().keypadType->CheckItem(0);
+        k.ui().guardTimeout->setText("30");
+        k.ui().activateTimeout->setText("15");
+        k.ui().saveButton->click();
+        k.ui().optionsButton->click();
+        k.ui().guardTimeout->clear();
+        k.ui().saveButton->click();
+
+        const auto translated = [](const char *text) { return QCoreApplication::translate("harlix::KeypadEditor", text); };
+        QCOMPARE(k.prompts.Texts(ScriptedPrompts::Kind::Confirm),
+                 (QStringList{translated("Set code %1 to <%2> ?").arg("1", "4711"),
+                              translated("Set keyboard type to <Outdoor>, \"go to guard\" timer to <%1>, "
+                                         "\"do activation\" timer to <%2> second?")
+                                  .arg("30", "15")}));
+        const QStringList errors = k.prompts.Texts(ScriptedPrompts::Kind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(translated("Door timeout (to guard) ").trimmed()), qPrintable(errors[0]));
+        QStringList captions;
+        for (const ScriptedPrompts::Prompt &prompt : k.prompts.asked)
+            captions << prompt.caption;
+        QCOMPARE(captions, (QStringList{translated("Warning"), translated("Warning"), translated("Error")}));
+        QVERIFY(!captions.contains("Warning") && !captions.contains("Error"));
     }
 
     // The wire, on the virtual controller of the running program.

@@ -1,10 +1,14 @@
 // SystemInfoDialog and BatteryTimerDialog as windows, on a virtual controller without the rest
 // of the program: layout, what a record puts on the pages, the dictionary
-// captions of the mode pages, the battery timer's value checks and ticks.
+// captions of the mode pages, the battery timer's value checks and ticks,
+// their texts in English and Russian.
 
+#include "core/language.h"
 #include "dialog_bench.h"
+#include "dialog_texts.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/system_info_dialog.h"
+#include "dialogs/system_info_texts.h"
 #include "link/command_codes.h"
 #include "status/colours.h"
 #include "sysinfo_bytes.h"
@@ -66,6 +70,21 @@ QList<bool> Bits(unsigned mask, int count)
         bits << bool(mask >> i & 1);
     return bits;
 }
+
+Language LanguageOf(bool russian)
+{
+    return russian ? Language::Russian : Language::English;
+}
+
+// What the controller, the dictionary and the locale write on the pages:
+// the device's name, versions, dates, the rule boxes' captions.
+const QRegularExpression NotOurs(QStringLiteral("^(Label(20|22|24|26|4|15)|(DestroyFromModule|SensorFirst|SensorSecond|"
+                                                "SwitchRule[123]|OutTrigger)\\[\\d+\\])$"));
+
+// Outside keypad, production 31 February, never serviced, the reply cut
+// before the firmware date.
+const QByteArray OddRecord = Put(Put(Put(SampleSystemInfo(), 2, "01"), 94, "1F0217000000"), 100, "00");
+constexpr int OddRecordCount = 120;
 
 QStringList Numbered(const QString &prefix, int count)
 {
@@ -389,6 +408,88 @@ private slots:
         QCOMPARE(bench.Requests(), (QList<int>{cmd::BatteryTimerRead, cmd::BatteryTimerRead}));
         QCOMPARE(bench.clock.NowMs(), 2 * wake::WaitingFrameMs + 400);
         QCOMPARE(dialog.ui().activity->isChecked(), blink);
+    }
+
+    // Every page in each state that shows other texts (the door rows; an
+    // outside keypad, an invalid date, "No service" and the note of a short
+    // reply; nothing received, the initial texts), in both languages: no
+    // text cut by its control or reaching beyond its group, none lying on
+    // another where the English keeps them apart, none left in English.
+    void textsFitOnEveryPageInEveryState_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("russian");
+        for (const bool russian : {false, true}) {
+            const char *language = russian ? "Russian" : "English";
+            QTest::addRow("whole record, %s", language) << SampleSystemInfo() << SystemInfoRecord::Size << russian;
+            QTest::addRow("odd record, %s", language) << OddRecord << OddRecordCount << russian;
+            QTest::addRow("invalid service date, %s", language)
+                << Put(SampleSystemInfo(), 100, "0101FFFF0000") << SystemInfoRecord::Size << russian;
+            QTest::addRow("nothing received, %s", language) << SampleSystemInfo() << 0 << russian;
+        }
+    }
+    void textsFitOnEveryPageInEveryState()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        QFETCH(bool, russian);
+        DialogBench englishBench, bench;
+        SystemInfoDialog english(englishBench.Context(), Record(bytes, count));
+        const Translations language(LanguageOf(russian));
+        SystemInfoDialog form(bench.Context(), Record(bytes, count));
+        for (SystemInfoDialog *shown : {&english, &form}) {
+            shown->ui().timer->stop();
+            shown->show();   // the pages take their size from the page control
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        QStringList faults;
+        for (int page = 0; page < form.ui().pages->count(); ++page) {
+            english.ui().pages->setCurrentIndex(page);
+            form.ui().pages->setCurrentIndex(page);
+            faults += FaultsAgainstEnglish(english, form, russian, NotOurs);
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The words the record's decoding adds (keypad type, "No service", an
+    // invalid date, the note) are the dialog's language; the same decoding
+    // for the service report stays English with the Russian installed.
+    void recordsWordsAreShownInTheWindowsLanguage()
+    {
+        const Translations russian(Language::Russian);
+        DialogBench bench;
+        SystemInfoDialog form(bench.Context(), Record(OddRecord, OddRecordCount));
+        const SystemInfoControls &ui = form.ui();
+        const auto translated = [](const char *text) {
+            return QCoreApplication::translate("harlix::SystemInfoTexts", text);
+        };
+        QCOMPARE(ui.keypadType->text(), translated("Outside"));
+        QCOMPARE(ui.serviceDate->text(), translated("No service"));
+        QCOMPARE(ui.productionDate->text(), translated("Invalid date %1").arg("31.02.2023 00:00:00"));
+        QCOMPARE(ui.incompleteReply->text(), translated("Incomplete reply from the controller: %1 of %2 bytes")
+                                                 .arg(OddRecordCount)
+                                                 .arg(SystemInfoRecord::Size));
+        QVERIFY(ui.keypadType->text() != "Outside" && ui.serviceDate->text() != "No service");
+
+        const SystemInfoTexts report = DescribeSystemInfo(Record(OddRecord, OddRecordCount));
+        QCOMPARE(*report.keypadType, QString("Outside"));
+        QCOMPARE(*report.serviceDate, QString("No service"));
+        QCOMPARE(*report.productionDate, QString("Invalid date 31.02.2023 00:00:00"));
+        QCOMPARE(report.incompleteNote, QString("Incomplete reply from the controller: 120 of 131 bytes"));
+    }
+
+    void batteryTimerDialogTextsFit_data() { AddLanguageColumn(); }
+    void batteryTimerDialogTextsFit()
+    {
+        QFETCH(bool, russian);
+        DialogBench englishBench, bench;
+        BatteryTimerDialog english(englishBench.Context(), {1, 255, 255}, nullptr);
+        const Translations language(LanguageOf(russian));
+        BatteryTimerDialog dialog(bench.Context(), {1, 255, 255}, nullptr);
+        const QStringList faults = FaultsAgainstEnglish(english, dialog, russian);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 
