@@ -2,6 +2,132 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en_GB">
 <context>
+    <name>harlix::BatteryTimerDialog</name>
+    <message>
+        <source>Akb max timer set</source>
+        <translation>Установка таймера АКБ</translation>
+    </message>
+    <message>
+        <source>Battery activation timer</source>
+        <translation>Таймер активации от АКБ</translation>
+    </message>
+    <message>
+        <source>MAXIMUM battery timer :</source>
+        <translation>МАКС. таймер АКБ :</translation>
+    </message>
+    <message>
+        <source>Current  battery timer :</source>
+        <translation>Текущий таймер АКБ :</translation>
+    </message>
+    <message>
+        <source>&quot;0&quot; - timer disabled</source>
+        <translation>&quot;0&quot; - выключен</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::CardEditor</name>
+    <message>
+        <source>PROXY 1 ID  </source>
+        <translation>ID PROXY 1  </translation>
+    </message>
+    <message>
+        <source>Clear proxy1</source>
+        <translation>Очистить PROXY1</translation>
+    </message>
+    <message>
+        <source>Clear ALL PROXY1 card?</source>
+        <translation>Очистить ВСЕ карты PROXY1?</translation>
+    </message>
+    <message>
+        <source>Clear warning</source>
+        <translation>Очистка карт</translation>
+    </message>
+    <message>
+        <source>Start registration  proxy1</source>
+        <translation>Начать регистрацию PROXY1</translation>
+    </message>
+    <message>
+        <source>Start card registration for PROXY1 ?</source>
+        <translation>Начать регистрацию карт на PROXY1?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Stop registration  proxy1</source>
+        <translation>Остановить регистрацию PROXY1</translation>
+    </message>
+    <message>
+        <source>Stop card registration for PROXY1 ?</source>
+        <translation>Остановить регистрацию карт на PROXY1?</translation>
+    </message>
+    <message>
+        <source>PROXY 2 ID  </source>
+        <translation>ID PROXY 2  </translation>
+    </message>
+    <message>
+        <source>Clear proxy2</source>
+        <translation>Очистить PROXY2</translation>
+    </message>
+    <message>
+        <source>Clear ALL PROXY2 card?</source>
+        <translation>Очистить ВСЕ карты PROXY2?</translation>
+    </message>
+    <message>
+        <source>Start registration  proxy2</source>
+        <translation>Начать регистрацию PROXY2</translation>
+    </message>
+    <message>
+        <source>Start card registration for PROXY2 ?</source>
+        <translation>Начать регистрацию карт на PROXY2?</translation>
+    </message>
+    <message>
+        <source>Stop registration  proxy2</source>
+        <translation>Остановить регистрацию PROXY2</translation>
+    </message>
+    <message>
+        <source>Stop card registration for PROXY2 ?</source>
+        <translation>Остановить регистрацию карт на PROXY2?</translation>
+    </message>
+    <message>
+        <source>Proxy card editor</source>
+        <translation>Редактор бесконтактных карт</translation>
+    </message>
+    <message>
+        <source>Registered  </source>
+        <translation>Записано  </translation>
+    </message>
+    <message>
+        <source>cards</source>
+        <translation>шт.</translation>
+    </message>
+    <message>
+        <source>Touch card to registration</source>
+        <translation>Поднесите карту для регистрации</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Обмен</translation>
+    </message>
+    <message>
+        <source>Registered</source>
+        <translation>Записана</translation>
+    </message>
+</context>
+<context>
     <name>harlix::DeviceGroupFoot</name>
     <message>
         <source>Mode</source>
@@ -52,6 +178,13 @@
     </message>
 </context>
 <context>
+    <name>harlix::EditorDialog</name>
+    <message>
+        <source>Autoclose</source>
+        <translation>Автозакр.</translation>
+    </message>
+</context>
+<context>
     <name>harlix::JournalCsvExport</name>
     <message>
         <source>Export journal</source>
@@ -60,6 +193,101 @@
     <message>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::KeypadEditor</name>
+    <message>
+        <source>Keypad edit mode</source>
+        <translation>Редактирование клавиатуры</translation>
+    </message>
+    <message>
+        <source>Current key:</source>
+        <translation>Клавиша:</translation>
+    </message>
+    <message>
+        <source>Last key:</source>
+        <translation>Прошлая:</translation>
+    </message>
+    <message>
+        <source>Empty code</source>
+        <translation>Код не введён</translation>
+    </message>
+    <message>
+        <source>Code 1 entered</source>
+        <translation>Введён код 1</translation>
+    </message>
+    <message>
+        <source>Code 2 Entered</source>
+        <translation>Введён код 2</translation>
+    </message>
+    <message>
+        <source>Wrong code entered</source>
+        <translation>Неверный код</translation>
+    </message>
+    <message>
+        <source>Enter new code</source>
+        <translation>Новый код</translation>
+    </message>
+    <message>
+        <source>Set code</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Keypad type</source>
+        <translation>Тип клавиатуры</translation>
+    </message>
+    <message>
+        <source>Outdoor keypad</source>
+        <translation>Наружная клавиатура</translation>
+    </message>
+    <message>
+        <source>Indoor keypad</source>
+        <translation>Внутренняя клавиатура</translation>
+    </message>
+    <message>
+        <source>Door timeout (to guard) </source>
+        <translation>Задержка двери (до охраны) </translation>
+    </message>
+    <message>
+        <source>Door timeout (to activate) </source>
+        <translation>Задержка двери (до активации) </translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Set code 1</source>
+        <translation>Уст. код 1</translation>
+    </message>
+    <message>
+        <source>Set code 2</source>
+        <translation>Уст. код 2</translation>
+    </message>
+    <message>
+        <source>Set code %1 to &lt;%2&gt; ?</source>
+        <translation>Установить код %1: &lt;%2&gt;?</translation>
+    </message>
+    <message>
+        <source>Set keyboard type to &lt;Indoor&gt;, &quot;go to guard&quot; timer to &lt;%1&gt;, &quot;do activation&quot; timer to &lt;%2&gt; second?</source>
+        <translation>Установить: тип клавиатуры &lt;Внутренняя&gt;, задержка &quot;до охраны&quot; &lt;%1&gt; с, задержка &quot;до активации&quot; &lt;%2&gt; с?</translation>
+    </message>
+    <message>
+        <source>Set keyboard type to &lt;Outdoor&gt;, &quot;go to guard&quot; timer to &lt;%1&gt;, &quot;do activation&quot; timer to &lt;%2&gt; second?</source>
+        <translation>Установить: тип клавиатуры &lt;Наружная&gt;, задержка &quot;до охраны&quot; &lt;%1&gt; с, задержка &quot;до активации&quot; &lt;%2&gt; с?</translation>
     </message>
 </context>
 <context>
@@ -433,6 +661,33 @@
     </message>
 </context>
 <context>
+    <name>harlix::ModePage</name>
+    <message>
+        <source>Destroy from module</source>
+        <translation>Уничт. от модуля</translation>
+    </message>
+    <message>
+        <source>Destroy sensor</source>
+        <translation>Датчики уничтожения</translation>
+    </message>
+    <message>
+        <source>Mode switch rules</source>
+        <translation>Правила смены режима</translation>
+    </message>
+    <message>
+        <source>OUT trigger</source>
+        <translation>Выходы OUT</translation>
+    </message>
+    <message>
+        <source>Mode name : %1</source>
+        <translation>Название режима : %1</translation>
+    </message>
+    <message>
+        <source>Switch to Mode </source>
+        <translation>В режим </translation>
+    </message>
+</context>
+<context>
     <name>harlix::OnceOnlyCheck</name>
     <message>
         <source>it is not activated</source>
@@ -608,6 +863,132 @@ Send %1 again?</source>
     <message>
         <source>Set New password</source>
         <translation>Установить пароль</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::SystemInfoDialog</name>
+    <message>
+        <source>Hardware info</source>
+        <translation>Сведения об устройстве</translation>
+    </message>
+    <message>
+        <source>Firmware setup</source>
+        <translation>Настройки прошивки</translation>
+    </message>
+    <message>
+        <source>Hardware config</source>
+        <translation>Конфигурация устройства</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Откл.</translation>
+    </message>
+    <message>
+        <source>Device :</source>
+        <translation>Устройство :</translation>
+    </message>
+    <message>
+        <source>Serial number :</source>
+        <translation>Серийный номер :</translation>
+    </message>
+    <message>
+        <source>Hardware version :</source>
+        <translation>Версия аппаратуры :</translation>
+    </message>
+    <message>
+        <source>Firmware version :</source>
+        <translation>Версия прошивки :</translation>
+    </message>
+    <message>
+        <source>Firmware Date :</source>
+        <translation>Дата прошивки :</translation>
+    </message>
+    <message>
+        <source>Production date :</source>
+        <translation>Дата изготовления :</translation>
+    </message>
+    <message>
+        <source>Last service date:</source>
+        <translation>Дата обслуживания:</translation>
+    </message>
+    <message>
+        <source>Destroy by Battery timer, hour:</source>
+        <translation>Уничтожение по таймеру АКБ, ч:</translation>
+    </message>
+    <message>
+        <source>Keypad type:</source>
+        <translation>Тип клавиатуры:</translation>
+    </message>
+    <message>
+        <source>Time to close door, sec:</source>
+        <translation>Время на закрытие двери, с:</translation>
+    </message>
+    <message>
+        <source>Delay before destroy after open door, sec:</source>
+        <translation>Задержка уничтож. после откр. двери, с:</translation>
+    </message>
+    <message>
+        <source>Total activation :</source>
+        <translation>Всего активаций :</translation>
+    </message>
+    <message>
+        <source>Max log size, records :</source>
+        <translation>Журнал, записей :</translation>
+    </message>
+    <message>
+        <source>SysInfo</source>
+        <translation>Системная информация</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation>Режим %1</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Уст.</translation>
+    </message>
+    <message>
+        <source>Activity</source>
+        <translation>Обмен</translation>
+    </message>
+    <message>
+        <source>Autoclose</source>
+        <translation>Автозакр.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::SystemInfoTexts</name>
+    <message>
+        <source>Invalid date %1</source>
+        <translation>Неверная дата %1</translation>
+    </message>
+    <message>
+        <source>Inside</source>
+        <translation>Внутр.</translation>
+    </message>
+    <message>
+        <source>Outside</source>
+        <translation>Наруж.</translation>
+    </message>
+    <message>
+        <source>No service</source>
+        <translation>Не обслуживался</translation>
+    </message>
+    <message>
+        <source>Incomplete reply from the controller: %1 of %2 bytes</source>
+        <translation>Неполный ответ контроллера: %1 из %2 байт</translation>
     </message>
 </context>
 <context>

@@ -71,11 +71,6 @@ QString TimerNotReadMessage()
                           "Таймер не изменён.");
 }
 
-QString ErrorCaption()
-{
-    return QCoreApplication::translate("harlix::BatteryTimerDialog", "Error");
-}
-
 } // namespace
 
 bool AcceptableTimerValue(const QString &text, int maximum)

@@ -187,7 +187,7 @@ void KeypadEditor::OnSetCodeClicked()
         return;
     const int which = ui_.newCodeNumber->text() == QLatin1String("1") ? 1 : 2;
     const QString digits = ui_.newCode->text();
-    const bool ok = context_.prompts.Confirm(NewCodeQuestion(which, digits), tr("Warning"));
+    const bool ok = context_.prompts.Confirm(NewCodeQuestion(which, digits), WarningCaption());
     if (loop_.Finished())
         return;
     if (ok)
@@ -209,7 +209,7 @@ std::optional<int> KeypadEditor::CheckedTimeout(QLineEdit *field)
 {
     const QString text = field->text();
     if (const std::optional<QString> problem = DoorTimeoutProblem(EditLabelOf(field)->text().trimmed(), text)) {
-        context_.prompts.ShowError(*problem, tr("Error"));
+        context_.prompts.ShowError(*problem, ErrorCaption());
         return std::nullopt;
     }
     return text.toInt();
@@ -230,7 +230,7 @@ void KeypadEditor::OnSaveClicked()
     if (!activate)
         return;
     const bool ok = context_.prompts.Confirm(
-        OptionsQuestion(type, ui_.guardTimeout->text(), ui_.activateTimeout->text()), tr("Warning"));
+        OptionsQuestion(type, ui_.guardTimeout->text(), ui_.activateTimeout->text()), WarningCaption());
     if (loop_.Finished())
         return;
     if (ok)

@@ -497,7 +497,7 @@ private slots:
         QStringList captions;
         for (const ScriptedPrompts::Prompt &prompt : k.prompts.asked)
             captions << prompt.caption;
-        QCOMPARE(captions, (QStringList{translated("Warning"), translated("Warning"), translated("Error")}));
+        QCOMPARE(captions, (QStringList{WarningCaption(), WarningCaption(), ErrorCaption()}));
         QVERIFY(!captions.contains("Warning") && !captions.contains("Error"));
     }
 
