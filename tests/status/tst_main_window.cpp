@@ -649,6 +649,10 @@ private slots:
         QFETCH(QStringList, visible);
         Window w;
         w.Show(Record(DeviceBytes{.devices = std::uint8_t(keypad ? 0x40 : 0), .powerMode = std::uint8_t(mode << 1)}));
+        // A control expected here but missing from the table would show in
+        // every mode, unchecked.
+        for (const QString &name : visible)
+            QVERIFY2(ModeControls(w.form).contains(name), qPrintable(name + QStringLiteral(" has no row in ModeRules()")));
         for (const QString &name : ModeControls(w.form))
             QVERIFY2(w.form.findChild<QWidget *>(name)->isHidden() != visible.contains(name), qPrintable(name));
         for (const char *name : {"Button2", "Button5", "Button3", "BitBtn1", "CheckBox1"})
