@@ -107,6 +107,24 @@ private slots:
         for (const guard_mode::Name &mode : guard_mode::Names)
             QVERIFY2(offered.contains(QString::number(mode.number)), qPrintable(QString::number(mode.number)));
     }
+
+    // The completion offers exactly the fault kinds harlix-sim takes: a kind
+    // written into the documents but missing from the table would be
+    // refused by both programs while every document names it.
+    void theCompletionOffersTheFaultKindsOfTheTable()
+    {
+        const QString completion = Source("packaging/completion/harlix");
+        const QRegularExpression words(QStringLiteral("--fault\\)\\s*COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\""));
+        const QRegularExpressionMatch match = words.match(completion);
+        QVERIFY(match.hasMatch());
+        QStringList offered = match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &word : offered)
+            word.remove(QRegularExpression(QStringLiteral(":$")));   // "late:" takes its milliseconds
+        offered.sort();
+        QStringList kinds = sim::FaultKindNames();
+        kinds.sort();
+        QCOMPARE(offered, kinds);
+    }
 };
 
 QTEST_GUILESS_MAIN(DocumentationTest)
