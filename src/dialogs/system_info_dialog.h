@@ -96,8 +96,8 @@ private:
     std::array<ModePageControls, SystemInfoRecord::Modes> modePages_{};
 };
 
-// The reply handler of 0x23: backdrop, SystemInfoDialog from the reply in RxData,
-// shown modally, backdrop hidden, dialog freed.
+// The reply handler of 0x23: backdrop, SystemInfoDialog from the decoded
+// reply, shown modally, backdrop hidden, dialog freed.
 void RunSysInfo(DialogContext context, const SystemInfoRecord &record);
 
 } // namespace harlix
