@@ -128,6 +128,33 @@
     </message>
 </context>
 <context>
+    <name>harlix::D2xxDriver</name>
+    <message>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2): the kernel&apos;s ftdi_sio driver may hold it, or USB access is not allowed (install the udev rule)</source>
+        <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2): его может занимать драйвер ядра ftdi_sio, или USB-доступ не разрешён (установите правило udev)</translation>
+    </message>
+    <message>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not found): it was unplugged, or its driver is not installed; plug it in again and press Rescan, or install the vendor&apos;s driver for the bridge</source>
+        <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2, не найден): он отключён или его драйвер не установлен; подключите его снова и нажмите «Повторить» или установите драйвер производителя для моста</translation>
+    </message>
+    <message>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not opened): another program holds it, such as a terminal program or another harlix; close that program and press Rescan</source>
+        <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2, не открыт): его занимает другая программа, например терминальная программа или другой harlix; закройте её и нажмите «Повторить»</translation>
+    </message>
+    <message>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2): unplug the bridge, plug it in again and press Rescan; if that does not help, install the vendor&apos;s driver for the bridge again</source>
+        <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2): отключите мост, подключите его снова и нажмите «Повторить»; если это не поможет, переустановите драйвер производителя для моста</translation>
+    </message>
+    <message>
+        <source>is incomplete or of another version (%1)</source>
+        <translation>неполная или другой версии (%1)</translation>
+    </message>
+    <message>
+        <source>is not installed (%1)</source>
+        <translation>не установлена (%1)</translation>
+    </message>
+</context>
+<context>
     <name>harlix::DeviceGroupFoot</name>
     <message>
         <source>Mode</source>
@@ -193,6 +220,67 @@
     <message>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::JournalDownload</name>
+    <message>
+        <source>The journal read was stopped: the controller sent a block starting at record %1, which fits no block of its %2 records; %3</source>
+        <translation>Чтение журнала прервано: контроллер передал блок с записи %1, которого нет в журнале из %2 записей; %3</translation>
+    </message>
+    <message>
+        <source>The journal read was interrupted; %1</source>
+        <translation>Чтение журнала прервано; %1</translation>
+    </message>
+    <message>
+        <source>The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5</source>
+        <translation>Чтение журнала оборвалось: получено записей: %1 из %2 (блоков: %3 из %4); %5</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::JournalExport</name>
+    <message>
+        <source>The export file %1 is the journal file or the dictionary itself</source>
+        <translation>Файл экспорта %1 — это сам файл журнала или словарь событий</translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>стандартный вывод</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a folder</source>
+        <translation>Невозможно записать %1: это папка</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the folder %2 does not exist</source>
+        <translation>Невозможно записать %1: папки %2 нет</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the folder %2 takes no new file: %3</source>
+        <translation>Невозможно записать %1: в папке %2 нельзя создать файл: %3</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: Permission denied</source>
+        <translation>Невозможно записать %1: доступ запрещён</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>Невозможно создать %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Невозможно записать %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::JournalModel</name>
+    <message>
+        <source>Event time</source>
+        <translation>Время события</translation>
+    </message>
+    <message>
+        <source>Event description</source>
+        <translation>Описание события</translation>
     </message>
 </context>
 <context>
@@ -866,6 +954,454 @@ Send %1 again?</source>
     </message>
 </context>
 <context>
+    <name>harlix::Program</name>
+    <message>
+        <source>The trace could not be written, tracing stopped: %1</source>
+        <translation>Трассировку записать не удалось, трассировка остановлена: %1</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::SerialDriver</name>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 занят другой программой</translation>
+    </message>
+    <message>
+        <source>No such device: %1</source>
+        <translation>Нет такого устройства: %1</translation>
+    </message>
+    <message>
+        <source>Permission denied on %1: add your user to the dialout group (then log in again), or install the udev rule</source>
+        <translation>Нет доступа к %1: добавьте своего пользователя в группу dialout (и войдите в систему снова) или установите правило udev</translation>
+    </message>
+    <message>
+        <source>%1 is blocked by the lock file %2 of process %3, which no longer runs: remove that file</source>
+        <translation>%1 заблокирован файлом блокировки %2 процесса %3, который уже не работает: удалите этот файл</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 не открывается: %2</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::ServiceReport</name>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>the controller did not answer</source>
+        <translation>контроллер не ответил</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>вкл</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выкл</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 д</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>the controller&apos;s clock agrees with the computer&apos;s (within 1 s)</source>
+        <translation>часы контроллера совпадают с часами компьютера (в пределах 1 с)</translation>
+    </message>
+    <message>
+        <source>the controller&apos;s clock is %1 ahead of the computer&apos;s</source>
+        <translation>часы контроллера спешат на %1 относительно часов компьютера</translation>
+    </message>
+    <message>
+        <source>the controller&apos;s clock is %1 behind the computer&apos;s</source>
+        <translation>часы контроллера отстают на %1 от часов компьютера</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>Контроллер</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>%1 (type %2)</source>
+        <translation>%1 (тип %2)</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Прошивка</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Controller&apos;s clock</source>
+        <translation>Часы контроллера</translation>
+    </message>
+    <message>
+        <source>Computer&apos;s clock</source>
+        <translation>Часы компьютера</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Разница</translation>
+    </message>
+    <message>
+        <source>no valid date (%1)</source>
+        <translation>нет верной даты (%1)</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Время работы</translation>
+    </message>
+    <message>
+        <source>Mode time</source>
+        <translation>Время в режиме</translation>
+    </message>
+    <message>
+        <source>Power time</source>
+        <translation>Время под питанием</translation>
+    </message>
+    <message>
+        <source>Guard mode</source>
+        <translation>Режим охраны</translation>
+    </message>
+    <message>
+        <source>Power source</source>
+        <translation>Источник питания</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Аккумулятор</translation>
+    </message>
+    <message>
+        <source>Battery time</source>
+        <translation>Время работы от АКБ</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>Trigger source</source>
+        <translation>Источник срабатывания</translation>
+    </message>
+    <message>
+        <source>Modules</source>
+        <translation>Модули</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Сост.</translation>
+    </message>
+    <message>
+        <source>In port</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Out port</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Колонка</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Bus address</source>
+        <translation>Адрес шины</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Таймаут</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Заряд</translation>
+    </message>
+    <message>
+        <source>States</source>
+        <translation>Состояния</translation>
+    </message>
+    <message>
+        <source>State at the time of the report</source>
+        <translation>Состояние на момент отчёта</translation>
+    </message>
+    <message>
+        <source>Main Device №1</source>
+        <translation>Основное устройство №1</translation>
+    </message>
+    <message>
+        <source>Device №%1</source>
+        <translation>Устройство №%1</translation>
+    </message>
+    <message>
+        <source>Not connected.</source>
+        <translation>Не подключено.</translation>
+    </message>
+    <message>
+        <source>not received</source>
+        <translation>не получено</translation>
+    </message>
+    <message>
+        <source>No service</source>
+        <translation>Обслуживания не было</translation>
+    </message>
+    <message>
+        <source>Invalid date %1</source>
+        <translation>Неверная дата %1</translation>
+    </message>
+    <message>
+        <source>Rules of the guard modes</source>
+        <translation>Правила режимов охраны</translation>
+    </message>
+    <message>
+        <source>Mode %1: %2</source>
+        <translation>Режим %1: %2</translation>
+    </message>
+    <message>
+        <source>Not received.</source>
+        <translation>Не получено.</translation>
+    </message>
+    <message>
+        <source>Destroy from module</source>
+        <translation>Уничтожение от модуля</translation>
+    </message>
+    <message>
+        <source>Destroy sensor, first column</source>
+        <translation>Датчик уничтожения, первая колонка</translation>
+    </message>
+    <message>
+        <source>Destroy sensor, second column</source>
+        <translation>Датчик уничтожения, вторая колонка</translation>
+    </message>
+    <message>
+        <source>Switch rule %1, to mode %2</source>
+        <translation>Правило перехода %1, в режим %2</translation>
+    </message>
+    <message>
+        <source>OUT trigger</source>
+        <translation>Срабатывание OUT</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>System information</source>
+        <translation>Системная информация</translation>
+    </message>
+    <message>
+        <source>Hardware version</source>
+        <translation>Версия аппаратуры</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <source>Firmware date</source>
+        <translation>Дата прошивки</translation>
+    </message>
+    <message>
+        <source>Production date</source>
+        <translation>Дата производства</translation>
+    </message>
+    <message>
+        <source>Last service date</source>
+        <translation>Дата последнего обслуживания</translation>
+    </message>
+    <message>
+        <source>Total activations</source>
+        <translation>Всего активаций</translation>
+    </message>
+    <message>
+        <source>Max log size, records</source>
+        <translation>Наибольший размер журнала, записей</translation>
+    </message>
+    <message>
+        <source> (at most %1 h)</source>
+        <translation> (не более %1 ч)</translation>
+    </message>
+    <message>
+        <source> (at most %1 h; it cannot be set)</source>
+        <translation> (не более %1 ч; установить нельзя)</translation>
+    </message>
+    <message>
+        <source>Destroy by battery timer</source>
+        <translation>Уничтожение по таймеру АКБ</translation>
+    </message>
+    <message>
+        <source>Keypad type</source>
+        <translation>Тип клавиатуры</translation>
+    </message>
+    <message>
+        <source>Time to close door, s</source>
+        <translation>Время на закрытие двери, с</translation>
+    </message>
+    <message>
+        <source>Delay before destroy after open door, s</source>
+        <translation>Задержка уничтожения после открытия двери, с</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s journal is empty.</source>
+        <translation>Журнал контроллера пуст.</translation>
+    </message>
+    <message>
+        <source>%1 records, the first of %2, the last of %3 (the controller&apos;s clock).</source>
+        <translation>Записей: %1, первая от %2, последняя от %3 (по часам контроллера).</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Записей</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>События</translation>
+    </message>
+    <message>
+        <source>Event time</source>
+        <translation>Время события</translation>
+    </message>
+    <message>
+        <source>Event description</source>
+        <translation>Описание события</translation>
+    </message>
+    <message>
+        <source>Records, oldest first</source>
+        <translation>Записи, от старых к новым</translation>
+    </message>
+    <message>
+        <source>Service report: %1, serial number %2</source>
+        <translation>Сервисный отчёт: %1, серийный номер %2</translation>
+    </message>
+    <message>
+        <source>Service report · %1 · serial number %2</source>
+        <translation>Сервисный отчёт · %1 · серийный номер %2</translation>
+    </message>
+    <message>
+        <source>Made %1 by harlix %2</source>
+        <translation>Составлен %1 программой harlix %2</translation>
+    </message>
+    <message>
+        <source>Service report</source>
+        <translation>Сервисный отчёт</translation>
+    </message>
+    <message>
+        <source>Made</source>
+        <translation>Составлен</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Программа</translation>
+    </message>
+    <message>
+        <source>Read through</source>
+        <translation>Прочитан через</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Страница %1 из %2</translation>
+    </message>
+    <message>
+        <source>no report was written.</source>
+        <translation>отчёт не записан.</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s identity reply was cut short; %1</source>
+        <translation>Ответ контроллера на запрос идентификации пришёл не полностью; %1</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s status reply was cut short; %1</source>
+        <translation>Ответ контроллера о состоянии пришёл не полностью; %1</translation>
+    </message>
+    <message>
+        <source>The controller reports %1 journal records; at most %2 can be read; %3</source>
+        <translation>В журнале контроллера записей: %1, а прочитать можно не более %2; %3</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::ServiceReportAction</name>
+    <message>
+        <source>The controller stopped answering (%1 requests in a row without a reply); no report was written.</source>
+        <translation>Контроллер перестал отвечать (запросов подряд без ответа: %1); отчёт не записан.</translation>
+    </message>
+    <message>
+        <source>The controller locked its USB link while the report was read; no report was written. Log in again, then make the report.</source>
+        <translation>Контроллер заблокировал USB-доступ во время чтения отчёта; отчёт не записан. Выполните вход снова, затем сформируйте отчёт.</translation>
+    </message>
+    <message>
+        <source>Service report</source>
+        <translation>Сервисный отчёт</translation>
+    </message>
+    <message>
+        <source>Reading the controller…</source>
+        <translation>Опрос контроллера…</translation>
+    </message>
+    <message>
+        <source>Reading the journal: %1 of %2 records</source>
+        <translation>Чтение журнала: записей %1 из %2</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf);;All files (*)</source>
+        <translation>Файлы PDF (*.pdf);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>No controller answers now; the service report is read from one.</source>
+        <translation>Сейчас не отвечает ни один контроллер, а сервисный отчёт читается с контроллера.</translation>
+    </message>
+    <message>
+        <source>Writing the report…</source>
+        <translation>Запись отчёта…</translation>
+    </message>
+</context>
+<context>
     <name>harlix::SystemInfoDialog</name>
     <message>
         <source>Hardware info</source>
@@ -992,6 +1528,81 @@ Send %1 again?</source>
     </message>
 </context>
 <context>
+    <name>harlix::UsbPort</name>
+    <message>
+        <source> - Invalid handle...</source>
+        <translation> - Неверный дескриптор...</translation>
+    </message>
+    <message>
+        <source> - Device not found...</source>
+        <translation> - Устройство не найдено...</translation>
+    </message>
+    <message>
+        <source> - Device not opened...</source>
+        <translation> - Устройство не открыто...</translation>
+    </message>
+    <message>
+        <source> - General IO error...</source>
+        <translation> - Ошибка ввода-вывода...</translation>
+    </message>
+    <message>
+        <source> - Insufficient resources...</source>
+        <translation> - Недостаточно ресурсов...</translation>
+    </message>
+    <message>
+        <source> - Invalid parameter...</source>
+        <translation> - Неверный параметр...</translation>
+    </message>
+    <message>
+        <source> - Invalid baud rate...</source>
+        <translation> - Неверная скорость обмена...</translation>
+    </message>
+    <message>
+        <source> Device not opened for erase...</source>
+        <translation> Устройство не открыто для стирания...</translation>
+    </message>
+    <message>
+        <source> Device not opened for write...</source>
+        <translation> Устройство не открыто для записи...</translation>
+    </message>
+    <message>
+        <source> - Failed to write...</source>
+        <translation> - Ошибка записи...</translation>
+    </message>
+    <message>
+        <source> - EEPROM read failed...</source>
+        <translation> - Ошибка чтения EEPROM...</translation>
+    </message>
+    <message>
+        <source> - EEPROM write failed...</source>
+        <translation> - Ошибка записи EEPROM...</translation>
+    </message>
+    <message>
+        <source> - EEPROM erase failed...</source>
+        <translation> - Ошибка стирания EEPROM...</translation>
+    </message>
+    <message>
+        <source> - EEPROM not present...</source>
+        <translation> - EEPROM отсутствует...</translation>
+    </message>
+    <message>
+        <source> - EEPROM not programmed...</source>
+        <translation> - EEPROM не запрограммирована...</translation>
+    </message>
+    <message>
+        <source> - Invalid arguments...</source>
+        <translation> - Неверные аргументы...</translation>
+    </message>
+    <message>
+        <source> - Other error ...</source>
+        <translation> - Другая ошибка ...</translation>
+    </message>
+    <message>
+        <source> - Unknown status %1...</source>
+        <translation> - Неизвестный статус %1...</translation>
+    </message>
+</context>
+<context>
     <name>harlix::UserPrompts</name>
     <message>
         <source>Error</source>
@@ -1000,6 +1611,29 @@ Send %1 again?</source>
     <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
+    <name>harlix::Win32SerialDriver</name>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 занят другой программой</translation>
+    </message>
+    <message>
+        <source>No such device: %1</source>
+        <translation>Нет такого устройства: %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 не открывается: %2</translation>
+    </message>
+    <message>
+        <source>The vendor&apos;s D2XX library ftd2xx.dll %1, and no COM port of an FTDI bridge is there: install the vendor&apos;s driver for the bridge, or name a port with --port COMn</source>
+        <translation>Библиотека D2XX производителя ftd2xx.dll %1, и COM-порта USB-моста FTDI нет: установите драйвер производителя для моста или укажите порт: --port COMn</translation>
+    </message>
+    <message>
+        <source>%1 (the vendor&apos;s D2XX library ftd2xx.dll %2, so its COM port was tried)</source>
+        <translation>%1 (библиотека D2XX производителя ftd2xx.dll %2, поэтому опробован COM-порт моста)</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,8 @@ declare -A linux_only=(
 declare -A on_screen=(
   [tst_main_window]="the main window's layout, captions and journal grid"
   [tst_chrome]="the device-not-found window's texts"
+  [tst_journal_grid]="the journal grid's titles in each language"
+  [tst_service_report]="the service report's tables, whose words must fit their columns"
 )
 # Registered for the Windows build but run on the build machine, not as a Windows program.
 declare -A host_only=(

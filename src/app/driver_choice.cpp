@@ -61,7 +61,7 @@ QString BridgeDiagnostics()
     if (library->IsLoaded())
         lines << QStringLiteral("  %1: %2 bridge(s)").arg(library->Name()).arg(BridgesSeen(*library));
     else
-        lines << QStringLiteral("  D2XX library: %1 %2").arg(LibraryFileName(), library->LoadProblem());
+        lines << QStringLiteral("  D2XX library: %1 %2").arg(LibraryFileName(), library->LoadProblem().English());
     auto serial = MakeSystemSerialDriver();
     lines << QStringLiteral("  %1: %2 port(s)").arg(serial->Name()).arg(BridgesSeen(*serial));
     const auto chosen = ChooseBridgeDriver(library->IsLoaded() ? std::move(library) : nullptr, std::move(serial));

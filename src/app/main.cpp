@@ -197,7 +197,9 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
         wire.trace->SetFailureHandler([&program, &prompts, &codec](const QString &failure) {
             SayTraceFailure(failure);
             WhenLineIdle(program, codec.Engine(), [&prompts, failure] {
-                prompts.ShowError(QStringLiteral("The trace could not be written, tracing stopped: %1").arg(failure));
+                prompts.ShowError(QCoreApplication::translate("harlix::Program",
+                                                              "The trace could not be written, tracing stopped: %1")
+                                      .arg(failure));
             });
         });
     }

@@ -26,20 +26,9 @@ constexpr const char *SilentBridge =
 
 } // namespace
 
-QString SilentBridgeText(const QString &bridgeName)
+BilingualText SilentBridgeText(const QString &bridgeName)
 {
-    return QString::fromLatin1(SilentBridge).arg(bridgeName);
-}
-
-QString ShownAccessProblem(const QString &reason)
-{
-    // The reason is kept in English for the trace and standard error; the
-    // bridge's name is what comes before our words.
-    const QString words = QString::fromLatin1(SilentBridge).mid(2);
-    if (reason.endsWith(words))
-        return QCoreApplication::translate("harlix::DeviceNotFoundDialog", SilentBridge)
-            .arg(reason.chopped(words.size()));
-    return reason;
+    return BilingualText("harlix::DeviceNotFoundDialog", SilentBridge).arg(bridgeName);
 }
 
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view)
@@ -49,6 +38,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         view->ShowSearching();
     state.Connected = false;
     state.AccessProblem.clear();
+    state.ShownAccessProblem.clear();
     port.CloseDevice();
     WireTrace *trace = codec.Trace();
     if (trace)
@@ -56,16 +46,21 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
 
     for (std::uint32_t index = 0; index < port.DeviceCount; ++index) {
         if (port.OpenDevice(static_cast<int>(index)) != FT_OK) {
-            if (state.AccessProblem.isEmpty())
+            if (state.AccessProblem.isEmpty()) {
                 state.AccessProblem = port.Driver().OpenProblem();
+                state.ShownAccessProblem = port.Driver().ShownOpenProblem();
+            }
             continue;
         }
         port.ConfigureLine();
         codec.Engine().Forget();   // nothing asked before this opening can be answered now
         const std::optional<Identity> identity = RequestIdentity(codec);
         if (!identity) {
-            if (state.AccessProblem.isEmpty())
-                state.AccessProblem = SilentBridgeText(port.Driver().BridgeName(index));
+            if (state.AccessProblem.isEmpty()) {
+                const BilingualText silent = SilentBridgeText(port.Driver().BridgeName(index));
+                state.AccessProblem = silent.English();
+                state.ShownAccessProblem = silent.Shown();
+            }
             port.CloseDevice();
             continue;
         }
@@ -76,6 +71,7 @@ std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, Identi
         }
         state.WrongVersion.clear();
         state.AccessProblem.clear();
+        state.ShownAccessProblem.clear();
         state.LinkCredit = 0;
         state.Connected = true;
         state.DeviceMode = identity->mode;

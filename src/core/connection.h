@@ -2,6 +2,7 @@
 // ConnectDevice: find a controller among the bridges counted at the last
 // enumeration, identify it and keep it open.
 
+#include "link/bilingual_text.h"
 #include "link/identity.h"
 #include "link/link_state.h"
 
@@ -13,11 +14,9 @@ class WakeCodec;
 // state.Connected. `view` may be null.
 std::optional<Identity> ConnectDevice(WakeCodec &codec, LinkState &state, IdentityView *view);
 
-// The reason kept for a bridge that opened but where nothing answered, in
-// English as the trace and standard error give it.
-QString SilentBridgeText(const QString &bridgeName);
-// A reason a connection attempt kept, as the device-not-found window shows
-// it: ours in the window's language, a driver's own as it came.
-QString ShownAccessProblem(const QString &reason);
+// The reason kept for a bridge that opened but where nothing answered: in
+// English for the trace and standard error, in the window's language for the
+// device-not-found window.
+BilingualText SilentBridgeText(const QString &bridgeName);
 
 } // namespace harlix

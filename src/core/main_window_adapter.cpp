@@ -41,7 +41,8 @@ void MainWindowAdapter::ShowAfterReconnect()
     mainWindow_.show();
 }
 
-bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString &accessProblem)
+bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString &accessProblem,
+                                  const QString &shownProblem)
 {
     // Said once on standard error too, for whoever started harlix from a
     // terminal; Rescan after Rescan does not repeat it.
@@ -50,7 +51,7 @@ bool MainWindowAdapter::AskRescan(const QByteArray &wrongVersion, const QString 
     problemReported_ = accessProblem;
     DeviceNotFoundDialog dialog;
     dialog.SetVersionText(ShownWrongVersionText(wrongVersion));
-    dialog.SetProblemText(PollCycle::ShownReason(accessProblem));
+    dialog.SetProblemText(shownProblem);
     return prompts_.RunModal(dialog) == QDialog::Accepted;
 }
 

@@ -22,7 +22,7 @@ public:
     IdentityView *DeviceIdView() override;
     void HideForReconnect() override;
     void ShowAfterReconnect() override;
-    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override;
+    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem, const QString &shownProblem) override;
     void CloseMainWindow() override;
     void TellEngineer(const QString &message) override;
     bool AskEngineer(const QString &question) override;

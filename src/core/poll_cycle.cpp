@@ -31,16 +31,9 @@ constexpr const char *ForeignReplies =
     QT_TRANSLATE_NOOP("harlix::DeviceNotFoundDialog", "the controller answers, but not to status requests");
 } // namespace
 
-QString PollCycle::ForeignRepliesReason()
+BilingualText PollCycle::ForeignRepliesReason()
 {
-    return QString::fromLatin1(ForeignReplies);
-}
-
-QString PollCycle::ShownReason(const QString &reason)
-{
-    if (reason == ForeignRepliesReason())
-        return QCoreApplication::translate("harlix::DeviceNotFoundDialog", ForeignReplies);
-    return ShownAccessProblem(reason);
+    return BilingualText("harlix::DeviceNotFoundDialog", ForeignReplies);
 }
 
 void PollCycle::Tick()
@@ -129,8 +122,9 @@ void PollCycle::Reconnect()
     }
     // A controller that kept answering with codes nobody asked for is not
     // silent, whatever the identify request met.
-    const QString problem = foreignReplies_ ? ForeignRepliesReason() : link_.AccessProblem;
-    if (!window_.AskRescan(link_.WrongVersion, problem)) {
+    const QString problem = foreignReplies_ ? ForeignRepliesReason().English() : link_.AccessProblem;
+    const QString shownProblem = foreignReplies_ ? ForeignRepliesReason().Shown() : link_.ShownAccessProblem;
+    if (!window_.AskRescan(link_.WrongVersion, problem, shownProblem)) {
         Stop();
         window_.CloseMainWindow();
     }

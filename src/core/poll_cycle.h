@@ -5,6 +5,7 @@
 // reconnects.
 
 #include "core/once_only_check.h"
+#include "link/bilingual_text.h"
 #include "link/link_state.h"
 #include "link/poll_state.h"
 #include "link/request_engine.h"
@@ -34,9 +35,11 @@ public:
     virtual void HideForReconnect() = 0;
     virtual void ShowAfterReconnect() = 0;
     // Device-not-found window, naming the refused firmware and why a bridge
-    // could not be opened when there was such; true for "Rescan", false for
-    // "Cancel".
-    virtual bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) = 0;
+    // could not be opened when there was such (`accessProblem` in English
+    // for standard error, `shownProblem` in the window's language); true for
+    // "Rescan", false for "Cancel".
+    virtual bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem,
+                           const QString &shownProblem) = 0;
     virtual void CloseMainWindow() = 0;
     // What became of a command the engineer gave, when it is not what its
     // reply would have said (a command that must not run twice and whose
@@ -77,10 +80,7 @@ public:
 
     // Why the link was lost when no bridge problem says it: the controller
     // kept answering, but never to what the cycle asked.
-    static QString ForeignRepliesReason();
-    // A reason handed to AskRescan (kept in English for standard error) as
-    // the device-not-found window shows it.
-    static QString ShownReason(const QString &reason);
+    static BilingualText ForeignRepliesReason();
 
 private:
     // A request the cycle sent, and which placing of the slot it carried

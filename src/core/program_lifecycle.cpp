@@ -115,7 +115,7 @@ bool ProgramLifecycle::CountBridges()
         if (!why.isEmpty())
             std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(why));
         std::fprintf(stderr, "harlix: %s\n", qUtf8Printable(startup_message::NoUsbDeviceReason()));
-        EndProgram(startup_message::NoUsbDevice(why));
+        EndProgram(startup_message::NoUsbDevice(port.Driver().ShownOpenProblem()));
         return false;
     }
     // Read as the vendor tools do; nothing here uses the texts.

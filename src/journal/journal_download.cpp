@@ -4,6 +4,8 @@
 #include "link/request_engine.h"
 #include "link/wake_codec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -156,17 +158,22 @@ QString ReadStoppedMessage(const JournalDownload &download)
 
 QString ReadStoppedText(const JournalDownload &download, const QString &kept)
 {
+    // The service report's window says it in its language; the runs without
+    // a window install no translation.
+    const auto translated = [](const char *text) { return QCoreApplication::translate("harlix::JournalDownload", text); };
     switch (download.Ending()) {
     case JournalDownload::End::WrongBlock:
-        return QStringLiteral("The journal read was stopped: the controller sent a block starting at record %1, "
-                              "which fits no block of its %2 records; %3")
+        return translated(QT_TRANSLATE_NOOP("harlix::JournalDownload",
+                                            "The journal read was stopped: the controller sent a block starting at "
+                                            "record %1, which fits no block of its %2 records; %3"))
             .arg(download.WrongIndex())
             .arg(download.RecordsAsked())
             .arg(kept);
     case JournalDownload::End::Stopped:
-        return QStringLiteral("The journal read was interrupted; %1").arg(kept);
+        return translated(QT_TRANSLATE_NOOP("harlix::JournalDownload", "The journal read was interrupted; %1")).arg(kept);
     default:
-        return QStringLiteral("The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5")
+        return translated(QT_TRANSLATE_NOOP("harlix::JournalDownload",
+                                            "The journal read broke off: %1 of %2 records arrived (%3 of %4 blocks); %5"))
             .arg(download.RecordsReceived())
             .arg(download.RecordsAsked())
             .arg(download.BlocksReceived())

@@ -3,6 +3,7 @@
 #include "journal/event_dictionary.h"
 #include "journal/journal_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,6 +16,11 @@ namespace harlix {
 namespace {
 
 constexpr auto kIsoTime = "yyyy-MM-ddTHH:mm:ss";
+
+// Why a file cannot be written is said in the windows' language where a
+// window says it (the report's and the export's error boxes); the runs
+// without a window install no translation, so theirs stay English.
+QString Translated(const char *text) { return QCoreApplication::translate("harlix::JournalExport", text); }
 
 QChar Delimiter(CsvStyle style) { return style.spreadsheet ? QLatin1Char(';') : QLatin1Char(','); }
 
@@ -43,7 +49,9 @@ bool Overwrites(const QString &csvPath, const QStringList &keptFiles)
 
 QString OverwriteProblem(const QString &csvPath)
 {
-    return QStringLiteral("The export file %1 is the journal file or the dictionary itself").arg(csvPath);
+    return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport",
+                                        "The export file %1 is the journal file or the dictionary itself"))
+        .arg(csvPath);
 }
 
 } // namespace
@@ -60,7 +68,7 @@ bool IsStandardOutput(const QString &path) { return path == QLatin1String(Standa
 
 QString OutputName(const QString &path)
 {
-    return IsStandardOutput(path) ? QStringLiteral("standard output") : path;
+    return IsStandardOutput(path) ? Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "standard output")) : path;
 }
 
 QString CsvField(const QString &value, CsvStyle style)
@@ -96,20 +104,23 @@ std::optional<QString> OutputPathProblem(const QString &path)
         return std::nullopt;
     const QFileInfo target(path);
     if (target.isDir())
-        return QStringLiteral("Cannot write %1: it is a folder").arg(path);
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: it is a folder")).arg(path);
     if (target.exists() && !target.isFile())
         return std::nullopt;   // a pipe or a device: written straight, checked on write
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("Cannot write %1: the folder %2 does not exist").arg(path, folder);
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: the folder %2 does not exist"))
+            .arg(path, folder);
     // The file is written beside its place and renamed over it, so the
     // folder itself must take a new file; asking the system is the only
     // answer that holds for every user and file system.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".harlix-XXXXXX")));
     if (!probe.open())
-        return QStringLiteral("Cannot write %1: the folder %2 takes no new file: %3").arg(path, folder, probe.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport",
+                                            "Cannot write %1: the folder %2 takes no new file: %3"))
+            .arg(path, folder, probe.errorString());
     if (target.exists() && !target.isWritable())
-        return QStringLiteral("Cannot write %1: Permission denied").arg(path);
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: Permission denied")).arg(path);
     return std::nullopt;
 }
 
@@ -153,12 +164,15 @@ std::optional<QString> WriteStraight(const QString &csvPath, const QByteArray &c
                             ? out.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
                             : (out.setFileName(csvPath), out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     if (!opened)
-        return QStringLiteral("Cannot create %1: %2").arg(OutputName(csvPath), out.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot create %1: %2"))
+            .arg(OutputName(csvPath), out.errorString());
     if (out.write(csv) != csv.size() || !out.flush())
-        return QStringLiteral("Cannot write %1: %2").arg(OutputName(csvPath), out.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: %2"))
+            .arg(OutputName(csvPath), out.errorString());
     out.close();
     if (out.error() != QFileDevice::NoError)
-        return QStringLiteral("Cannot write %1: %2").arg(OutputName(csvPath), out.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: %2"))
+            .arg(OutputName(csvPath), out.errorString());
     return std::nullopt;
 }
 
@@ -168,17 +182,17 @@ std::optional<QString> WriteWhole(const QString &csvPath, const QByteArray &csv)
 {
     QSaveFile out(csvPath);
     if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create %1: %2").arg(csvPath, out.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot create %1: %2")).arg(csvPath, out.errorString());
     // The reason is taken where the write fails: committing a file whose
     // write failed clears it.
     if (out.write(csv) != csv.size() || !out.flush()) {
         const QString reason = out.errorString();
         out.cancelWriting();
         out.commit();
-        return QStringLiteral("Cannot write %1: %2").arg(csvPath, reason);
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: %2")).arg(csvPath, reason);
     }
     if (!out.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(csvPath, out.errorString());
+        return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport", "Cannot write %1: %2")).arg(csvPath, out.errorString());
     return std::nullopt;
 }
 

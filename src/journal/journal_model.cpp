@@ -81,12 +81,14 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal)
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    static const std::array<const char *, ColumnCount> kTitles = {"Event time", "Event description", "ID1", "ID2"};
+    // The codes' titles are the codes' names, the same in every language.
+    static const std::array<const char *, ColumnCount> kTitles = {QT_TR_NOOP("Event time"),
+                                                                  QT_TR_NOOP("Event description"), "ID1", "ID2"};
     if (section < 0 || section >= ColumnCount)
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromLatin1(kTitles[section]);
+        return tr(kTitles[section]);
     case Qt::FontRole:
         return HeaderFont();
     case Qt::TextAlignmentRole: {

@@ -156,39 +156,48 @@ FtStatus D2xxDriver::Open(int index, FtHandle &handle)
         return status;
     }
     handle = reinterpret_cast<FtHandle>(native);
-    openProblem_.clear();
+    openProblem_ = {};
     lastOpenBusy_ = false;
     if (api_->setLatencyTimer)
         api_->setLatencyTimer(native, LatencyTimerMs);   // a bridge that refuses keeps its default
     return status;
 }
 
-QString D2xxDriver::DescribeOpenFailure(int index, FtStatus status, bool windows)
+BilingualText D2xxDriver::DescribeOpenFailure(int index, FtStatus status, bool windows)
 {
-    const QString bridge = QStringLiteral("FTDI bridge %1 cannot be opened through the D2XX library (status %2")
-                               .arg(index + 1)
-                               .arg(status);
-    if (!windows)
-        return bridge + QStringLiteral("): the kernel's ftdi_sio driver may hold it, or USB access is not allowed "
-                                       "(install the udev rule)");
-    switch (status) {
-    case FT_DEVICE_NOT_FOUND:
-        return bridge + QStringLiteral(", not found): it was unplugged, or its driver is not installed; plug it "
-                                       "in again and press Rescan, or install the vendor's driver for the bridge");
-    case FT_DEVICE_NOT_OPENED:
-        return bridge + QStringLiteral(", not opened): another program holds it, such as a terminal program or "
-                                       "another harlix; close that program and press Rescan");
-    default:
-        return bridge + QStringLiteral("): unplug the bridge, plug it in again and press Rescan; if that does not "
-                                       "help, install the vendor's driver for the bridge again");
+    constexpr char Context[] = "harlix::D2xxDriver";
+    const char *text = nullptr;
+    if (!windows) {
+        text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
+                                 "FTDI bridge %1 cannot be opened through the D2XX library (status %2): the kernel's "
+                                 "ftdi_sio driver may hold it, or USB access is not allowed (install the udev rule)");
+    } else if (status == FT_DEVICE_NOT_FOUND) {
+        text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
+                                 "FTDI bridge %1 cannot be opened through the D2XX library (status %2, not found): it "
+                                 "was unplugged, or its driver is not installed; plug it in again and press Rescan, or "
+                                 "install the vendor's driver for the bridge");
+    } else if (status == FT_DEVICE_NOT_OPENED) {
+        text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
+                                 "FTDI bridge %1 cannot be opened through the D2XX library (status %2, not opened): "
+                                 "another program holds it, such as a terminal program or another harlix; close that "
+                                 "program and press Rescan");
+    } else {
+        text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
+                                 "FTDI bridge %1 cannot be opened through the D2XX library (status %2): unplug the "
+                                 "bridge, plug it in again and press Rescan; if that does not help, install the "
+                                 "vendor's driver for the bridge again");
     }
+    return BilingualText(Context, text).arg(index + 1).arg(status);
 }
 
-QString D2xxDriver::LoadProblem() const
+BilingualText D2xxDriver::LoadProblem() const
 {
+    constexpr char Context[] = "harlix::D2xxDriver";
+    // What the library loader said stays as it said it.
     if (incomplete_)
-        return QStringLiteral("is incomplete or of another version (%1)").arg(loadError_);
-    return QStringLiteral("is not installed (%1)").arg(loadError_);
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::D2xxDriver", "is incomplete or of another version (%1)"))
+            .arg(loadError_);
+    return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::D2xxDriver", "is not installed (%1)")).arg(loadError_);
 }
 
 QString D2xxDriver::Name() const

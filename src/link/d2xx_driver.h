@@ -2,6 +2,7 @@
 // The vendor's D2XX library, bound at run time. The library is optional: when
 // it cannot be loaded the driver is simply unavailable.
 
+#include "link/bilingual_text.h"
 #include "link/usb_driver.h"
 
 #include <QLibrary>
@@ -22,7 +23,7 @@ public:
     bool Incomplete() const { return incomplete_; }
     // Why it cannot be used, as words that follow the library's name: "is
     // not installed (...)" or "is incomplete or of another version (...)".
-    QString LoadProblem() const;
+    BilingualText LoadProblem() const;
 
     FtStatus CountDevices(std::uint32_t &count) override;
     FtStatus ListByIndex(std::uint32_t index, std::uint32_t what, char *buffer, int size) override;
@@ -34,13 +35,14 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
-    QString OpenProblem() const override { return openProblem_; }
+    QString OpenProblem() const override { return openProblem_.English(); }
+    QString ShownOpenProblem() const override { return openProblem_.Shown(); }
     bool LastOpenBusy() const override { return lastOpenBusy_; }
     QString Name() const override;
 
     // Why the library would not open bridge `index` with `status`, and what
     // to do, in the words of the system the library runs on.
-    static QString DescribeOpenFailure(int index, FtStatus status, bool windows);
+    static BilingualText DescribeOpenFailure(int index, FtStatus status, bool windows);
 
     struct Api;
 
@@ -50,7 +52,7 @@ private:
     QLibrary library_;
     std::unique_ptr<Api> api_;
     QString loadError_;
-    QString openProblem_;
+    BilingualText openProblem_;
     bool incomplete_ = false;
     bool lastOpenBusy_ = false;
 };

@@ -40,6 +40,7 @@ public:
     }
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
     QString OpenProblem() const override { return inner_.OpenProblem(); }
+    QString ShownOpenProblem() const override { return inner_.ShownOpenProblem(); }
     bool LastOpenBusy() const override { return inner_.LastOpenBusy(); }
     QString BridgeName(std::uint32_t index) const override { return inner_.BridgeName(index); }
     QString Name() const override { return inner_.Name(); }

@@ -26,8 +26,11 @@ struct LinkState {
     // Why no bridge led to a controller at the last connection attempt: the
     // first bridge that could not be opened (no such device, no permission,
     // in use, with its remedy) or that opened but stayed silent; empty when
-    // a controller answered.
+    // a controller answered. In English, for standard error, the trace and
+    // the runs without a window.
     QString AccessProblem;
+    // The same in the windows' language, for the device-not-found window.
+    QString ShownAccessProblem;
 
     // Guard mode number in bits 1..3 of DeviceMode.
     int ModeBits() const { return (DeviceMode & 0x0E) >> 1; }

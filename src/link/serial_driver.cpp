@@ -21,34 +21,40 @@ namespace harlix {
 
 namespace {
 
-QString InUseBy(const QString &path)
+constexpr char Context[] = "harlix::SerialDriver";
+
+BilingualText InUseBy(const QString &path)
 {
-    return QStringLiteral("%1 is in use by another program").arg(path);
+    return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::SerialDriver", "%1 is in use by another program")).arg(path);
 }
 
 // Why `path` (the device `device`) would not open, in words that say what
 // to do about it.
-QString DescribeOpenFailure(const QString &path, const QString &device, const QSerialPort &port)
+BilingualText DescribeOpenFailure(const QString &path, const QString &device, const QSerialPort &port)
 {
     if (port.error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
-        return QStringLiteral("No such device: %1").arg(path);
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::SerialDriver", "No such device: %1")).arg(path);
 #if defined(Q_OS_UNIX)
     if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-        return QStringLiteral("Permission denied on %1: add your user to the dialout group (then log in again), "
-                              "or install the udev rule")
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::SerialDriver",
+                                                        "Permission denied on %1: add your user to the dialout group "
+                                                        "(then log in again), or install the udev rule"))
             .arg(path);
 #endif
     // A lock file whose program is gone and that is not ours to remove
     // (another user's): no program uses the device, the file stands in the way.
     if (const std::optional<StaleLockFile> stale = FindStaleLockFile(device))
-        return QStringLiteral("%1 is blocked by the lock file %2 of process %3, which no longer runs: remove that file")
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::SerialDriver",
+                                                        "%1 is blocked by the lock file %2 of process %3, which no "
+                                                        "longer runs: remove that file"))
             .arg(path, stale->path)
             .arg(stale->pid);
     // The device is there and ours to open: someone else has it (the
     // serial driver reports a lock or an exclusive open as a refusal).
     if (port.error() == QSerialPort::PermissionError || port.error() == QSerialPort::OpenError)
         return InUseBy(path);
-    return QStringLiteral("%1 cannot be opened: %2").arg(path, port.errorString());
+    return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::SerialDriver", "%1 cannot be opened: %2"))
+        .arg(path, port.errorString());
 }
 
 // A lock file left by a program that no longer runs is removed, where this
@@ -150,7 +156,7 @@ FtStatus SerialDriver::Open(int index, FtHandle &handle)
     }
     if (!opened) {
         openProblem_ = DescribeOpenFailure(path, device, *port_);
-        busy_ = openProblem_ == InUseBy(path);
+        busy_ = openProblem_.English() == InUseBy(path).English();
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }
@@ -161,7 +167,7 @@ FtStatus SerialDriver::Open(int index, FtHandle &handle)
         port_.reset();
         return FT_DEVICE_NOT_OPENED;
     }
-    openProblem_.clear();
+    openProblem_ = {};
     busy_ = false;
     AskForLowLatency(*port_);
     openHandle_ = nextHandle_++;

@@ -3,6 +3,7 @@
 // the VCP driver on Windows), or one fixed serial device such as the virtual
 // controller's pseudo-terminal.
 
+#include "link/bilingual_text.h"
 #include "link/bridge_list.h"
 #include "link/usb_driver.h"
 
@@ -31,7 +32,8 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
-    QString OpenProblem() const override { return openProblem_; }
+    QString OpenProblem() const override { return openProblem_.English(); }
+    QString ShownOpenProblem() const override { return openProblem_.Shown(); }
     bool LastOpenBusy() const override { return busy_; }
     QString BridgeName(std::uint32_t index) const override;
     QString Name() const override;
@@ -41,7 +43,7 @@ private:
     QSerialPort *PortFor(FtHandle handle) const;
 
     QString fixedPath_;
-    QString openProblem_;
+    BilingualText openProblem_;
     bool busy_ = false;
     BridgeList bridges_;
     std::unique_ptr<QSerialPort> port_;

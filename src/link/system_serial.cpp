@@ -8,7 +8,7 @@
 
 namespace harlix {
 
-std::unique_ptr<UsbDriver> MakeSystemSerialDriver(const QString &fixedPort, [[maybe_unused]] const QString &libraryMissing)
+std::unique_ptr<UsbDriver> MakeSystemSerialDriver(const QString &fixedPort, [[maybe_unused]] const BilingualText &libraryMissing)
 {
 #if defined(Q_OS_WIN)
     auto driver = fixedPort.isEmpty() ? std::make_unique<Win32SerialDriver>() : std::make_unique<Win32SerialDriver>(fixedPort);

@@ -3,6 +3,7 @@
 // Linux (ftdi_sio, /dev/ttyUSB*), plain Win32 COM-port calls on Windows (the
 // VCP driver, COMn).
 
+#include "link/bilingual_text.h"
 #include "link/usb_driver.h"
 
 #include <QString>
@@ -15,6 +16,6 @@ namespace harlix {
 // that one device (`/dev/ttyUSB0`, `COM5`) as the only bridge.
 // `libraryMissing`: why the D2XX library cannot be used (D2xxDriver::LoadProblem), for the driver's
 // open problem on Windows, where the vendor's driver brings the library.
-std::unique_ptr<UsbDriver> MakeSystemSerialDriver(const QString &fixedPort = {}, const QString &libraryMissing = {});
+std::unique_ptr<UsbDriver> MakeSystemSerialDriver(const QString &fixedPort = {}, const BilingualText &libraryMissing = {});
 
 } // namespace harlix

@@ -67,7 +67,10 @@ public:
 
     // Why the last Open failed, with what to do about it, as one line an
     // engineer can act on; empty when there is nothing to add to the status.
+    // In English, for standard error, the trace and the runs without a window.
     virtual QString OpenProblem() const { return {}; }
+    // The same in the windows' language, for the window that shows it.
+    virtual QString ShownOpenProblem() const { return OpenProblem(); }
     // The last Open failed because another program holds the bridge: a
     // later try may succeed.
     virtual bool LastOpenBusy() const { return false; }

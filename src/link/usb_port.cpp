@@ -1,5 +1,7 @@
 #include "link/usb_port.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstring>
 
@@ -9,26 +11,27 @@ namespace {
 
 // Suffixes appended to the failed operation's name, indexed by status.
 // 8 and 9 carry no dash and 17 a blank before the dots: that is how
-// engineers have always seen them.
+// engineers have always seen them. The message box says them in the
+// window's language; the trace keeps their English meaning.
 constexpr std::array<const char *, 18> StatusSuffixes = {
     "",
-    " - Invalid handle...",
-    " - Device not found...",
-    " - Device not opened...",
-    " - General IO error...",
-    " - Insufficient resources...",
-    " - Invalid parameter...",
-    " - Invalid baud rate...",
-    " Device not opened for erase...",
-    " Device not opened for write...",
-    " - Failed to write...",
-    " - EEPROM read failed...",
-    " - EEPROM write failed...",
-    " - EEPROM erase failed...",
-    " - EEPROM not present...",
-    " - EEPROM not programmed...",
-    " - Invalid arguments...",
-    " - Other error ...",
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Invalid handle..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Device not found..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Device not opened..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - General IO error..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Insufficient resources..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Invalid parameter..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Invalid baud rate..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " Device not opened for erase..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " Device not opened for write..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Failed to write..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - EEPROM read failed..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - EEPROM write failed..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - EEPROM erase failed..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - EEPROM not present..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - EEPROM not programmed..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Invalid arguments..."),
+    QT_TRANSLATE_NOOP("harlix::UsbPort", " - Other error ..."),
 };
 
 } // namespace
@@ -38,10 +41,10 @@ UsbPort::UsbPort(UsbDriver &driver) : driver_(driver) {}
 QString UsbPort::StatusMessage(const QString &operation, FtStatus status)
 {
     if (status < StatusSuffixes.size())
-        return operation + QLatin1String(StatusSuffixes[status]);
+        return operation + QCoreApplication::translate("harlix::UsbPort", StatusSuffixes[status]);
     // A library newer than this table may return codes it does not list; an
     // empty message box would tell the engineer nothing.
-    return operation + QStringLiteral(" - Unknown status %1...").arg(status);
+    return operation + QCoreApplication::translate("harlix::UsbPort", " - Unknown status %1...").arg(status);
 }
 
 QString UsbPort::StatusMeaning(FtStatus status)

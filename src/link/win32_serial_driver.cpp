@@ -10,6 +10,8 @@ namespace harlix {
 
 namespace {
 
+constexpr char Context[] = "harlix::Win32SerialDriver";
+
 HANDLE Native(void *handle) { return static_cast<HANDLE>(handle); }
 
 // The system's own words for an error code, without the line break it ends with.
@@ -93,18 +95,21 @@ QString Win32SerialDriver::PortName(const QString &port)
     return match.hasMatch() ? QStringLiteral("COM") + match.captured(1) : name;
 }
 
-QString Win32SerialDriver::DescribeOpenError(const QString &port, unsigned long error)
+BilingualText Win32SerialDriver::OpenError(const QString &port, unsigned long error)
 {
     if (IsBusyError(error))
-        return QStringLiteral("%1 is in use by another program").arg(port);
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::Win32SerialDriver", "%1 is in use by another program"))
+            .arg(port);
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_NAME:
-        return QStringLiteral("No such device: %1").arg(port);
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::Win32SerialDriver", "No such device: %1")).arg(port);
     default:
-        return QStringLiteral("%1 cannot be opened: %2").arg(port, SystemMessage(error));
+        // The system's words come in the system's language, in both.
+        return BilingualText(Context, QT_TRANSLATE_NOOP("harlix::Win32SerialDriver", "%1 cannot be opened: %2"))
+            .arg(port, SystemMessage(error));
     }
 }
 
@@ -130,10 +135,11 @@ FtStatus Win32SerialDriver::CountDevices(std::uint32_t &count)
 {
     Enumerate();
     count = bridges_.Count();
-    if (count == 0 && !libraryMissing_.isEmpty())
-        openProblem_ = QStringLiteral("The vendor's D2XX library ftd2xx.dll %1, and no COM port "
-                                      "of an FTDI bridge is there: install the vendor's driver for the bridge, "
-                                      "or name a port with --port COMn")
+    if (count == 0 && !libraryMissing_.IsEmpty())
+        openProblem_ = BilingualText(Context, QT_TRANSLATE_NOOP("harlix::Win32SerialDriver",
+                                                                "The vendor's D2XX library ftd2xx.dll %1, and no COM "
+                                                                "port of an FTDI bridge is there: install the vendor's "
+                                                                "driver for the bridge, or name a port with --port COMn"))
                            .arg(libraryMissing_);
     return FT_OK;
 }
@@ -179,7 +185,7 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
     const std::wstring path = (QStringLiteral("\\\\.\\") + name).toStdWString();
     HANDLE mutex = ClaimPort(name);
     if (!mutex) {
-        openProblem_ = DescribeOpenError(name, ERROR_ACCESS_DENIED);
+        openProblem_ = OpenError(name, ERROR_ACCESS_DENIED);
         busy_ = true;
         return FT_DEVICE_NOT_OPENED;
     }
@@ -188,11 +194,13 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
         const DWORD error = ::GetLastError();
         if (mutex != INVALID_HANDLE_VALUE)
             ::CloseHandle(mutex);
-        openProblem_ = DescribeOpenError(name, error);
+        openProblem_ = OpenError(name, error);
         busy_ = IsBusyError(error);
-        if (!libraryMissing_.isEmpty() && !busy_)
-            openProblem_ += QStringLiteral(" (the vendor's D2XX library ftd2xx.dll %1, so its COM port was tried)")
-                                .arg(libraryMissing_);
+        if (!libraryMissing_.IsEmpty() && !busy_)
+            openProblem_ = BilingualText(Context, QT_TRANSLATE_NOOP("harlix::Win32SerialDriver",
+                                                                    "%1 (the vendor's D2XX library ftd2xx.dll %2, so "
+                                                                    "its COM port was tried)"))
+                               .arg(openProblem_, libraryMissing_);
         return FT_DEVICE_NOT_OPENED;
     }
     // Raw bytes, no flow control yet, and a line error must not stop every
@@ -217,7 +225,7 @@ FtStatus Win32SerialDriver::Open(int index, FtHandle &handle)
     ::SetCommTimeouts(native, &timeouts);
     ::SetupComm(native, 4096, 4096);
     ::PurgeComm(native, PURGE_RXCLEAR | PURGE_TXCLEAR);
-    openProblem_.clear();
+    openProblem_ = {};
     port_ = native;
     portMutex_ = mutex == INVALID_HANDLE_VALUE ? nullptr : mutex;
     openHandle_ = nextHandle_++;

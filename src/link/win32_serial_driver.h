@@ -6,6 +6,7 @@
 // emulated (Wine maps them to Unix serial devices and pseudo-terminals).
 // The port is opened exclusively, so one program has it.
 
+#include "link/bilingual_text.h"
 #include "link/bridge_list.h"
 #include "link/usb_driver.h"
 
@@ -31,7 +32,8 @@ public:
     FtStatus SetDataCharacteristics(FtHandle handle, std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity) override;
     FtStatus SetFlowControl(FtHandle handle, std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
     FtStatus SetTimeouts(FtHandle handle, std::uint32_t readMs, std::uint32_t writeMs) override;
-    QString OpenProblem() const override { return openProblem_; }
+    QString OpenProblem() const override { return openProblem_.English(); }
+    QString ShownOpenProblem() const override { return openProblem_.Shown(); }
     QString BridgeName(std::uint32_t index) const override;
     QString Name() const override;
 
@@ -39,24 +41,26 @@ public:
     // installed (...)", "is incomplete or of another version (...)"): when
     // this driver finds no bridge either, or cannot open one, its open
     // problem says so, since the vendor's driver package brings both.
-    void SetLibraryMissing(const QString &problem) { libraryMissing_ = problem; }
+    void SetLibraryMissing(const BilingualText &problem) { libraryMissing_ = problem; }
+    void SetLibraryMissing(const QString &problem) { libraryMissing_ = BilingualText::Untranslated(problem); }
     bool LastOpenBusy() const override { return busy_; }
 
     // "COM5" for "COM5", "com5", "\\.\COM5" and "//./COM5": the name an
     // engineer knows the port by.
     static QString PortName(const QString &port);
     // Why a port would not open, from CreateFile's error code.
-    static QString DescribeOpenError(const QString &port, unsigned long error);
+    static QString DescribeOpenError(const QString &port, unsigned long error) { return OpenError(port, error).English(); }
     // The error code says another program has the port.
     static bool IsBusyError(unsigned long error);
 
 private:
+    static BilingualText OpenError(const QString &port, unsigned long error);
     void Enumerate();
     void *HandleFor(FtHandle handle) const;
 
     QString fixedPort_;
-    QString openProblem_;
-    QString libraryMissing_;
+    BilingualText openProblem_;
+    BilingualText libraryMissing_;
     bool busy_ = false;
     BridgeList bridges_;
     void *port_ = nullptr;   // the Win32 HANDLE, or null when none is open

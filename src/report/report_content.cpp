@@ -7,6 +7,7 @@
 #include "status/module_display.h"
 #include "status/status_texts.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 #include <algorithm>
@@ -16,8 +17,16 @@ namespace harlix {
 
 namespace {
 
-constexpr char None[] = "none";
-constexpr char NotAnswered[] = "the controller did not answer";
+// The report's words: in the windows' language when the window makes it,
+// in English from the run without a window, which installs no translation.
+// What it takes from the main window (mode, source and row names) comes in
+// the window's words.
+class ReportWords {
+    Q_DECLARE_TR_FUNCTIONS(harlix::ServiceReport)
+};
+
+constexpr char None[] = QT_TRANSLATE_NOOP("harlix::ServiceReport", "none");
+constexpr char NotAnswered[] = QT_TRANSLATE_NOOP("harlix::ServiceReport", "the controller did not answer");
 
 ReportBlock Heading(const QString &text) { return {ReportBlock::Kind::Heading, text, {}}; }
 ReportBlock Subheading(const QString &text) { return {ReportBlock::Kind::Subheading, text, {}}; }
@@ -38,9 +47,12 @@ private:
     QList<QStringList> rows_;
 };
 
-QString OnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+QString OnOff(bool on) { return on ? ReportWords::tr("on") : ReportWords::tr("off"); }
 
-QString Listed(const QStringList &names) { return names.isEmpty() ? QLatin1String(None) : names.join(QStringLiteral(", ")); }
+QString Listed(const QStringList &names)
+{
+    return names.isEmpty() ? ReportWords::tr(None) : names.join(QStringLiteral(", "));
+}
 
 // The names of the rows whose bit is set in `mask`.
 template <typename NameOf>
@@ -59,12 +71,12 @@ QString Duration(std::int64_t seconds)
     const std::int64_t days = seconds / 86400, hours = seconds % 86400 / 3600, minutes = seconds % 3600 / 60;
     QStringList parts;
     if (days)
-        parts << QStringLiteral("%1 d").arg(days);
+        parts << ReportWords::tr("%1 d").arg(days);
     if (days || hours)
-        parts << QStringLiteral("%1 h").arg(hours);
+        parts << ReportWords::tr("%1 h").arg(hours);
     if (days || hours || minutes)
-        parts << QStringLiteral("%1 min").arg(minutes);
-    parts << QStringLiteral("%1 s").arg(seconds % 60);
+        parts << ReportWords::tr("%1 min").arg(minutes);
+    parts << ReportWords::tr("%1 s").arg(seconds % 60);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -86,64 +98,66 @@ QString ClockDifference(const QDateTime &controller, const QDateTime &computer)
     const QDateTime computerWall(computer.date(), computer.time(), Qt::UTC);
     const std::int64_t ahead = computerWall.secsTo(controller);
     if (std::llabs(ahead) <= 1)
-        return QStringLiteral("the controller's clock agrees with the computer's (within 1 s)");
-    return QStringLiteral("the controller's clock is %1 %2 the computer's")
-        .arg(Duration(ahead), ahead > 0 ? QStringLiteral("ahead of") : QStringLiteral("behind"));
+        return ReportWords::tr("the controller's clock agrees with the computer's (within 1 s)");
+    return (ahead > 0 ? ReportWords::tr("the controller's clock is %1 ahead of the computer's")
+                      : ReportWords::tr("the controller's clock is %1 behind the computer's"))
+        .arg(Duration(ahead));
 }
 
 void DescribeController(const ServiceReportData &data, QList<ReportBlock> &blocks)
 {
     const Identity &id = data.identity;
-    blocks << Heading(QStringLiteral("Controller"));
+    blocks << Heading(ReportWords::tr("Controller"));
     Facts facts;
-    facts.Add(QStringLiteral("Device"), QStringLiteral("%1 (type %2)").arg(id.TypeName()).arg(id.type))
-        .Add(QStringLiteral("Code"), Identity::Text(id.code))
-        .Add(QStringLiteral("Firmware"), Identity::Text(id.firmware))
-        .Add(QStringLiteral("Version"), Identity::Text(id.version).trimmed())
-        .Add(QStringLiteral("Serial number"), id.SerialText());
+    facts.Add(ReportWords::tr("Device"), ReportWords::tr("%1 (type %2)").arg(id.TypeName()).arg(id.type))
+        .Add(ReportWords::tr("Code"), Identity::Text(id.code))
+        .Add(ReportWords::tr("Firmware"), Identity::Text(id.firmware))
+        .Add(ReportWords::tr("Version"), Identity::Text(id.version).trimmed())
+        .Add(ReportWords::tr("Serial number"), id.SerialText());
     if (!data.clock) {
-        facts.Add(QStringLiteral("Controller's clock"), QLatin1String(NotAnswered));
+        facts.Add(ReportWords::tr("Controller's clock"), ReportWords::tr(NotAnswered));
     } else {
         const std::optional<QDateTime> clock = ReportedClock(*data.clock);
         if (clock && *clock != ClockEpoch()) {
-            facts.Add(QStringLiteral("Controller's clock"), ReportTime(*clock))
-                .Add(QStringLiteral("Computer's clock"), ComputerTime(data.clockReadAt))
-                .Add(QStringLiteral("Difference"), ClockDifference(*clock, data.clockReadAt));
+            facts.Add(ReportWords::tr("Controller's clock"), ReportTime(*clock))
+                .Add(ReportWords::tr("Computer's clock"), ComputerTime(data.clockReadAt))
+                .Add(ReportWords::tr("Difference"), ClockDifference(*clock, data.clockReadAt));
         } else {
-            facts.Add(QStringLiteral("Controller's clock"),
-                      QStringLiteral("no valid date (%1)").arg(data.clock->date.Digits()));
+            facts.Add(ReportWords::tr("Controller's clock"),
+                      ReportWords::tr("no valid date (%1)").arg(data.clock->date.Digits()));
         }
         if (data.clock->countersComplete)
-            facts.Add(QStringLiteral("Work time"), FormatRunTime(data.clock->workTime).trimmed())
-                .Add(QStringLiteral("Mode time"), FormatRunTime(data.clock->modeTime).trimmed())
-                .Add(QStringLiteral("Power time"), FormatRunTime(data.clock->powerTime).trimmed());
+            facts.Add(ReportWords::tr("Work time"), FormatRunTime(data.clock->workTime).trimmed())
+                .Add(ReportWords::tr("Mode time"), FormatRunTime(data.clock->modeTime).trimmed())
+                .Add(ReportWords::tr("Power time"), FormatRunTime(data.clock->powerTime).trimmed());
     }
     blocks << facts.Block();
 }
 
 QString ModuleStates(const ModuleEntry &entry)
 {
-    return SetRows(entry.bits, ModuleBits, [](int bit) { return QLatin1String(ModuleBitNames[bit]); });
+    return SetRows(entry.bits, ModuleBits, [](int bit) { return ShownRowName(ModuleBitNames[bit]); });
 }
 
 void DescribeDevice(const DeviceStatus &device, bool main, const EventDictionary &dictionary, QList<ReportBlock> &blocks)
 {
     const QString source = TriggerSourceName(device.triggerSource, dictionary);
     Facts facts;
-    facts.Add(QStringLiteral("Guard mode"),
+    facts.Add(ReportWords::tr("Guard mode"),
               QStringLiteral("%1 (%2)").arg(ModeName(device.ModeNumber()).trimmed()).arg(device.ModeNumber()))
-        .Add(QStringLiteral("Power source"), PowerName(device.OnBattery()))
-        .Add(QStringLiteral("Battery"), QStringLiteral("%1 V").arg(device.BatteryVolts(), 0, 'f', 2));
+        .Add(ReportWords::tr("Power source"), PowerName(device.OnBattery()))
+        .Add(ReportWords::tr("Battery"), QStringLiteral("%1 V").arg(device.BatteryVolts(), 0, 'f', 2));
     if (main)
-        facts.Add(QStringLiteral("Battery time"),
-                  QStringLiteral("%1 h %2 min").arg(device.batteryHours).arg(device.batteryMinutes));
-    facts.Add(QStringLiteral("Trigger source"), source.isEmpty() ? QLatin1String(None) : source)
-        .Add(QStringLiteral("Modules"), QString::number(device.moduleCount));
+        facts.Add(ReportWords::tr("Battery time"),
+                  ReportWords::tr("%1 h %2 min").arg(device.batteryHours).arg(device.batteryMinutes));
+    facts.Add(ReportWords::tr("Trigger source"), source.isEmpty() ? ReportWords::tr(None) : source)
+        .Add(ReportWords::tr("Modules"), QString::number(device.moduleCount));
     blocks << facts.Block();
 
-    ReportTable ports{{{QStringLiteral("In port"), 3}, {QStringLiteral("State"), 1.2},
-                       {QStringLiteral("Devices"), 3}, {QStringLiteral("State"), 1.2},
-                       {QStringLiteral("Out port"), 3}, {QStringLiteral("State"), 1.2}},
+    const QString state = ReportWords::tr("State");
+    ReportTable ports{{{ReportWords::tr("In port"), 3}, {state, 1.2},
+                       {ReportWords::tr("Devices"), 3}, {state, 1.2},
+                       {ReportWords::tr("Out port"), 3}, {state, 1.2}},
                       true, {}};
     for (int row = 0; row < InPortRows; ++row) {
         const auto cell = [&](int rows, auto name, auto state) {
@@ -151,19 +165,19 @@ void DescribeDevice(const DeviceStatus &device, bool main, const EventDictionary
         };
         ports.rows << cell(InPortRows, [&](int r) { return InPortName(r, dictionary); },
                            [&](int r) { return InPortState(device, r); })
-                          + cell(DeviceRows, [](int r) { return QLatin1String(DeviceRowNames[r]); },
+                          + cell(DeviceRows, [](int r) { return ShownRowName(DeviceRowNames[r]); },
                                  [&](int r) { return DeviceRowState(device, r); })
-                          + cell(OutPortRows, [](int r) { return QLatin1String(OutPortNames[r]); },
+                          + cell(OutPortRows, [](int r) { return ShownRowName(OutPortNames[r]); },
                                  [&](int r) { return OutPortState(device, r); });
     }
     blocks << Table(ports);
 
     if (device.modules.empty())
         return;
-    ReportTable modules{{{QStringLiteral("Column"), 1.3, true}, {QStringLiteral("Type"), 1, true},
-                         {QStringLiteral("Address"), 1.4, true}, {QStringLiteral("Bus address"), 1.8, true},
-                         {QStringLiteral("Timeout"), 1.4, true}, {QStringLiteral("Charge"), 1.3, true},
-                         {QStringLiteral("States"), 6}},
+    ReportTable modules{{{ReportWords::tr("Column"), 1.3, true}, {ReportWords::tr("Type"), 1, true},
+                         {ReportWords::tr("Address"), 1.4, true}, {ReportWords::tr("Bus address"), 1.8, true},
+                         {ReportWords::tr("Timeout"), 1.4, true}, {ReportWords::tr("Charge"), 1.3, true},
+                         {ReportWords::tr("States"), 6}},
                         true, {}};
     for (const ModuleEntry &entry : device.modules)
         modules.rows << QStringList{QString::number(ModuleColumn(entry.busAddress) + 1), QString::number(entry.type),
@@ -175,16 +189,16 @@ void DescribeDevice(const DeviceStatus &device, bool main, const EventDictionary
 
 void DescribeState(const ServiceReportData &data, const EventDictionary &dictionary, QList<ReportBlock> &blocks)
 {
-    blocks << Heading(QStringLiteral("State at the time of the report"))
-           << Subheading(QStringLiteral("Main Device №1"));
+    blocks << Heading(ReportWords::tr("State at the time of the report"))
+           << Subheading(ReportWords::tr("Main Device №1"));
     DescribeDevice(data.status.main, true, dictionary, blocks);
     for (int slot = 0; slot < StatusRecord::SlotCount; ++slot) {
         const DeviceSlot &further = data.status.deviceSlots[slot];
-        blocks << Subheading(QStringLiteral("Device №%1").arg(slot + 2));
+        blocks << Subheading(ReportWords::tr("Device №%1").arg(slot + 2));
         if (further.state == DeviceSlot::State::Present)
             DescribeDevice(further.device, false, dictionary, blocks);
         else
-            blocks << Paragraph(QStringLiteral("Not connected."));
+            blocks << Paragraph(ReportWords::tr("Not connected."));
     }
 }
 
@@ -192,38 +206,39 @@ void DescribeState(const ServiceReportData &data, const EventDictionary &diction
 QString SystemDate(const std::optional<DateBytes> &bytes, bool service)
 {
     if (!bytes)
-        return QStringLiteral("not received");
+        return ReportWords::tr("not received");
     if (service && bytes->day == 0)
-        return QStringLiteral("No service");
+        return ReportWords::tr("No service");
     if (const std::optional<QDateTime> time = bytes->WallTime())
         return ReportTime(*time);
-    return QStringLiteral("Invalid date ") + bytes->Digits();
+    return ReportWords::tr("Invalid date %1").arg(bytes->Digits());
 }
 
 void DescribeModes(const SystemInfoRecord &record, const EventDictionary &dictionary, QList<ReportBlock> &blocks)
 {
-    blocks << Heading(QStringLiteral("Rules of the guard modes"));
+    blocks << Heading(ReportWords::tr("Rules of the guard modes"));
     const auto name = [&dictionary](QString (EventDictionary::*of)(int) const) {
         return [&dictionary, of](int row) { return (dictionary.*of)(row); };
     };
     for (int mode = 0; mode < SystemInfoRecord::Modes; ++mode) {
-        blocks << Subheading(QStringLiteral("Mode %1: %2").arg(mode).arg(dictionary.ModeRuleName(mode)));
+        blocks << Subheading(ReportWords::tr("Mode %1: %2").arg(mode).arg(dictionary.ModeRuleName(mode)));
         if (!record.modes[mode]) {
-            blocks << Paragraph(QStringLiteral("Not received."));
+            blocks << Paragraph(ReportWords::tr("Not received."));
             continue;
         }
         const ModeRuleBlock &rules = *record.modes[mode];
         Facts facts;
-        facts.Add(QStringLiteral("Destroy from module"),
+        facts.Add(ReportWords::tr("Destroy from module"),
                   SetRows(rules.destroyFromModule, 9, name(&EventDictionary::DestroySourceName)))
-            .Add(QStringLiteral("Destroy sensor, first column"),
+            .Add(ReportWords::tr("Destroy sensor, first column"),
                  SetRows(rules.destroySensorsA, 8, name(&EventDictionary::PinName)))
-            .Add(QStringLiteral("Destroy sensor, second column"),
+            .Add(ReportWords::tr("Destroy sensor, second column"),
                  SetRows(rules.destroySensorsB, 8, name(&EventDictionary::PinName)));
         for (int k = 0; k < ModeRuleBlock::SwitchRules; ++k)
-            facts.Add(QStringLiteral("Switch rule %1, to mode %2").arg(k + 1).arg(rules.switches[k].target),
+            facts.Add(ReportWords::tr("Switch rule %1, to mode %2").arg(k + 1).arg(rules.switches[k].target),
                       SetRows(rules.switches[k].conditions, 12, name(&EventDictionary::ModeSwitchConditionName)));
-        facts.Add(QStringLiteral("OUT trigger"), SetRows(rules.outTrigger, 7, name(&EventDictionary::OutputTriggerName)));
+        facts.Add(ReportWords::tr("OUT trigger"),
+                  SetRows(rules.outTrigger, 7, name(&EventDictionary::OutputTriggerName)));
         blocks << facts.Block();
     }
 }
@@ -233,41 +248,46 @@ void DescribeSystemInformation(const ServiceReportData &data, const EventDiction
 {
     const SystemInfoRecord &record = data.systemInfo;
     const SystemInfoTexts texts = DescribeSystemInfo(record);
+    // `unset` is a number or a word marked for the translation.
     const auto shown = [](const std::optional<QString> &text, const char *unset) {
-        return text ? *text : QLatin1String(unset);
+        return text ? *text : ReportWords::tr(unset);
     };
-    blocks << Heading(QStringLiteral("System information"));
+    const char *noValue = QT_TRANSLATE_NOOP("harlix::ServiceReport", "None");
+    const char *disabled = QT_TRANSLATE_NOOP("harlix::ServiceReport", "Disabled");
+    blocks << Heading(ReportWords::tr("System information"));
     if (!texts.incompleteNote.isEmpty())
         blocks << Paragraph(texts.incompleteNote + QLatin1Char('.'));
     Facts facts;
-    facts.Add(QStringLiteral("Device"), shown(texts.device, "None"))
-        .Add(QStringLiteral("Serial number"), shown(texts.serialNumber, "None"))
-        .Add(QStringLiteral("Hardware version"), shown(texts.hardwareVersion, "None"))
-        .Add(QStringLiteral("Firmware version"), shown(texts.firmwareVersion, "None"))
-        .Add(QStringLiteral("Firmware date"), shown(texts.firmwareDate, "None"))
-        .Add(QStringLiteral("Production date"), SystemDate(record.production, false))
-        .Add(QStringLiteral("Last service date"), SystemDate(record.service, true))
-        .Add(QStringLiteral("Total activations"), shown(texts.totalActivations, "0"))
-        .Add(QStringLiteral("Max log size, records"), shown(texts.journalCapacity, "0"));
-    QString timer = texts.batteryTimerHours ? *texts.batteryTimerHours + QStringLiteral(" h") : QStringLiteral("Disabled");
+    facts.Add(ReportWords::tr("Device"), shown(texts.device, noValue))
+        .Add(ReportWords::tr("Serial number"), shown(texts.serialNumber, noValue))
+        .Add(ReportWords::tr("Hardware version"), shown(texts.hardwareVersion, noValue))
+        .Add(ReportWords::tr("Firmware version"), shown(texts.firmwareVersion, noValue))
+        .Add(ReportWords::tr("Firmware date"), shown(texts.firmwareDate, noValue))
+        .Add(ReportWords::tr("Production date"), SystemDate(record.production, false))
+        .Add(ReportWords::tr("Last service date"), SystemDate(record.service, true))
+        .Add(ReportWords::tr("Total activations"), shown(texts.totalActivations, "0"))
+        .Add(ReportWords::tr("Max log size, records"), shown(texts.journalCapacity, "0"));
+    QString timer =
+        texts.batteryTimerHours ? ReportWords::tr("%1 h").arg(*texts.batteryTimerHours) : ReportWords::tr(disabled);
     if (data.batteryTimer)
-        timer += QStringLiteral(" (at most %1 h%2)")
-                     .arg(data.batteryTimer->maximum)
-                     .arg(data.batteryTimer->available ? QString() : QStringLiteral("; it cannot be set"));
-    facts.Add(QStringLiteral("Destroy by battery timer"), timer)
-        .Add(QStringLiteral("Keypad type"), shown(texts.keypadType, "Disabled"));
+        timer += (data.batteryTimer->available ? ReportWords::tr(" (at most %1 h)")
+                                               : ReportWords::tr(" (at most %1 h; it cannot be set)"))
+                     .arg(data.batteryTimer->maximum);
+    facts.Add(ReportWords::tr("Destroy by battery timer"), timer)
+        .Add(ReportWords::tr("Keypad type"), shown(texts.keypadType, disabled));
     if (texts.doorRowsShown)
-        facts.Add(QStringLiteral("Time to close door, s"), shown(texts.doorCloseSeconds, "Disabled"))
-            .Add(QStringLiteral("Delay before destroy after open door, s"), shown(texts.destroyDelaySeconds, "Disabled"));
+        facts.Add(ReportWords::tr("Time to close door, s"), shown(texts.doorCloseSeconds, disabled))
+            .Add(ReportWords::tr("Delay before destroy after open door, s"),
+                 shown(texts.destroyDelaySeconds, disabled));
     blocks << facts.Block();
     DescribeModes(record, dictionary, blocks);
 }
 
 void DescribeJournal(const QList<JournalEntry> &journal, const EventDictionary &dictionary, QList<ReportBlock> &blocks)
 {
-    blocks << Heading(QStringLiteral("Journal"));
+    blocks << Heading(ReportWords::tr("Journal"));
     if (journal.isEmpty()) {
-        blocks << Paragraph(QStringLiteral("The controller's journal is empty."));
+        blocks << Paragraph(ReportWords::tr("The controller's journal is empty."));
         return;
     }
     QStringList texts;
@@ -277,26 +297,26 @@ void DescribeJournal(const QList<JournalEntry> &journal, const EventDictionary &
         texts << dictionary.EventText(entry.code1, entry.code2).trimmed();
         ++counts[texts.back()];
     }
-    blocks << Paragraph(QStringLiteral("%1 records, the first of %2, the last of %3 (the controller's clock).")
+    blocks << Paragraph(ReportWords::tr("%1 records, the first of %2, the last of %3 (the controller's clock).")
                             .arg(journal.size())
                             .arg(ReportTime(journal.front().time), ReportTime(journal.back().time)));
 
     QList<std::pair<QString, int>> byCount(counts.keyValueBegin(), counts.keyValueEnd());
     std::stable_sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    ReportTable summary{{{QStringLiteral("Event"), 8}, {QStringLiteral("Records"), 1.5, true}}, true, {}};
+    ReportTable summary{{{ReportWords::tr("Event"), 8}, {ReportWords::tr("Records"), 1.5, true}}, true, {}};
     for (const auto &[text, count] : byCount)
         summary.rows << QStringList{text, QString::number(count)};
-    blocks << Subheading(QStringLiteral("Events")) << Table(summary);
+    blocks << Subheading(ReportWords::tr("Events")) << Table(summary);
 
-    ReportTable records{{{QStringLiteral("#"), 0.9, true}, {QStringLiteral("Event time"), 3.2},
-                         {QStringLiteral("Event description"), 10}, {QStringLiteral("ID1"), 0.9, true},
+    ReportTable records{{{QStringLiteral("#"), 0.9, true}, {ReportWords::tr("Event time"), 3.2},
+                         {ReportWords::tr("Event description"), 10}, {QStringLiteral("ID1"), 0.9, true},
                          {QStringLiteral("ID2"), 0.9, true}},
                         true, {}};
     records.rows.reserve(journal.size());
     for (qsizetype i = 0; i < journal.size(); ++i)
         records.rows << QStringList{QString::number(i + 1), ReportTime(journal[i].time), texts[i],
                                     QString::number(journal[i].code1), QString::number(journal[i].code2)};
-    blocks << Subheading(QStringLiteral("Records, oldest first")) << Table(records);
+    blocks << Subheading(ReportWords::tr("Records, oldest first")) << Table(records);
 }
 
 } // namespace
@@ -307,17 +327,17 @@ ReportContent DescribeServiceReport(const ServiceReportData &data, const EventDi
 {
     const Identity &id = data.identity;
     ReportContent content;
-    content.title = QStringLiteral("Service report: %1, serial number %2").arg(id.TypeName(), id.SerialText());
-    content.pageHeader = QStringLiteral("Service report · %1 · serial number %2").arg(id.TypeName(), id.SerialText());
-    content.pageFooter = QStringLiteral("Made %1 by harlix %2").arg(ReportTime(data.madeAt), data.programVersion);
+    content.title = ReportWords::tr("Service report: %1, serial number %2").arg(id.TypeName(), id.SerialText());
+    content.pageHeader = ReportWords::tr("Service report · %1 · serial number %2").arg(id.TypeName(), id.SerialText());
+    content.pageFooter = ReportWords::tr("Made %1 by harlix %2").arg(ReportTime(data.madeAt), data.programVersion);
 
     QList<ReportBlock> &blocks = content.blocks;
-    blocks << Heading(QStringLiteral("Service report"));
+    blocks << Heading(ReportWords::tr("Service report"));
     Facts made;
-    made.Add(QStringLiteral("Made"), ComputerTime(data.madeAt))
-        .Add(QStringLiteral("By"), QStringLiteral("harlix %1").arg(data.programVersion));
+    made.Add(ReportWords::tr("Made"), ComputerTime(data.madeAt))
+        .Add(ReportWords::tr("By"), QStringLiteral("harlix %1").arg(data.programVersion));
     if (!data.port.isEmpty())
-        made.Add(QStringLiteral("Read through"), data.port);
+        made.Add(ReportWords::tr("Read through"), data.port);
     blocks << made.Block();
     DescribeController(data, blocks);
     DescribeState(data, dictionary, blocks);

@@ -3,15 +3,18 @@
 #include "report/report_content.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
 namespace harlix {
@@ -75,6 +78,7 @@ public:
 
     const QFont &FontOf(Face face) const { return faces_[face]; }
     std::vector<Page> &Pages() { return pages_; }
+    const QStringList &Overfull() const { return overfull_; }
 
     // The report's first heading is its title; `next` is the block after
     // `block`, when there is one.
@@ -171,6 +175,7 @@ private:
             Add({Item::Kind::Fill, QRectF(body_.left(), y_, body_.width(), height), {}, Body, 0, Stripe});
         double x = body_.left();
         for (std::size_t c = 0; c < widths.size(); ++c) {
+            NoteOverfull(row.cells.value(int(c)), faces[c], widths[c] - 2 * PadX);
             const bool right = table.columns[int(c)].alignRight;
             Add({Item::Kind::Text, QRectF(x + PadX, y_ + PadY, widths[c] - 2 * PadX, height - 2 * PadY),
                  row.cells.value(int(c)), faces[c],
@@ -180,6 +185,21 @@ private:
         }
         y_ += height;
         Add({Item::Kind::Line, QRectF(body_.left(), y_, body_.width(), 0), {}, Body, 0, Rule});
+    }
+
+    // A word is never broken: one wider than its cell is cut off there.
+    void NoteOverfull(const QString &text, Face face, double room)
+    {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts)) {
+            const double width = metrics_[face]->horizontalAdvance(word);
+            if (width <= room)
+                continue;
+            const QString said = QStringLiteral("%1: %2 of %3").arg(text).arg(std::ceil(width)).arg(std::floor(room));
+            if (!overfull_.contains(said))   // a header row comes again on every page
+                overfull_ << said;
+            return;
+        }
     }
 
     bool PlaceTable(const ReportTable &table)
@@ -230,6 +250,7 @@ private:
     const std::function<bool()> &between_;
     double y_ = 0;
     std::vector<Page> pages_;
+    QStringList overfull_;
 };
 
 // The logo at the size it is printed, so the file carries no more of it.
@@ -262,7 +283,9 @@ void PaintFrame(QPainter &painter, const Layout &layout, const ReportContent &co
     painter.setPen(Muted);
     const QRectF foot(paper.left(), footTop + Mm(1), paper.width(), Mm(4));
     painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, content.pageFooter);
-    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    // In the report's language, as its content is.
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                     QCoreApplication::translate("harlix::ServiceReport", "Page %1 of %2").arg(page).arg(pages));
 }
 
 void PaintItems(QPainter &painter, const Layout &layout, const Page &items)
@@ -319,7 +342,7 @@ std::optional<ReportPdf> RenderReportPdf(const ReportContent &content, const std
         PaintItems(painter, layout, pages[page]);
     }
     painter.end();
-    return ReportPdf{buffer.data(), int(pages.size())};
+    return ReportPdf{buffer.data(), int(pages.size()), layout.Overfull()};
 }
 
 } // namespace harlix

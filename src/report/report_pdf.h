@@ -6,6 +6,7 @@
 // a reader (or pdftotext) gets it back as text.
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,11 @@ struct ReportContent;
 struct ReportPdf {
     QByteArray bytes;
     int pages = 0;
+    // Table cells with a word wider than their column, which the page cuts
+    // off: "State: 97 of 84" (the cell's text, then the word's width and
+    // the column's, in the page's dots). Empty when every word fits, as a
+    // translation must keep it.
+    QStringList overfull;
 };
 
 // `between` runs every few rows of the layout and between pages (the window

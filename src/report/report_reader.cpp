@@ -4,14 +4,20 @@
 #include "link/command_index.h"
 #include "link/wake_codec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace harlix {
 
 namespace {
 
+// Why the report cannot be made is said in the window's language, when a
+// window makes it; the run without a window installs no translation.
+QString Translated(const char *text) { return QCoreApplication::translate("harlix::ServiceReport", text); }
+
 // What the report leaves behind when it cannot be made.
-constexpr char NothingWritten[] = "no report was written.";
+constexpr char NothingWritten[] = QT_TRANSLATE_NOOP("harlix::ServiceReport", "no report was written.");
 
 std::span<const std::uint8_t> Received(const WakeCodec &codec)
 {
@@ -39,7 +45,8 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
     const std::optional<Identity> identity = DecodeIdentity(codec.RxData.data(), codec.RxCount);
     if (!identity)
         return ended(ReportRead::End::CutShort,
-                     QStringLiteral("The controller's identity reply was cut short; %1").arg(NothingWritten));
+                     Translated(QT_TRANSLATE_NOOP("harlix::ServiceReport", "The controller's identity reply was cut short; %1"))
+                         .arg(Translated(NothingWritten)));
     data.identity = *identity;
 
     if (ask(Command<cmd::Status, Sender::Report>(), true) != Asked::Answered)
@@ -47,7 +54,8 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
     data.status = DecodeStatusRecord(codec.RxData.data(), codec.RxCount);
     if (!data.status.Complete())
         return ended(ReportRead::End::CutShort,
-                     QStringLiteral("The controller's status reply was cut short; %1").arg(NothingWritten));
+                     Translated(QT_TRANSLATE_NOOP("harlix::ServiceReport", "The controller's status reply was cut short; %1"))
+                         .arg(Translated(NothingWritten)));
 
     switch (ask(Command<cmd::Clock, Sender::Report>(), false)) {
     case Asked::Answered:
@@ -82,15 +90,16 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
         return read;
     if (!JournalDownload::CountIsReadable(count))
         return ended(ReportRead::End::Journal,
-                     QStringLiteral("The controller reports %1 journal records; at most %2 can be read; %3")
+                     Translated(QT_TRANSLATE_NOOP("harlix::ServiceReport",
+                                                  "The controller reports %1 journal records; at most %2 can be read; %3"))
                          .arg(count)
                          .arg(JournalDownload::MaxRecords)
-                         .arg(NothingWritten));
+                         .arg(Translated(NothingWritten)));
     std::optional<QList<JournalEntry>> entries = download.Run(count);
     if (download.Ending() == JournalDownload::End::Stopped)
         return ended(ReportRead::End::Stopped);
     if (!entries)
-        return ended(ReportRead::End::Journal, ReadStoppedText(download, QLatin1String(NothingWritten)));
+        return ended(ReportRead::End::Journal, ReadStoppedText(download, Translated(NothingWritten)));
     // Newest last, as the journal file keeps them after a refill.
     std::stable_sort(entries->begin(), entries->end(),
                      [](const JournalEntry &a, const JournalEntry &b) { return a.time < b.time; });

@@ -13,6 +13,7 @@
 #include "report/report_pdf.h"
 #include "report/report_reader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +22,9 @@
 namespace harlix {
 
 namespace {
+
+// The window's words for the report; the run without a window says its own.
+QString Translated(const char *text) { return QCoreApplication::translate("harlix::ServiceReportAction", text); }
 
 // The report's questions on the window's line, between two ticks: replies
 // that are not the report's go to the poll cycle, and nothing logs in on the
@@ -50,8 +54,9 @@ public:
         if (!required)
             return Asked::Unanswered;
         return End(ReportRead::End::Questions,
-                   QStringLiteral("The controller stopped answering (%1 requests in a row without a reply); no "
-                                  "report was written.")
+                   Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction",
+                                                "The controller stopped answering (%1 requests in a row without a "
+                                                "reply); no report was written."))
                        .arg(tries));
     }
 
@@ -78,8 +83,9 @@ private:
             return Asked::Answered;
         case Outcome::Locked:
             return End(ReportRead::End::Questions,
-                       QStringLiteral("The controller locked its USB link while the report was read; no report "
-                                      "was written. Log in again, then make the report."));
+                       Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction",
+                                                    "The controller locked its USB link while the report was read; "
+                                                    "no report was written. Log in again, then make the report.")));
         case Outcome::Stopped:
             return End(ReportRead::End::Stopped, {});
         default:
@@ -107,13 +113,13 @@ public:
     explicit ReportProgress(QWidget &window) : dialog_(&window)
     {
         dialog_.setObjectName(QStringLiteral("ReportProgress"));
-        dialog_.setWindowTitle(QStringLiteral("Service report"));
+        dialog_.setWindowTitle(Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Service report")));
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(0);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
         dialog_.setRange(0, 0);
-        Say(QStringLiteral("Reading the controller…"));
+        Say(Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Reading the controller…")));
         dialog_.show();
     }
     void Say(const QString &text) { dialog_.setLabelText(text); }
@@ -122,7 +128,9 @@ public:
     {
         dialog_.setRange(0, count);
         dialog_.setValue(recordsRead);
-        Say(QStringLiteral("Reading the journal: %1 of %2 records").arg(recordsRead).arg(count));
+        Say(Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Reading the journal: %1 of %2 records"))
+                .arg(recordsRead)
+                .arg(count));
     }
 
 private:
@@ -137,8 +145,9 @@ void ServiceReportAction::Run()
     QString pdfPath;
     {
         BackdropScope dimmed(backdrop);
-        pdfPath = QFileDialog::getSaveFileName(&window, QStringLiteral("Service report"), offered,
-                                               QStringLiteral("PDF files (*.pdf);;All files (*)"));
+        pdfPath = QFileDialog::getSaveFileName(
+            &window, Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Service report")), offered,
+            Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "PDF files (*.pdf);;All files (*)")));
     }
     if (pdfPath.isEmpty())
         return;
@@ -151,7 +160,7 @@ bool ServiceReportAction::WriteTo(const QString &pdfPath)
 {
     const auto failed = [this](const QString &message) {
         BackdropScope dimmed(backdrop);
-        prompts.ShowError(message, QStringLiteral("Service report"));
+        prompts.ShowError(message, Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Service report")));
         return false;
     };
     std::optional<QString> problem = ExportTargetProblem(pdfPath, journalPath, dictionaryPath);
@@ -159,7 +168,8 @@ bool ServiceReportAction::WriteTo(const QString &pdfPath)
         problem = OutputPathProblem(pdfPath);
     if (problem)
         return failed(*problem);
-    const QString noController = QStringLiteral("No controller answers now; the service report is read from one.");
+    const QString noController = Translated(
+        QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "No controller answers now; the service report is read from one."));
     if (!link.Connected)
         return failed(noController);
 
@@ -187,7 +197,7 @@ bool ServiceReportAction::WriteTo(const QString &pdfPath)
             // The journal just read is the one the window shows, as after "Get log".
             if (!data.journal.isEmpty())
                 journal.Refill(data.journal);
-            progress.Say(QStringLiteral("Writing the report…"));
+            progress.Say(Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction", "Writing the report…")));
             pdf = RenderReportPdf(DescribeServiceReport(data, dictionary), idle);
         }
     }

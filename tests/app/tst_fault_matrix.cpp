@@ -54,7 +54,7 @@ public:
     IdentityView *DeviceIdView() override { return nullptr; }
     void HideForReconnect() override {}
     void ShowAfterReconnect() override {}
-    bool AskRescan(const QByteArray &, const QString &) override { return true; }
+    bool AskRescan(const QByteArray &, const QString &, const QString &) override { return true; }
     void CloseMainWindow() override {}
     void TellEngineer(const QString &) override {}
     bool AskEngineer(const QString &) override { return false; }

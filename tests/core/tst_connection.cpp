@@ -181,7 +181,7 @@ private slots:
         rig.driver.AddBridge();
         QVERIFY(!rig.Connect());
         QCOMPARE(rig.state.AccessProblem, QStringLiteral("bridge 1: the bridge opened, but no controller answered"));
-        QCOMPARE(SilentBridgeText(QStringLiteral("/dev/ttyUSB0")),
+        QCOMPARE(SilentBridgeText(QStringLiteral("/dev/ttyUSB0")).English(),
                  QStringLiteral("/dev/ttyUSB0: the bridge opened, but no controller answered"));
     }
 

@@ -32,10 +32,11 @@ public:
     IdentityView *DeviceIdView() override { return nullptr; }
     void HideForReconnect() override { visible = false; ++hides; }
     void ShowAfterReconnect() override { visible = true; ++shows; }
-    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem) override
+    bool AskRescan(const QByteArray &wrongVersion, const QString &accessProblem, const QString &shownProblem) override
     {
         rescanAsked << wrongVersion;
         problems << accessProblem;
+        shownProblems << shownProblem;
         timerEnabledDuringModal = timerEnabledDuringModal || (cycle && cycle->Timer().isActive());
         if (onAskRescan)
             onAskRescan();
@@ -62,6 +63,7 @@ public:
     QList<StatusRecord> statuses;
     QList<QByteArray> rescanAsked;
     QStringList problems;
+    QStringList shownProblems;
     QStringList told;
     QStringList asked;
     QDateTime shownClock;
@@ -407,15 +409,14 @@ private slots:
         rig.Ticks(1);
         QVERIFY(!rig.link.Connected);       // no credit yet: the first foreign reply ends it
         rig.Ticks(1);
-        QCOMPARE(rig.window.problems, QStringList{PollCycle::ForeignRepliesReason()});
+        QCOMPARE(rig.window.problems, QStringList{PollCycle::ForeignRepliesReason().English()});
         rig.controller.ClearFaults();
         rig.Ticks(1);
         QVERIFY(rig.link.Connected);
     }
 
     // Standard error and the trace take the reason as it was kept, in
-    // English; the device-not-found window shows it in its own language,
-    // a driver's own reason as it came.
+    // English; the device-not-found window shows it in its own language.
     void aReasonIsKeptInEnglishAndShownInTheWindowsLanguage()
     {
         const Translations russian(Language::Russian);
@@ -426,7 +427,7 @@ private slots:
         rig.controller.InjectFault({FaultKind::WrongCommand, Fault::Forever});
         rig.Ticks(2);
         QCOMPARE(rig.window.problems, QStringList{QStringLiteral("the controller answers, but not to status requests")});
-        QVERIFY(cyrillic(PollCycle::ShownReason(rig.window.problems.last())));
+        QVERIFY(cyrillic(rig.window.shownProblems.last()));
 
         Rig quiet;
         quiet.controller.InjectFault({FaultKind::Silence, Fault::Forever});
@@ -437,11 +438,8 @@ private slots:
         const QString words = QStringLiteral(": the bridge opened, but no controller answered");
         QVERIFY2(silent.endsWith(words), qPrintable(silent));
         const QString bridge = silent.chopped(words.size());
-        const QString shown = PollCycle::ShownReason(silent);
+        const QString shown = quiet.window.shownProblems.last();
         QVERIFY2(shown.startsWith(bridge + QLatin1Char(':')) && cyrillic(shown.mid(bridge.size())), qPrintable(shown));
-
-        const QString driverReason = QStringLiteral("Permission denied on /dev/ttyUSB0: add your user to the dialout group");
-        QCOMPARE(PollCycle::ShownReason(driverReason), driverReason);
     }
 
     void pollTimerIsOffWhileAReplyHandlerRunsAndNoTickNests()

@@ -3,7 +3,13 @@
 // not fail the calls after it. The driver waits in real time, so the waits
 // here are a few tens of milliseconds.
 
+#include "core/connection.h"
+#include "core/language.h"
+#include "link/link_state.h"
 #include "link/serial_driver.h"
+#include "link/usb_port.h"
+#include "link/wake_codec.h"
+#include "link/wire_trace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,6 +198,37 @@ private slots:
         QVERIFY(held.Open());
         QCOMPARE(OpenProblemOf(held.pty.SlavePath()),
                  QStringLiteral("%1 is in use by another program").arg(held.pty.SlavePath()));
+    }
+
+    // Why the device would not open is kept twice when the window speaks
+    // Russian: the English for standard error and the trace, which scripts
+    // and the maker's support read whatever the window speaks, and the
+    // window's words for the device-not-found window.
+    void openProblemStaysEnglishForTheConsoleAndTheTrace()
+    {
+        const Translations russian(Language::Russian);
+        const QString path = QStringLiteral("/dev/ttyUSB-none");
+        SerialDriver driver(path);
+        UsbPort port(driver);
+        port.ReportErrors = false;
+        port.GetDeviceCount();
+        WakeCodec codec(port);
+        QTemporaryDir dir;
+        SystemClock clock;
+        WireTrace trace(clock, dir.filePath("trace.txt"));
+        QVERIFY(trace.Open(nullptr));
+        codec.SetTrace(&trace);
+        LinkState link;
+        QVERIFY(!ConnectDevice(codec, link, nullptr));
+        QVERIFY(trace.Close("end"));
+
+        QCOMPARE(link.AccessProblem, QStringLiteral("No such device: %1").arg(path));
+        QVERIFY2(link.ShownAccessProblem != link.AccessProblem && link.ShownAccessProblem.endsWith(path),
+                 qPrintable(link.ShownAccessProblem));
+        QCOMPARE(driver.ShownOpenProblem(), link.ShownAccessProblem);
+        QFile traced(trace.Path());
+        QVERIFY(traced.open(QIODevice::ReadOnly));
+        QVERIFY(traced.readAll().contains("no controller answered; No such device: /dev/ttyUSB-none"));
     }
 
     // One program per device, whatever name reaches it and whoever runs it

@@ -1,6 +1,7 @@
 // UsbPort over a scripted driver: results, waits, device texts and the
 // failure messages engineers see while reporting is on.
 
+#include "core/language.h"
 #include "link/usb_port.h"
 #include "link/wake_codec.h"
 #include "support/scripted_driver.h"
@@ -102,6 +103,27 @@ private slots:
         port.ReportErrors = false;
         QCOMPARE(port.CloseDevice(), FtStatus(FT_INVALID_HANDLE));   // never opened
         QCOMPARE(shown.size(), 1);
+    }
+
+    // With the Russian of the windows installed the message box says the
+    // failure in Russian, after the operation's name; the account the trace
+    // keeps of the same failure stays in the library's English words.
+    void failureIsShownInTheWindowsLanguageAndTracedInEnglish()
+    {
+        const Translations russian(Language::Russian);
+        ScriptedDriver driver;
+        auto &bridge = driver.AddBridge();
+        UsbPort port(driver);
+        QStringList shown;
+        port.SetErrorReporter([&](const QString &m) { shown << m; });
+        QCOMPARE(port.OpenDevice(0), FtStatus(FT_OK));
+        bridge.unplugged = true;
+        std::uint8_t byte = 0;
+        QVERIFY(!port.ReadByte(byte));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("FT_Read - ") && shown[0].endsWith("...") && shown[0] != "FT_Read - General IO error...",
+                 qPrintable(shown[0]));
+        QCOMPARE(port.ReadFailure(), QStringLiteral("FT_Read status 4, General IO error"));
     }
 
     void countWithNoBridgeIsZero()

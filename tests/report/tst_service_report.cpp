@@ -3,6 +3,7 @@
 
 #include "report_world.h"
 
+#include "core/language.h"
 #include "link/command_codes.h"
 #include "support/pdf_text.h"
 
@@ -242,6 +243,41 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(pdf->pages)));
         // The journal's header row stands on every page it runs onto.
         QVERIFY2(text.count("Event description") >= 10, qPrintable(QString::number(text.count("Event description"))));
+    }
+
+    // Every word of every table fits its column in each language the
+    // report is made in: the columns keep their shares, so a translation
+    // that does not fit is shortened.
+    void everyWordFitsItsCellInEachLanguage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("in English") << false;
+        QTest::newRow("in Russian") << true;
+    }
+    void everyWordFitsItsCellInEachLanguage()
+    {
+        QFETCH(bool, russian);
+        const Translations language(russian ? Language::Russian : Language::English);
+        ReportWorld world;
+        KnownController(world.controller.State());
+        world.controller.State().devices = {sim::DeviceBlockState{}, sim::DeviceBlockState{}, sim::DeviceBlockState{}};
+        const ReportContent content = world.Content();
+        QCOMPARE(content.blocks.first().text == "Service report", !russian);
+        const std::optional<ReportPdf> pdf = RenderReportPdf(content);
+        QVERIFY(pdf);
+        QVERIFY2(pdf->overfull.isEmpty(), qPrintable(pdf->overfull.join(QLatin1Char('\n'))));
+    }
+
+    void aWordWiderThanItsCellIsNamed()
+    {
+        ReportContent content;
+        ReportBlock narrow{ReportBlock::Kind::Table, {}, {{{QStringLiteral("Name"), 1}, {QStringLiteral("Value"), 40}}, true, {}}};
+        narrow.table.rows << QStringList{QStringLiteral("Unbreakable"), QStringLiteral("a short value")};
+        content.blocks << narrow;
+        const std::optional<ReportPdf> pdf = RenderReportPdf(content);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->overfull.size(), 2);   // the title and the cell below it
+        QVERIFY2(pdf->overfull.last().startsWith("Unbreakable: "), qPrintable(pdf->overfull.last()));
     }
 
     void renderingStopsWhenTheProgramEnds()
