@@ -138,7 +138,7 @@ SystemInfoDialog::SystemInfoDialog(DialogContext context, const SystemInfoRecord
 {
     BuildWindow();
     ui_.autocloseSeconds->setText(QString::number(countdown_.Seconds()));
-    ShowTexts(DescribeSystemInfo(record, QLocale::system(), Wording::Translated));
+    ShowTexts(DescribeSystemInfo(record));
     BuildModePages(record);
     EnterPressesFocusedButton(*this);   // "Set" as well as "Close"
     ui_.timer->start(TickMs);

@@ -14,10 +14,11 @@ constexpr std::uint8_t InsideKeypad = 2;
 
 constexpr const char *Context = "harlix::SystemInfoTexts";
 
-// `text` is marked with QT_TRANSLATE_NOOP in Context where it is written.
-QString Worded(const char *text, Wording wording)
+// `text` is marked with QT_TRANSLATE_NOOP in Context where it is written:
+// the window's language, English in the runs without a window.
+QString Worded(const char *text)
 {
-    return wording == Wording::Translated ? QCoreApplication::translate(Context, text) : QString::fromUtf8(text);
+    return QCoreApplication::translate(Context, text);
 }
 
 QString Decimal(unsigned value)
@@ -53,24 +54,24 @@ void ShowDate(const DateText &date, std::optional<QString> &label, bool &invalid
 
 } // namespace
 
-DateText DescribeDate(const DateBytes &bytes, const QLocale &locale, Wording wording)
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale)
 {
     // A wall time in a daylight-saving gap is still shown as sent.
     if (const std::optional<QDateTime> time = bytes.WallTime())
         return {FormatEventTime(*time, locale), true};
-    const QString invalid = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Invalid date %1"), wording);
+    const QString invalid = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Invalid date %1"));
     return {invalid.arg(bytes.Digits()), false};
 }
 
-SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &locale, Wording wording)
+SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &locale)
 {
     SystemInfoTexts t;
     if (r.batteryTimerHours && *r.batteryTimerHours != 0)
         t.batteryTimerHours = Decimal(*r.batteryTimerHours);
     if (r.keypadType) {
         t.doorRowsShown = *r.keypadType == InsideKeypad;
-        t.keypadType = t.doorRowsShown ? Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Inside"), wording)
-                                       : Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Outside"), wording);
+        t.keypadType = t.doorRowsShown ? Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Inside"))
+                                       : Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "Outside"));
     }
     if (t.doorRowsShown && r.doorCloseSeconds)
         t.doorCloseSeconds = Decimal(*r.doorCloseSeconds);
@@ -79,12 +80,12 @@ SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &loc
     if (r.totalActivations)
         t.totalActivations = Decimal(*r.totalActivations);
     if (r.production)
-        ShowDate(DescribeDate(*r.production, locale, wording), t.productionDate, t.productionInvalid);
+        ShowDate(DescribeDate(*r.production, locale), t.productionDate, t.productionInvalid);
     if (r.service) {
         if (r.service->day == 0)
-            t.serviceDate = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "No service"), wording);
+            t.serviceDate = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts", "No service"));
         else
-            ShowDate(DescribeDate(*r.service, locale, wording), t.serviceDate, t.serviceInvalid);
+            ShowDate(DescribeDate(*r.service, locale), t.serviceDate, t.serviceInvalid);
     }
     if (r.serial)
         t.serialNumber = SerialText(*r.serial);
@@ -100,8 +101,7 @@ SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &r, const QLocale &loc
         t.journalCapacity = Decimal(*r.journalCapacity);
     if (!r.Complete())
         t.incompleteNote = Worded(QT_TRANSLATE_NOOP("harlix::SystemInfoTexts",
-                                                    "Incomplete reply from the controller: %1 of %2 bytes"),
-                                  wording)
+                                                    "Incomplete reply from the controller: %1 of %2 bytes"))
                                .arg(r.received)
                                .arg(SystemInfoRecord::Size);
     return t;

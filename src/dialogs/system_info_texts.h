@@ -35,12 +35,8 @@ struct SystemInfoTexts {
     QString incompleteNote;           // empty for a whole record
 };
 
-// English: the program's own words (the service report). Translated: in
-// the language installed for the windows (the dialog).
-enum class Wording { English, Translated };
-
-SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &record, const QLocale &locale = QLocale::system(),
-                                   Wording wording = Wording::English);
+// In the windows' language: the dialog's and the service report's words.
+SystemInfoTexts DescribeSystemInfo(const SystemInfoRecord &record, const QLocale &locale = QLocale::system());
 
 // The locale's short date and long time (the time left out at midnight), or
 // for bytes that form no date and time, "Invalid date" with the bytes.
@@ -48,7 +44,6 @@ struct DateText {
     QString text;
     bool valid = false;
 };
-DateText DescribeDate(const DateBytes &bytes, const QLocale &locale = QLocale::system(),
-                      Wording wording = Wording::English);
+DateText DescribeDate(const DateBytes &bytes, const QLocale &locale = QLocale::system());
 
 } // namespace harlix

@@ -454,8 +454,8 @@ private slots:
     }
 
     // The words the record's decoding adds (keypad type, "No service", an
-    // invalid date, the note) are the dialog's language; the same decoding
-    // for the service report stays English with the Russian installed.
+    // invalid date, the note) are the dialog's language, and the service
+    // report's that the window writes.
     void recordsWordsAreShownInTheWindowsLanguage()
     {
         const Translations russian(Language::Russian);
@@ -473,11 +473,10 @@ private slots:
                                                  .arg(SystemInfoRecord::Size));
         QVERIFY(ui.keypadType->text() != "Outside" && ui.serviceDate->text() != "No service");
 
+        // The service report the window writes says them as the dialog does.
         const SystemInfoTexts report = DescribeSystemInfo(Record(OddRecord, OddRecordCount));
-        QCOMPARE(*report.keypadType, QString("Outside"));
-        QCOMPARE(*report.serviceDate, QString("No service"));
-        QCOMPARE(*report.productionDate, QString("Invalid date 31.02.2023 00:00:00"));
-        QCOMPARE(report.incompleteNote, QString("Incomplete reply from the controller: 120 of 131 bytes"));
+        QCOMPARE(*report.keypadType, ui.keypadType->text());
+        QCOMPARE(*report.serviceDate, ui.serviceDate->text());
     }
 
     void batteryTimerDialogTextsFit_data() { AddLanguageColumn(); }
