@@ -653,7 +653,7 @@
     </message>
     <message>
         <source>Activity</source>
-        <translation>Активность</translation>
+        <translation>Обмен</translation>
     </message>
     <message>
         <source>Type</source>

@@ -116,12 +116,18 @@ declare -A linux_only=(
 # Tests that measure text in the system's faces run on the virtual screen
 # with Windows' own platform, at 96 and at 144 dpi: the offscreen platform
 # of the Windows build has no font database there (Qt ships no fonts, and
-# reads none of Windows'), so it measures every glyph as a box.
+# reads none of Windows'), so it measures every glyph as a box. The dialogs,
+# whose fixed layouts scale as a whole, at 96 dpi only.
+declare -A at_96_only=([tst_password_dialogs]=1 [tst_system_info_dialog]=1 [tst_keypad_editor]=1 [tst_card_editor]=1)
 declare -A on_screen=(
   [tst_main_window]="the main window's layout, captions and journal grid"
   [tst_chrome]="the device-not-found window's texts"
   [tst_journal_grid]="the journal grid's titles in each language"
   [tst_service_report]="the service report's tables, whose words must fit their columns"
+  [tst_password_dialogs]="the login and password dialogs' texts in each language"
+  [tst_system_info_dialog]="the system information and battery timer dialogs' texts in each language"
+  [tst_keypad_editor]="the keypad editor's texts in each language"
+  [tst_card_editor]="the card editor's texts in each language"
 )
 # Registered for the Windows build but run on the build machine, not as a Windows program.
 declare -A host_only=(
@@ -143,6 +149,7 @@ if want unit; then
     if [ ! -f "$exe" ]; then fail "$name" "no $exe"; continue; fi
     runs=(offscreen)
     [ -n "${on_screen[$name]:-}" ] && runs=(96 144)
+    [ -n "${at_96_only[$name]:-}" ] && runs=(96)
     for run in "${runs[@]}"; do
       label=$name log=$work/$name.log
       if [ "$run" != offscreen ]; then

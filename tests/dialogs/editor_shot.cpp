@@ -1,9 +1,11 @@
-// harlix-editor-shot DIR: pictures of the keypad editor (normal, new code,
-// options) and the card editor (a known and an unknown card; a reader in
-// registration) on the in-process virtual controller, saved as PNG files in
-// DIR. Run it under a display server, e.g. xvfb-run -a.
+// harlix-editor-shot DIR [ru]: pictures of the keypad editor (normal, new
+// code, options) and the card editor (a known and an unknown card; a reader
+// in registration) on the in-process virtual controller, saved as PNG files
+// in DIR (in Russian with "ru", the names ending in -ru). Run it under a
+// display server, e.g. xvfb-run -a.
 
 #include "core/backdrop.h"
+#include "core/language.h"
 #include "core/user_prompts.h"
 #include "dialogs/dialog_context.h"
 #include "dialogs/keypad_editor.h"
@@ -45,10 +47,13 @@ struct Bench {
     DialogContext context{codec, link, prompts, backdrop, dictionary, clock, nullptr};
 };
 
+// Appended to every picture's name: "-ru" for the Russian ones.
+QString suffix;
+
 bool Save(QWidget &dialog, const QDir &dir, const char *name)
 {
     QApplication::processEvents();
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    const QString path = dir.filePath(QString::fromLatin1(name).replace(QLatin1String(".png"), suffix + QLatin1String(".png")));
     const bool saved = dialog.grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     return saved;
@@ -119,10 +124,13 @@ bool CardShots(const QDir &dir)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: harlix-editor-shot DIR\n");
+    const bool russian = argc == 3 && QLatin1String(argv[2]) == QLatin1String("ru");
+    if (argc != 2 && !russian) {
+        std::fprintf(stderr, "usage: harlix-editor-shot DIR [ru]\n");
         return 2;
     }
+    const Translations language(russian ? Language::Russian : Language::English);
+    suffix = russian ? QStringLiteral("-ru") : QString();
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const bool saved = KeypadShots(dir) & CardShots(dir);
     return saved ? 0 : 1;

@@ -1,8 +1,10 @@
-// harlix-sysinfo-shot DIR: pictures of the system information dialog (its
-// "Global" page and the page of guard mode 4) and of the battery timer
+// harlix-sysinfo-shot DIR [ru]: pictures of the system information dialog
+// (its "Global" page and the page of guard mode 4) and of the battery timer
 // dialog, filled from the virtual controller's default installation, saved
-// as PNG files in DIR. Run it under a display server (xvfb-run -a).
+// as PNG files in DIR (in Russian with "ru", the names ending in -ru). Run it
+// under a display server (xvfb-run -a).
 
+#include "core/language.h"
 #include "dialog_bench.h"
 #include "dialogs/battery_timer_dialog.h"
 #include "dialogs/system_info_dialog.h"
@@ -42,6 +44,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    const bool russian = argc > 2 && QLatin1String(argv[2]) == QLatin1String("ru");
+    const Translations language(russian ? Language::Russian : Language::English);
+    const QString ru = russian ? QStringLiteral("-ru") : QString();
 
     test::DialogBench bench(SampleDictionary());
     sim::Scenario scenario;
@@ -54,13 +59,13 @@ int main(int argc, char **argv)
     SystemInfoDialog form(bench.Context(), DecodeSystemInfoRecord(bytes.data(), int(bytes.size())));
     form.ui().timer->stop();
     form.show();
-    bool ok = Save(form, dir + QStringLiteral("/sysinfo-global.png"));
+    bool ok = Save(form, dir + QStringLiteral("/sysinfo-global") + ru + QStringLiteral(".png"));
     form.ui().pages->setCurrentIndex(1 + 4);
-    ok &= Save(form, dir + QStringLiteral("/sysinfo-mode.png"));
+    ok &= Save(form, dir + QStringLiteral("/sysinfo-mode") + ru + QStringLiteral(".png"));
 
     BatteryTimerDialog battery(bench.Context(), {1, 24, 12}, &form);
     battery.ui().timer->stop();
     battery.show();
-    ok &= Save(battery, dir + QStringLiteral("/battery-timer.png"));
+    ok &= Save(battery, dir + QStringLiteral("/battery-timer") + ru + QStringLiteral(".png"));
     return ok ? 0 : 1;
 }
