@@ -134,15 +134,15 @@
         <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2): его может занимать драйвер ядра ftdi_sio, или USB-доступ не разрешён (установите правило udev)</translation>
     </message>
     <message>
-        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not found): it was unplugged, or its driver is not installed; plug it in again and press Rescan, or install the vendor&apos;s driver for the bridge</source>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not found): it was unplugged, or its driver is not installed; plug it in again, or install the vendor&apos;s driver for the bridge, and try again</source>
         <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2, не найден): он отключён или его драйвер не установлен; подключите его снова и нажмите «Повторить» или установите драйвер производителя для моста</translation>
     </message>
     <message>
-        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not opened): another program holds it, such as a terminal program or another harlix; close that program and press Rescan</source>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2, not opened): another program holds it, such as a terminal program or another harlix; close that program and try again</source>
         <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2, не открыт): его занимает другая программа, например терминальная программа или другой harlix; закройте её и нажмите «Повторить»</translation>
     </message>
     <message>
-        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2): unplug the bridge, plug it in again and press Rescan; if that does not help, install the vendor&apos;s driver for the bridge again</source>
+        <source>FTDI bridge %1 cannot be opened through the D2XX library (status %2): unplug the bridge, plug it in again and try again; if that does not help, install the vendor&apos;s driver for the bridge again</source>
         <translation>USB-мост FTDI %1 не открывается через библиотеку D2XX (статус %2): отключите мост, подключите его снова и нажмите «Повторить»; если это не поможет, переустановите драйвер производителя для моста</translation>
     </message>
     <message>

@@ -174,17 +174,17 @@ BilingualText D2xxDriver::DescribeOpenFailure(int index, FtStatus status, bool w
     } else if (status == FT_DEVICE_NOT_FOUND) {
         text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
                                  "FTDI bridge %1 cannot be opened through the D2XX library (status %2, not found): it "
-                                 "was unplugged, or its driver is not installed; plug it in again and press Rescan, or "
-                                 "install the vendor's driver for the bridge");
+                                 "was unplugged, or its driver is not installed; plug it in again, or "
+                                 "install the vendor's driver for the bridge, and try again");
     } else if (status == FT_DEVICE_NOT_OPENED) {
         text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
                                  "FTDI bridge %1 cannot be opened through the D2XX library (status %2, not opened): "
                                  "another program holds it, such as a terminal program or another harlix; close that "
-                                 "program and press Rescan");
+                                 "program and try again");
     } else {
         text = QT_TRANSLATE_NOOP("harlix::D2xxDriver",
                                  "FTDI bridge %1 cannot be opened through the D2XX library (status %2): unplug the "
-                                 "bridge, plug it in again and press Rescan; if that does not help, install the "
+                                 "bridge, plug it in again and try again; if that does not help, install the "
                                  "vendor's driver for the bridge again");
     }
     return BilingualText(Context, text).arg(index + 1).arg(status);

@@ -76,8 +76,8 @@ private slots:
 #if defined(Q_OS_WIN)
         QCOMPARE(driver.OpenProblem(),
                  QString("FTDI bridge 6 cannot be opened through the D2XX library (status 2, not found): it was "
-                         "unplugged, or its driver is not installed; plug it in again and press Rescan, or install "
-                         "the vendor's driver for the bridge"));
+                         "unplugged, or its driver is not installed; plug it in again, or install the vendor's driver "
+                         "for the bridge, and try again"));
 #else
         QCOMPARE(driver.OpenProblem(),
                  QString("FTDI bridge 6 cannot be opened through the D2XX library (status 2): the kernel's ftdi_sio "
