@@ -240,8 +240,8 @@
 <context>
     <name>harlix::JournalExport</name>
     <message>
-        <source>The export file %1 is the journal file or the dictionary itself</source>
-        <translation>Файл экспорта %1 — это сам файл журнала или словарь событий</translation>
+        <source>The file %1 to write is the journal file or the dictionary itself</source>
+        <translation>Записываемый файл %1 — это сам файл журнала или словарь событий</translation>
     </message>
     <message>
         <source>standard output</source>

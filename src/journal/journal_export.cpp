@@ -50,7 +50,7 @@ bool Overwrites(const QString &csvPath, const QStringList &keptFiles)
 QString OverwriteProblem(const QString &csvPath)
 {
     return Translated(QT_TRANSLATE_NOOP("harlix::JournalExport",
-                                        "The export file %1 is the journal file or the dictionary itself"))
+                                        "The file %1 to write is the journal file or the dictionary itself"))
         .arg(csvPath);
 }
 
