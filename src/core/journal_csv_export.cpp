@@ -3,6 +3,7 @@
 #include "core/backdrop.h"
 #include "core/user_prompts.h"
 #include "journal/journal_export.h"
+#include "journal/journal_place.h"
 #include "journal/journal_store.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ void JournalCsvExport::Run()
         BackdropScope dimmed(backdrop);
         csvPath = QFileDialog::getSaveFileName(
             &window, QCoreApplication::translate("harlix::JournalCsvExport", "Export journal"),
-            QDir::current().filePath(QStringLiteral("journal.csv")),
+            QDir(SaveFolder(QCoreApplication::applicationDirPath())).filePath(QStringLiteral("journal.csv")),
             QCoreApplication::translate("harlix::JournalCsvExport", "CSV files (*.csv);;All files (*)"));
     }
     if (!csvPath.isEmpty())

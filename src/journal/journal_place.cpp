@@ -44,6 +44,15 @@ QString JournalFilePlace(const QString &fileName, const QString &fallbackFolder,
     return QDir(fallbackFolder).filePath(fileName);
 }
 
+QString SaveFolder(const QString &programFolder)
+{
+    const QString current = QDir::currentPath();
+    if (!SameFolder(current, programFolder) && CanMakeFileIn(current))
+        return current;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 QString UserJournalFolder()
 {
     // %LOCALAPPDATA% on Windows: this user's, on this computer only.

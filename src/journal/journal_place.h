@@ -22,4 +22,10 @@ QString JournalFilePlace(const QString &fileName, const QString &fallbackFolder,
 // (%LOCALAPPDATA%\harlix).
 QString UserJournalFolder();
 
+// Where a file the engineer saves (a CSV, a report) is offered: the current
+// folder, as from a terminal, unless it is `programFolder` or takes no new
+// file (the install folder the Start menu runs harlix in); then the user's
+// documents.
+QString SaveFolder(const QString &programFolder);
+
 } // namespace harlix

@@ -5,6 +5,7 @@
 #include "core/user_prompts.h"
 #include "journal/journal_download.h"
 #include "journal/journal_export.h"
+#include "journal/journal_place.h"
 #include "journal/journal_reader.h"
 #include "link/commands.h"
 #include "link/link_state.h"
@@ -141,7 +142,8 @@ private:
 
 void ServiceReportAction::Run()
 {
-    const QString offered = QDir::current().filePath(DefaultReportName(link.Controller.serial, QDate::currentDate()));
+    const QString offered = QDir(SaveFolder(QCoreApplication::applicationDirPath()))
+                                .filePath(DefaultReportName(link.Controller.serial, QDate::currentDate()));
     QString pdfPath;
     {
         BackdropScope dimmed(backdrop);

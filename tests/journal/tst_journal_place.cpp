@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,6 +127,19 @@ private slots:
         QCOMPARE(QFileInfo::exists(program.filePath("kv_data.kvf")), !there.isEmpty());
         // The look leaves nothing behind in the program's folder.
         QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden).size(), there.isEmpty() ? 0 : 1);
+    }
+
+    // A CSV or report is offered in the current folder, as from a terminal;
+    // started in the program's own folder (the Start menu), in the user's
+    // documents instead, where the engineer can write and find it.
+    void filesToSaveAreOfferedInTheCurrentFolderButTheProgramsOwn()
+    {
+        QTemporaryDir current, program;
+        const InFolder in(current.path());
+        QCOMPARE(SaveFolder(program.path()), QDir::currentPath());
+        const InFolder inProgram(program.path());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(SaveFolder(program.path()), documents.isEmpty() ? QDir::homePath() : documents);
     }
 };
 
