@@ -78,6 +78,20 @@ struct Running : ProgramWorld {
         }
         (Window().ui().*button)->click();
     }
+    // At the device-not-found window the bridge is plugged in again, with
+    // the same controller or another (then `other`), and "Rescan" pressed.
+    void RescanWith(bool sameBack)
+    {
+        prompts.onAsk = [this, sameBack](const ScriptedPrompts::Prompt &prompt) {
+            if (prompt.kind != ScriptedPrompts::Kind::Dialog)
+                return;
+            if (!sameBack)
+                other = &driver.SwapController(AnotherController());
+            driver.Replug();
+        };
+        prompts.AnswerDialog(QDialog::Accepted);
+    }
+    sim::SimulatedController *other = nullptr;
     int Sent(int code) { return int(Requests().count(code)); }
     QStringList Errors() const { return prompts.Texts(Kind::Error); }
 };
@@ -563,20 +577,12 @@ private slots:
         Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
         world.TimedTicks(1);
         world.driver.Unplug();
-        sim::SimulatedController *other = nullptr;
-        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
-            if (prompt.kind != Kind::Dialog)   // the device-not-found window: plugged in, then "Rescan"
-                return;
-            if (!sameBack)
-                other = &world.driver.SwapController(AnotherController());
-            world.driver.Replug();
-        };
-        world.prompts.AnswerDialog(QDialog::Accepted);
+        world.RescanWith(sameBack);
         world.TimedTicks(20);
         QVERIFY(world.link.Connected);
         QCOMPARE(CountOf(world.controller, cmd::ClearJournal), 1);
-        if (other)
-            QCOMPARE(CountOf(*other, cmd::ClearJournal), 0);
+        if (world.other)
+            QCOMPARE(CountOf(*world.other, cmd::ClearJournal), 0);
         QCOMPARE(world.Errors().size(), 1);
         QVERIFY2(world.Errors()[0].contains(told), qPrintable(world.Errors()[0]));
     }
@@ -596,20 +602,12 @@ private slots:
         Running world;
         world.Click(&MainWindowControls::clearLogButton, false);
         world.driver.Unplug();
-        sim::SimulatedController *other = nullptr;
-        world.prompts.onAsk = [&](const ScriptedPrompts::Prompt &prompt) {
-            if (prompt.kind != Kind::Dialog)   // the device-not-found window: plugged in, then "Rescan"
-                return;
-            if (!sameBack)
-                other = &world.driver.SwapController(AnotherController());
-            world.driver.Replug();
-        };
-        world.prompts.AnswerDialog(QDialog::Accepted);
+        world.RescanWith(sameBack);
         world.TimedTicks(20);
         QVERIFY(world.link.Connected);
         QCOMPARE(CountOf(world.controller, cmd::ClearJournal), 0);
-        if (other)
-            QCOMPARE(CountOf(*other, cmd::ClearJournal), 0);
+        if (world.other)
+            QCOMPARE(CountOf(*world.other, cmd::ClearJournal), 0);
         QCOMPARE(world.Errors(), QStringList{once_only_message::NotSentLinkLost(cmd::ClearJournal)});
     }
 

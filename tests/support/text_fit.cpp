@@ -58,34 +58,24 @@ std::optional<Measure> Measured(QWidget &widget)
         }
         return Measure{text, TextWidth(label->fontMetrics(), text), label->contentsRect().width()};
     }
-    if (auto *box = qobject_cast<QCheckBox *>(&widget)) {
-        QStyleOptionButton option;
-        option.initFrom(box);
-        option.text = DrawnText(*box);
-        if (option.text.isEmpty())
+    if (auto *button = qobject_cast<QAbstractButton *>(&widget)) {
+        // The room each kind of button leaves its text, beside its box or
+        // inside its frame; a push button's icon takes its share of it.
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<QPushButton *>(button))
             return std::nullopt;
-        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        return Measure{option.text, TextWidth(box->fontMetrics(), option.text), room.width()};
-    }
-    if (auto *radio = qobject_cast<QRadioButton *>(&widget)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = DrawnText(*radio);
-        if (option.text.isEmpty())
-            return std::nullopt;
-        const QRect room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-        return Measure{option.text, TextWidth(radio->fontMetrics(), option.text), room.width()};
-    }
-    if (auto *button = qobject_cast<QPushButton *>(&widget)) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = DrawnText(*button);
         if (option.text.isEmpty())
             return std::nullopt;
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        int iconRoom = 0;
-        if (!button->icon().isNull())
-            iconRoom = button->iconSize().width() + 4;
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const bool iconed = contents == QStyle::SE_PushButtonContents && !button->icon().isNull();
+        const int iconRoom = iconed ? button->iconSize().width() + 4 : 0;
         return Measure{option.text, TextWidth(button->fontMetrics(), option.text) + iconRoom, room.width()};
     }
     if (auto *group = qobject_cast<QGroupBox *>(&widget)) {
