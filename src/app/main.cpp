@@ -154,13 +154,6 @@ void WhenLineIdle(QObject &context, RequestEngine &engine, std::function<void()>
 int RunProgram(int argc, char *argv[], const CommandLine &line)
 {
     QApplication app(argc, argv);
-    QString refusedLanguage;
-    const Language language = ChooseLanguage(line.language, qEnvironmentVariable("HARLIX_LANGUAGE"), QLocale::system(),
-                                             &refusedLanguage);
-    if (!refusedLanguage.isEmpty())
-        Say(QStringLiteral("HARLIX_LANGUAGE=%1 is neither en nor ru; it is passed over").arg(refusedLanguage));
-    // Before the first window: each takes its texts as it is built.
-    const Translations translations(language);
     ApplyDesktopLook(app);
     // The main window hides while no controller answers; the program ends
     // when that window closes, not when no window happens to be visible.
@@ -171,6 +164,15 @@ int RunProgram(int argc, char *argv[], const CommandLine &line)
     ProgramLink wire(line);
     if (!wire.AttachTrace(line, files, QCoreApplication::arguments(), HARLIX_VERSION))
         return int(ExitCode::Usage);
+    QString refusedLanguage;
+    const Language language = ChooseLanguage(line.language, qEnvironmentVariable("HARLIX_LANGUAGE"), QLocale::system(),
+                                             &refusedLanguage);
+    if (!refusedLanguage.isEmpty())
+        Say(QStringLiteral("HARLIX_LANGUAGE=%1 is neither en nor ru; it is passed over").arg(refusedLanguage));
+    // Before the first window, each taking its texts as it is built; after
+    // the bridge driver's choice, whose reasons (the system's own words
+    // among them) standard error keeps in English.
+    const Translations translations(language);
     SystemClock &clock = wire.clock;
     UsbPort &port = wire.port;
     WakeCodec &codec = wire.codec;
