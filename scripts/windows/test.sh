@@ -116,18 +116,20 @@ declare -A linux_only=(
 # Tests that measure text in the system's faces run on the virtual screen
 # with Windows' own platform, at 96 and at 144 dpi: the offscreen platform
 # of the Windows build has no font database there (Qt ships no fonts, and
-# reads none of Windows'), so it measures every glyph as a box. The dialogs,
-# whose fixed layouts scale as a whole, at 96 dpi only.
-declare -A at_96_only=([tst_password_dialogs]=1 [tst_system_info_dialog]=1 [tst_keypad_editor]=1 [tst_card_editor]=1)
+# reads none of Windows'), so it measures every glyph as a box. The dialogs'
+# tests run offscreen, where their fit tests skip, and then those alone on
+# the screen at 96 dpi (their fixed layouts scale as a whole).
+declare -A fits_on_screen=(
+  [tst_password_dialogs]="loginDialogTextsFitInEveryMode changeDialogCaptionsEndBeforeTheirFields"
+  [tst_system_info_dialog]="textsFitOnEveryPageInEveryState batteryTimerDialogTextsFit"
+  [tst_keypad_editor]="textsFitInEveryView"
+  [tst_card_editor]="textsFitInEveryView"
+)
 declare -A on_screen=(
   [tst_main_window]="the main window's layout, captions and journal grid"
   [tst_chrome]="the device-not-found window's texts"
   [tst_journal_grid]="the journal grid's titles in each language"
   [tst_service_report]="the service report's tables, whose words must fit their columns"
-  [tst_password_dialogs]="the login and password dialogs' texts in each language"
-  [tst_system_info_dialog]="the system information and battery timer dialogs' texts in each language"
-  [tst_keypad_editor]="the keypad editor's texts in each language"
-  [tst_card_editor]="the card editor's texts in each language"
 )
 # Registered for the Windows build but run on the build machine, not as a Windows program.
 declare -A host_only=(
@@ -149,12 +151,16 @@ if want unit; then
     if [ ! -f "$exe" ]; then fail "$name" "no $exe"; continue; fi
     runs=(offscreen)
     [ -n "${on_screen[$name]:-}" ] && runs=(96 144)
-    [ -n "${at_96_only[$name]:-}" ] && runs=(96)
+    [ -n "${fits_on_screen[$name]:-}" ] && runs=(offscreen 96)
     for run in "${runs[@]}"; do
-      label=$name log=$work/$name.log
+      label=$name log=$work/$name.log functions=()
       if [ "$run" != offscreen ]; then
         label="$name at $run dpi on the screen"
         log=$work/$name-$run.log
+        if [ -n "${fits_on_screen[$name]:-}" ]; then
+          read -ra functions <<<"${fits_on_screen[$name]}"
+          label="$name's fit tests at $run dpi on the screen"
+        fi
         screen
         wine_env QT_QPA_PLATFORM
         "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$run" /f >/dev/null 2>&1
@@ -165,7 +171,7 @@ if want unit; then
       mkdir -p "$work/run-$name"
       # Qt Test writes its report into a file here: its standard output does not
       # come through Wine's console.
-      if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" >"$log.out" 2>&1) &&
+      if (cd "$work/run-$name" && timeout 600 "$WINE" "$exe" -o "$(wine_path "$log"),txt" "${functions[@]}" >"$log.out" 2>&1) &&
          grep -q "^Totals: .* 0 failed" "$log"; then
         pass "$label: $(grep -o "^Totals: [0-9]* passed, [0-9]* failed, [0-9]* skipped" "$log" | cut -c9-) ($((SECONDS - started)) s)"
       else

@@ -172,6 +172,8 @@ private slots:
     void loginDialogTextsFitInEveryMode_data() { AddLanguages(); }
     void loginDialogTextsFitInEveryMode()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         QFETCH(bool, russian);
         const Translations language(LanguageOf(russian));
         ScriptedPrompts prompts;
@@ -190,6 +192,8 @@ private slots:
     void changeDialogCaptionsEndBeforeTheirFields_data() { AddLanguages(); }
     void changeDialogCaptionsEndBeforeTheirFields()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         // Its captions take the size of their text: one too long would run
         // under its field or out of the window rather than be cut.
         QFETCH(bool, russian);

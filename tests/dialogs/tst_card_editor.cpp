@@ -232,6 +232,8 @@ private slots:
     }
     void textsFitInEveryView()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         QFETCH(QByteArray, record);
         QFETCH(bool, russian);
         Cards english;

@@ -446,6 +446,8 @@ private slots:
     }
     void textsFitInEveryView()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         QFETCH(QString, view);
         QFETCH(bool, russian);
         const auto drive = [&view](Keypad &k) {

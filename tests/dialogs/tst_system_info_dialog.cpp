@@ -431,6 +431,8 @@ private slots:
     }
     void textsFitOnEveryPageInEveryState()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         QFETCH(QByteArray, bytes);
         QFETCH(int, count);
         QFETCH(bool, russian);
@@ -482,6 +484,8 @@ private slots:
     void batteryTimerDialogTextsFit_data() { AddLanguageColumn(); }
     void batteryTimerDialogTextsFit()
     {
+        if (!test::TextIsMeasured())
+            QSKIP("no fonts to measure with on this platform");
         QFETCH(bool, russian);
         DialogBench englishBench, bench;
         BatteryTimerDialog english(englishBench.Context(), {1, 255, 255}, nullptr);

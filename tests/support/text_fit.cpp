@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,6 +122,15 @@ QRect DrawnRect(QWidget &widget)
 }
 
 } // namespace
+
+bool TextIsMeasured()
+{
+#if defined(Q_OS_WIN)
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+#else
+    return true;
+#endif
+}
 
 QStringList OverlappingTexts(const QWidget &window)
 {

@@ -26,4 +26,9 @@ QStringList ClippedTexts(const QWidget &window);
 // box whole) lie on each other; empty when none do.
 QStringList OverlappingTexts(const QWidget &window);
 
+// False where no text can be measured: the Windows build's offscreen
+// platform has no fonts and takes every glyph for a box. The Wine checks run
+// the tests that measure on the screen instead.
+bool TextIsMeasured();
+
 } // namespace harlix::test
