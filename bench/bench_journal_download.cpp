@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         JournalDownload download(codec);
-        const int count = download.CountFromReply();
+        const int count = JournalDownload::CountOf(codec.Copy()).value_or(0);
         Run run;
         const std::uint64_t before = driver.bytesIn;
         QElapsedTimer timer;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     JournalDownload download(codec);
     if (!codec.ReceiveFrame(200))
         return 0;
-    const int count = download.CountFromReply();
+    const int count = JournalDownload::CountOf(codec.Copy()).value_or(0);
     Expect(count >= 0 && count <= 0xFFFF);
     if (!JournalDownload::CountIsReadable(count))
         return 0;

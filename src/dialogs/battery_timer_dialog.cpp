@@ -45,11 +45,9 @@ QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption
 }
 
 // The reply to the read when it offers a timer that can be set.
-std::optional<BatteryTimerReply> OfferedTimer(const WakeCodec &codec, bool received)
+std::optional<BatteryTimerReply> OfferedTimer(const Reply &read)
 {
-    if (!received || codec.RxCommand != cmd::BatteryTimerRead)
-        return std::nullopt;
-    const auto reply = DecodeBatteryTimerReply(codec.RxData.data(), codec.RxCount);
+    const auto reply = DecodeBatteryTimerReply(read.data.data(), read.count);
     if (!reply || reply->available == 0)
         return std::nullopt;
     return reply;
@@ -166,13 +164,12 @@ void BatteryTimerDialog::done(int result)
 BatteryTimerOutcome RunBatteryTimerSequence(DialogContext context, QWidget *parent)
 {
     WakeCodec &codec = context.codec;
-    const bool received =
-        codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::SysInfoDialog>()).outcome == Outcome::Answered;
-    if (!received) {
+    const Answer read = codec.Engine().Ask(Command<cmd::BatteryTimerRead, Sender::SysInfoDialog>());
+    if (read.outcome != Outcome::Answered) {
         context.prompts.ShowError(TimerNotReadMessage(), ErrorCaption());
         return {};
     }
-    const std::optional<BatteryTimerReply> offered = OfferedTimer(codec, received);
+    const std::optional<BatteryTimerReply> offered = OfferedTimer(read.reply);
     if (!offered)
         return {};
 

@@ -134,14 +134,14 @@ class SessionQuestions final : public ReportQuestions {
 public:
     explicit SessionQuestions(HeadlessSession &session) : session_(session) {}
 
-    Asked Ask(const CommandInfo &command, bool required) override
+    Question Ask(const CommandInfo &command, bool required) override
     {
         HeadlessSession::Asked asked = session_.AskRow(command, required);
         if (asked.failure) {
             failure_ = std::move(asked.failure);
-            return Asked::RunEnds;
+            return {Asked::RunEnds, {}};
         }
-        return asked.answered ? Asked::Answered : Asked::Unanswered;
+        return {asked.answered ? Asked::Answered : Asked::Unanswered, asked.reply};
     }
     const RunFailure &Failure() const { return *failure_; }
 
@@ -177,11 +177,12 @@ RunResult ReadJournal(HeadlessContext c, const QString &csvPath, DownloadProgres
     HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
     if (std::optional<RunFailure> failure = session.Connect())
         return ConnectFailed(c, *failure);
-    if (std::optional<RunFailure> failure = session.Ask(cmd::JournalCount))
-        return FailedUnlessInterrupted(c, *failure);
+    const HeadlessSession::Asked counted = session.Ask(cmd::JournalCount);
+    if (counted.failure)
+        return FailedUnlessInterrupted(c, *counted.failure);
 
     JournalDownload download(c.codec, progress);
-    const int count = download.CountFromReply();
+    const int count = JournalDownload::CountOf(counted.reply).value_or(0);
     if (count == 0)
         return WriteEmpty(dictionary, c, csvPath);
     if (!JournalDownload::CountIsReadable(count))
@@ -209,21 +210,22 @@ RunResult ShowStatus(HeadlessContext c)
     HeadlessSession session(c.codec, c.link, c.poll, std::move(c.password));
     if (std::optional<RunFailure> failure = session.Connect())
         return ConnectFailed(c, *failure);
-    if (std::optional<RunFailure> failure = session.Ask(cmd::Status))
-        return FailedUnlessInterrupted(c, *failure);
-    const StatusRecord status = DecodeStatusRecord(c.codec.RxData.data(), c.codec.RxCount);
+    const HeadlessSession::Asked asked = session.Ask(cmd::Status);
+    if (asked.failure)
+        return FailedUnlessInterrupted(c, *asked.failure);
+    const StatusRecord status = DecodeStatusRecord(asked.reply.data.data(), asked.reply.count);
     if (!status.Complete())
         return {ExitCode::NoController, QStringLiteral("The controller's status reply was cut short."), {}};
     QJsonObject document = StatusDocument(session.ControllerIdentity(), status, dictionary);
     for (const ReadOnlyFact &fact : ReadOnlyFacts()) {
-        const HeadlessSession::Asked asked = session.AskOnce(fact.code);
-        if (asked.failure)
-            return FailedUnlessInterrupted(c, *asked.failure);
+        const HeadlessSession::Asked answer = session.AskOnce(fact.code);
+        if (answer.failure)
+            return FailedUnlessInterrupted(c, *answer.failure);
         if (Interrupted(c))
             return StoppedBySignal();
         const QString key = QLatin1String(fact.jsonKey);
-        if (asked.answered) {
-            document.insert(key, fact.decode({c.codec.RxData.data(), std::size_t(c.codec.RxCount)}));
+        if (answer.answered) {
+            document.insert(key, fact.decode({answer.reply.data.data(), std::size_t(answer.reply.count)}));
         } else {
             document.insert(key, QJsonValue::Null);
             note += QStringLiteral("The controller did not answer the %1 question; \"%2\" is null. ")

@@ -91,9 +91,9 @@ Answer HeadlessSession::ExchangePending()
     return codec_.Engine().Ask(CommandOf(request.code, Sender::PollCycle), request.count);
 }
 
-std::optional<RunFailure> HeadlessSession::Ask(std::uint8_t code)
+HeadlessSession::Asked HeadlessSession::Ask(std::uint8_t code)
 {
-    return AskRow(CommandOf(code, Sender::PollCycle), true).failure;
+    return AskRow(CommandOf(code, Sender::PollCycle), true);
 }
 
 HeadlessSession::Asked HeadlessSession::AskOnce(std::uint8_t code)
@@ -105,7 +105,7 @@ HeadlessSession::Asked HeadlessSession::AskRow(const CommandInfo &command, bool 
 {
     const Asked asked = AskTrying(command, required ? Tolerance : 1);
     if (required && !asked.answered && !asked.failure)
-        return {false, StoppedAnswering()};
+        return {false, StoppedAnswering(), {}};
     return asked;
 }
 
@@ -122,9 +122,8 @@ HeadlessSession::Asked HeadlessSession::AskTrying(const CommandInfo &command, in
     const bool fromSlot = command.sender == Sender::PollCycle;
     Place(command);
     const auto answered = [this](const Reply &reply) {
-        codec_.Restore(reply);
         poll_.ClearPending();
-        return Asked{true, std::nullopt};
+        return Asked{true, std::nullopt, reply};
     };
     for (int failures = 0; failures < tries;) {
         const Answer answer = fromSlot ? ExchangePending() : codec_.Engine().Ask(command);

@@ -49,17 +49,17 @@ public:
     std::optional<RunFailure> Connect();
     const Identity &ControllerIdentity() const { return identity_; }
 
-    // Sends `code` as the poll tick sends it from the slot (0x31 when it
-    // cannot be placed there) until its reply stands in the codec's buffers,
-    // logging in on the way when the link is locked.
-    std::optional<RunFailure> Ask(std::uint8_t code);
-
-    // What became of a question that may go unanswered: answered (its reply
-    // stands in the codec's buffers), unanswered, or a failure that ends the run.
+    // What became of a question that may go unanswered: answered (with its
+    // reply), unanswered, or a failure that ends the run.
     struct Asked {
         bool answered = false;
         std::optional<RunFailure> failure;
+        Reply reply;   // when answered
     };
+    // Sends `code` as the poll tick sends it from the slot (0x31 when it
+    // cannot be placed there) until it is answered, logging in on the way
+    // when the link is locked; unanswered, it is a failure.
+    Asked Ask(std::uint8_t code);
     // Asks `code` once, logging in on the way when the link is locked: a
     // controller that stays silent lacks what was asked, and the session
     // goes on.

@@ -33,11 +33,6 @@ std::int64_t JournalDownload::LongestRunMs(int count)
            + (2 * BlocksFor(count) + MaxLostBlocks) * wake::ReceiveDeadlineMs(timeout::JournalBlock);
 }
 
-int JournalDownload::CountFromReply() const
-{
-    return CountOf(codec_.Copy()).value_or(0);
-}
-
 std::optional<int> JournalDownload::CountOf(const Reply &reply)
 {
     if (reply.count < 2)

@@ -59,9 +59,6 @@ public:
 
     JournalDownload(WakeCodec &codec, DownloadProgress *progress = nullptr);
 
-    // Record count of a count reply now in the codec's buffers; 0 for a
-    // reply too short to carry one.
-    int CountFromReply() const;
     // The same of a count reply kept aside; nothing for one too short.
     static std::optional<int> CountOf(const Reply &reply);
     static bool CountIsReadable(int count) { return count >= 1 && count <= MaxRecords; }

@@ -19,11 +19,6 @@ QString Translated(const char *text) { return QCoreApplication::translate("harli
 // What the report leaves behind when it cannot be made.
 constexpr char NothingWritten[] = QT_TRANSLATE_NOOP("harlix::ServiceReport", "no report was written.");
 
-std::span<const std::uint8_t> Received(const WakeCodec &codec)
-{
-    return {codec.RxData.data(), std::size_t(codec.RxCount)};
-}
-
 } // namespace
 
 ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, DownloadProgress *progress,
@@ -40,26 +35,29 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
     };
     using Asked = ReportQuestions::Asked;
 
-    if (ask(Command<cmd::Identify, Sender::Report>(), true) != Asked::Answered)
+    const ReportQuestions::Question who = ask(Command<cmd::Identify, Sender::Report>(), true);
+    if (who.asked != Asked::Answered)
         return ended(ReportRead::End::Questions);
-    const std::optional<Identity> identity = DecodeIdentity(codec.RxData.data(), codec.RxCount);
+    const std::optional<Identity> identity = DecodeIdentity(who.reply.data.data(), who.reply.count);
     if (!identity)
         return ended(ReportRead::End::CutShort,
                      Translated(QT_TRANSLATE_NOOP("harlix::ServiceReport", "The controller's identity reply was cut short; %1"))
                          .arg(Translated(NothingWritten)));
     data.identity = *identity;
 
-    if (ask(Command<cmd::Status, Sender::Report>(), true) != Asked::Answered)
+    const ReportQuestions::Question status = ask(Command<cmd::Status, Sender::Report>(), true);
+    if (status.asked != Asked::Answered)
         return ended(ReportRead::End::Questions);
-    data.status = DecodeStatusRecord(codec.RxData.data(), codec.RxCount);
+    data.status = DecodeStatusRecord(status.reply.data.data(), status.reply.count);
     if (!data.status.Complete())
         return ended(ReportRead::End::CutShort,
                      Translated(QT_TRANSLATE_NOOP("harlix::ServiceReport", "The controller's status reply was cut short; %1"))
                          .arg(Translated(NothingWritten)));
 
-    switch (ask(Command<cmd::Clock, Sender::Report>(), false)) {
+    const ReportQuestions::Question clock = ask(Command<cmd::Clock, Sender::Report>(), false);
+    switch (clock.asked) {
     case Asked::Answered:
-        data.clock = DecodeClockRecord(codec.RxData.data(), codec.RxCount);
+        data.clock = DecodeClockRecord(clock.reply.data.data(), clock.reply.count);
         data.clockReadAt = now();
         break;
     case Asked::Unanswered:
@@ -68,13 +66,15 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
         return ended(ReportRead::End::Questions);
     }
 
-    if (ask(Command<cmd::SysInfo, Sender::Report>(), true) != Asked::Answered)
+    const ReportQuestions::Question info = ask(Command<cmd::SysInfo, Sender::Report>(), true);
+    if (info.asked != Asked::Answered)
         return ended(ReportRead::End::Questions);
-    data.systemInfo = DecodeSystemInfoRecord(Received(codec).data(), codec.RxCount);
+    data.systemInfo = DecodeSystemInfoRecord(info.reply.data.data(), info.reply.count);
 
-    switch (ask(Command<cmd::BatteryTimerRead, Sender::Report>(), false)) {
+    const ReportQuestions::Question timer = ask(Command<cmd::BatteryTimerRead, Sender::Report>(), false);
+    switch (timer.asked) {
     case Asked::Answered:
-        data.batteryTimer = DecodeBatteryTimerReply(codec.RxData.data(), codec.RxCount);
+        data.batteryTimer = DecodeBatteryTimerReply(timer.reply.data.data(), timer.reply.count);
         break;
     case Asked::Unanswered:
         break;
@@ -82,10 +82,11 @@ ReportRead ReadServiceReport(ReportQuestions &questions, WakeCodec &codec, Downl
         return ended(ReportRead::End::Questions);
     }
 
-    if (ask(Command<cmd::JournalCount, Sender::Report>(), true) != Asked::Answered)
+    const ReportQuestions::Question counted = ask(Command<cmd::JournalCount, Sender::Report>(), true);
+    if (counted.asked != Asked::Answered)
         return ended(ReportRead::End::Questions);
     JournalDownload download(codec, progress);
-    const int count = download.CountFromReply();
+    const int count = JournalDownload::CountOf(counted.reply).value_or(0);
     if (count == 0)
         return read;
     if (!JournalDownload::CountIsReadable(count))

@@ -6,6 +6,7 @@
 // without a window asks through its session (which logs in on a locked
 // link), the window between two ticks of its poll cycle.
 
+#include "link/reply.h"
 #include "report/report_data.h"
 
 #include <QString>
@@ -22,14 +23,18 @@ class WakeCodec;
 class ReportQuestions {
 public:
     enum class Asked {
-        Answered,     // its reply stands in the codec's buffers
+        Answered,     // with its reply
         Unanswered,   // an optional question the controller let pass
         RunEnds,      // the read cannot go on; the asker keeps the reason
+    };
+    struct Question {
+        Asked asked = Asked::Unanswered;
+        Reply reply;   // when answered
     };
     virtual ~ReportQuestions() = default;
     // `command` is a row of Sender::Report. A `required` question that
     // stays unanswered ends the run.
-    virtual Asked Ask(const CommandInfo &command, bool required) = 0;
+    virtual Question Ask(const CommandInfo &command, bool required) = 0;
 };
 
 struct ReportRead {

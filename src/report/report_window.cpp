@@ -34,13 +34,13 @@ class WindowQuestions final : public ReportQuestions {
 public:
     WindowQuestions(WakeCodec &codec, const LateReplies &cycleLate) : codec_(codec), cycleLate_(cycleLate) {}
 
-    Asked Ask(const CommandInfo &command, bool required) override
+    Question Ask(const CommandInfo &command, bool required) override
     {
         RequestEngine &engine = codec_.Engine();
         const int tries = required ? PollCycle::FullCredit : 1;
         for (int failures = 0; failures < tries;) {
             const Answer answer = engine.Ask(command);
-            if (const std::optional<Asked> settled = Settle(answer, command))
+            if (const std::optional<Question> settled = Settle(answer, command))
                 return *settled;
             if (++failures < tries)
                 continue;
@@ -49,11 +49,11 @@ public:
             Answer waited;
             waited.late = engine.AwaitLate(answer.request, command.timeoutMs + PollCycle::RunningInterval, &stopped);
             waited.outcome = stopped ? Outcome::Stopped : Outcome::Silent;
-            if (const std::optional<Asked> settled = Settle(waited, command))
+            if (const std::optional<Question> settled = Settle(waited, command))
                 return *settled;
         }
         if (!required)
-            return Asked::Unanswered;
+            return Question{Asked::Unanswered, {}};
         return End(ReportRead::End::Questions,
                    Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction",
                                                 "The controller stopped answering (%1 requests in a row without a "
@@ -66,22 +66,20 @@ public:
 
 private:
     // What an answer, or a late reply it carries, settles of `command`.
-    std::optional<Asked> Settle(const Answer &answer, const CommandInfo &command)
+    std::optional<Question> Settle(const Answer &answer, const CommandInfo &command)
     {
-        bool lateReply = false;
+        std::optional<Question> lateReply;
         for (const Answer &late : answer.late) {
-            if (late.request.command && late.request.command->sender != Sender::Report) {
+            if (late.request.command && late.request.command->sender != Sender::Report)
                 cycleLate_(late);
-            } else if (!lateReply && late.request.command == &command && late.outcome == Outcome::Answered) {
-                codec_.Restore(late.reply);
-                lateReply = true;
-            }
+            else if (!lateReply && late.request.command == &command && late.outcome == Outcome::Answered)
+                lateReply = Question{Asked::Answered, late.reply};
         }
         if (lateReply)
-            return Asked::Answered;
+            return lateReply;
         switch (answer.outcome) {
         case Outcome::Answered:
-            return Asked::Answered;
+            return Question{Asked::Answered, answer.reply};
         case Outcome::Locked:
             return End(ReportRead::End::Questions,
                        Translated(QT_TRANSLATE_NOOP("harlix::ServiceReportAction",
@@ -94,11 +92,11 @@ private:
         }
     }
 
-    Asked End(ReportRead::End ending, const QString &reason)
+    Question End(ReportRead::End ending, const QString &reason)
     {
         ending_ = ending;
         reason_ = reason;
-        return Asked::RunEnds;
+        return {Asked::RunEnds, {}};
     }
 
     WakeCodec &codec_;

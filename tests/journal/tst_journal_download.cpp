@@ -224,7 +224,7 @@ private slots:
         rig.codec.RxData.fill(0x77);   // stale bytes must not be read as a count
         rig.bridge.Send(WireFrame(cmd::JournalCount, data));
         QVERIFY(rig.codec.ReceiveFrame(200));
-        QCOMPARE(rig.download.CountFromReply(), count);
+        QCOMPARE(JournalDownload::CountOf(rig.codec.Copy()).value_or(0), count);
         QCOMPARE(JournalDownload::CountIsReadable(count), readable);
     }
 

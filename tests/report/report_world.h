@@ -21,11 +21,12 @@ namespace harlix::test {
 class DirectQuestions final : public ReportQuestions {
 public:
     explicit DirectQuestions(WakeCodec &codec) : codec_(codec) {}
-    Asked Ask(const CommandInfo &command, bool required) override
+    Question Ask(const CommandInfo &command, bool required) override
     {
-        if (codec_.Engine().Ask(command).outcome == Outcome::Answered)
-            return Asked::Answered;
-        return required ? Asked::RunEnds : Asked::Unanswered;
+        const Answer answer = codec_.Engine().Ask(command);
+        if (answer.outcome == Outcome::Answered)
+            return {Asked::Answered, answer.reply};
+        return {required ? Asked::RunEnds : Asked::Unanswered, {}};
     }
 
 private:
