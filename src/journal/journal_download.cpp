@@ -49,24 +49,24 @@ int JournalDownload::RecordsReceived() const
     return records;
 }
 
-JournalDownload::Block JournalDownload::Store()
+JournalDownload::Block JournalDownload::Store(const Reply &block)
 {
     // Anything but a whole block would put stale bytes into the journal.
-    if (codec_.RxCount < BlockDataSize)
+    if (block.count < BlockDataSize)
         return Block::Spoilt;
-    const int index = codec_.RxData[0] * 256 + codec_.RxData[1];
+    const int index = block.data[0] * 256 + block.data[1];
     if (index % RecordsPerBlock != 0 || index >= recordsAsked_) {
         wrongIndex_ = index;
         return Block::WrongIndex;
     }
-    const int block = index / RecordsPerBlock;
-    if (received_[block])
+    const int number = index / RecordsPerBlock;
+    if (received_[number])
         return Block::Copy;
-    if (block != blocksReceived_)
+    if (number != blocksReceived_)
         captions_.order = OutOfOrderCaption;
-    received_[block] = true;
+    received_[number] = true;
     ++blocksReceived_;
-    std::memcpy(buffer_.data() + index * JournalRecord::kSize, codec_.RxData.data() + 2,
+    std::memcpy(buffer_.data() + index * JournalRecord::kSize, block.data.data() + 2,
                 RecordsPerBlock * JournalRecord::kSize);
     if (progress_)
         progress_->ShowProgress(RecordsReceived(), recordsAsked_);
@@ -99,7 +99,7 @@ std::optional<QList<JournalEntry>> JournalDownload::Run(int count)
             return std::nullopt;
         }
         if (frame.outcome == Outcome::Answered && frame.reply.code == cmd::JournalStream) {
-            switch (Store()) {
+            switch (Store(frame.reply)) {
             case Block::Stored:
                 if (blocksReceived_ == blocksAsked_) {
                     end_ = End::Complete;

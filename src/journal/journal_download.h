@@ -83,8 +83,8 @@ public:
 
 private:
     enum class Block { Stored, Copy, Spoilt, WrongIndex };
-    // The block standing in the codec, stored at the index it carries.
-    Block Store();
+    // A stream frame's block, stored at the index it carries.
+    Block Store(const Reply &block);
     void BlockLost();
 
     WakeCodec &codec_;
