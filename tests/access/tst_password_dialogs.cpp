@@ -19,6 +19,8 @@
 #include <QtTest>
 
 using namespace harlix;
+using test::AddLanguageColumn;
+using test::LanguageOf;
 using harlix::test::ScriptedPrompts;
 
 namespace {
@@ -44,13 +46,6 @@ QChar EchoCharacter(QLineEdit *edit)
 
 // The layouts are the same in both languages: a translation that does not
 // fit is shortened, never cut off or laid over a field.
-void AddLanguages()
-{
-    QTest::addColumn<bool>("russian");
-    QTest::newRow("in English") << false;
-    QTest::newRow("in Russian") << true;
-}
-Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
 constexpr int StillOpen = 42;
 
@@ -169,7 +164,7 @@ private slots:
         QVERIFY(login.resetButton->isHidden());
     }
 
-    void loginDialogTextsFitInEveryMode_data() { AddLanguages(); }
+    void loginDialogTextsFitInEveryMode_data() { AddLanguageColumn(); }
     void loginDialogTextsFitInEveryMode()
     {
         if (!test::TextIsMeasured())
@@ -189,7 +184,7 @@ private slots:
         }
     }
 
-    void changeDialogCaptionsEndBeforeTheirFields_data() { AddLanguages(); }
+    void changeDialogCaptionsEndBeforeTheirFields_data() { AddLanguageColumn(); }
     void changeDialogCaptionsEndBeforeTheirFields()
     {
         if (!test::TextIsMeasured())

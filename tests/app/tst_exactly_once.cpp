@@ -52,6 +52,43 @@ int CountOf(sim::SimulatedController &controller, int code)
     return n;
 }
 
+// Frames a command's tick brings before its own reply: a command that must
+// not run twice is preceded by the identity answer, the journal clearing
+// also by the journal count it is judged by.
+int FramesBefore(int code)
+{
+    switch (code) {
+    case cmd::ClearJournal:
+        return 2;
+    case cmd::Activate:
+    case cmd::ChangePassword:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The fault meets the reply of the command `code` sent on the next tick.
+void Inject(sim::SimulatedController &controller, LineFault fault, int code = 0)
+{
+    sim::Fault f;
+    f.times = 1;
+    f.skip = FramesBefore(code);
+    switch (fault) {
+    case LineFault::LateReply:
+        f.kind = sim::FaultKind::Late;
+        f.delayMs = 350;   // after the 200 ms time-out, before the next tick
+        break;
+    case LineFault::LostReply:
+        f.kind = sim::FaultKind::Silence;
+        break;
+    case LineFault::StrayFrame:
+        f.kind = sim::FaultKind::Stray;
+        break;
+    }
+    controller.InjectFault(f);
+}
+
 // A started program in test mode, past its first journal read and status.
 struct Running : ProgramWorld {
     sim::SimulatedController &controller = driver.AddController();
@@ -92,46 +129,26 @@ struct Running : ProgramWorld {
         prompts.AnswerDialog(QDialog::Accepted);
     }
     sim::SimulatedController *other = nullptr;
+    // "ClearLog" with `recordsBefore` in the journal; its reply lost, after
+    // it ran (`heard`) or with the request itself missed, then a new event
+    // 0.1 s later, and "no" to any "Send it again?".
+    void ClearingWithItsReplyLost(int recordsBefore, bool heard)
+    {
+        controller.State().journal.records.resize(std::size_t(recordsBefore));
+        Click(&MainWindowControls::clearLogButton, false);
+        if (heard)
+            Inject(controller, LineFault::LostReply, cmd::ClearJournal);
+        else
+            controller.MissRequest(cmd::ClearJournal);
+        TimedTicks(1);
+        clock.Advance(100);
+        controller.Model().Log(sim::event::FanOn);
+        prompts.AnswerConfirm(false);
+        TimedTicks(6);
+    }
     int Sent(int code) { return int(Requests().count(code)); }
     QStringList Errors() const { return prompts.Texts(Kind::Error); }
 };
-
-// Frames a command's tick brings before its own reply: a command that must
-// not run twice is preceded by the identity answer, the journal clearing
-// also by the journal count it is judged by.
-int FramesBefore(int code)
-{
-    switch (code) {
-    case cmd::ClearJournal:
-        return 2;
-    case cmd::Activate:
-    case cmd::ChangePassword:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// The fault meets the reply of the command `code` sent on the next tick.
-void Inject(sim::SimulatedController &controller, LineFault fault, int code = 0)
-{
-    sim::Fault f;
-    f.times = 1;
-    f.skip = FramesBefore(code);
-    switch (fault) {
-    case LineFault::LateReply:
-        f.kind = sim::FaultKind::Late;
-        f.delayMs = 350;   // after the 200 ms time-out, before the next tick
-        break;
-    case LineFault::LostReply:
-        f.kind = sim::FaultKind::Silence;
-        break;
-    case LineFault::StrayFrame:
-        f.kind = sim::FaultKind::Stray;
-        break;
-    }
-    controller.InjectFault(f);
-}
 
 } // namespace
 
@@ -477,17 +494,7 @@ private slots:
         QFETCH(int, recordsAfter);
         QFETCH(QString, told);
         Running world;
-        world.controller.State().journal.records.resize(std::size_t(recordsBefore));
-        world.Click(&MainWindowControls::clearLogButton, false);
-        if (heard)
-            Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
-        else
-            world.controller.MissRequest(cmd::ClearJournal);
-        world.TimedTicks(1);
-        world.clock.Advance(100);
-        world.controller.Model().Log(sim::event::FanOn);   // a new event, 0.1 s after the clearing went
-        world.prompts.AnswerConfirm(false);                // "Send it again?": no
-        world.TimedTicks(6);
+        world.ClearingWithItsReplyLost(recordsBefore, heard);
         QTEST(world.Sent(cmd::ClearJournal), "reached");
         QCOMPARE(int(world.controller.State().journal.records.size()), recordsAfter);
         const QStringList texts = world.prompts.Texts();
@@ -514,17 +521,7 @@ private slots:
         QFETCH(QString, told);
         const Translations russian(Language::Russian);
         Running world;
-        world.controller.State().journal.records.resize(std::size_t(recordsBefore));
-        world.Click(&MainWindowControls::clearLogButton, false);
-        if (heard)
-            Inject(world.controller, LineFault::LostReply, cmd::ClearJournal);
-        else
-            world.controller.MissRequest(cmd::ClearJournal);
-        world.TimedTicks(1);
-        world.clock.Advance(100);
-        world.controller.Model().Log(sim::event::FanOn);
-        world.prompts.AnswerConfirm(false);
-        world.TimedTicks(6);
+        world.ClearingWithItsReplyLost(recordsBefore, heard);
         // The confirmation first, then what became of the clearing.
         const QStringList texts = world.prompts.Texts();
         QCOMPARE(texts.size(), 2);

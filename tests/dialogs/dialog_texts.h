@@ -23,13 +23,6 @@
 
 namespace harlix::test {
 
-inline void AddLanguageColumn()
-{
-    QTest::addColumn<bool>("russian");
-    QTest::newRow("in English") << false;
-    QTest::newRow("in Russian") << true;
-}
-
 // The text a control draws, empty for none.
 inline QString DrawnCaption(const QWidget &widget)
 {

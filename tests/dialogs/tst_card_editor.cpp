@@ -238,7 +238,7 @@ private slots:
         QFETCH(bool, russian);
         Cards english;
         english.Show(record);
-        const Translations language(russian ? Language::Russian : Language::English);
+        const Translations language(test::LanguageOf(russian));
         Cards c;
         c.Show(record);
         const QStringList faults = FaultsAgainstEnglish(english.form, c.form, russian);

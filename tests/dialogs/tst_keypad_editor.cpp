@@ -461,7 +461,7 @@ private slots:
         };
         Keypad english;
         drive(english);
-        const Translations language(russian ? Language::Russian : Language::English);
+        const Translations language(test::LanguageOf(russian));
         Keypad k;
         drive(k);
         const QStringList faults = FaultsAgainstEnglish(english.form, k.form, russian);

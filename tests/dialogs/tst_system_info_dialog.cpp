@@ -71,11 +71,6 @@ QList<bool> Bits(unsigned mask, int count)
     return bits;
 }
 
-Language LanguageOf(bool russian)
-{
-    return russian ? Language::Russian : Language::English;
-}
-
 // What the controller, the dictionary and the locale write on the pages:
 // the device's name, versions, dates, the rule boxes' captions.
 const QRegularExpression NotOurs(QStringLiteral("^(Label(20|22|24|26|4|15)|(DestroyFromModule|SensorFirst|SensorSecond|"

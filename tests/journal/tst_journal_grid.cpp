@@ -3,6 +3,7 @@
 // window's layout keeps whatever the language.
 
 #include "core/language.h"
+#include "support/text_fit.h"
 #include "journal/event_dictionary.h"
 #include "journal/journal_model.h"
 #include "journal/journal_store.h"
@@ -27,7 +28,7 @@ private slots:
     void titlesFitTheirColumnsInEachLanguage()
     {
         QFETCH(bool, russian);
-        const Translations language(russian ? Language::Russian : Language::English);
+        const Translations language(test::LanguageOf(russian));
         QTemporaryDir folder;
         JournalStore store;
         QVERIFY(store.Open(folder.filePath("kv_data.kvf")).ok());

@@ -82,13 +82,6 @@ int FirstFound(const QString &text, const QStringList &texts)
     return -1;
 }
 
-void AddLanguages()
-{
-    QTest::addColumn<bool>("russian");
-    QTest::newRow("in English") << false;
-    QTest::newRow("in Russian") << true;
-}
-Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
 } // namespace
 
@@ -153,7 +146,7 @@ private slots:
 
     // The report from the window is in the window's language: headings,
     // the names of its tables' rows and the page numbers.
-    void reportSpeaksTheWindowsLanguage_data() { AddLanguages(); }
+    void reportSpeaksTheWindowsLanguage_data() { AddLanguageColumn(); }
     void reportSpeaksTheWindowsLanguage()
     {
         SKIP_UNLESS_PDF_TEXT_READS();
@@ -175,7 +168,7 @@ private slots:
     // Every text the progress dialog shows while the report is read and
     // written fits it, in each language; it is looked at each time the
     // event loop turns.
-    void progressTextsFitTheirDialog_data() { AddLanguages(); }
+    void progressTextsFitTheirDialog_data() { AddLanguageColumn(); }
     void progressTextsFitTheirDialog()
     {
         QFETCH(bool, russian);

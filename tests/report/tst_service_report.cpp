@@ -4,6 +4,7 @@
 #include "report_world.h"
 
 #include "core/language.h"
+#include "support/text_fit.h"
 #include "link/command_codes.h"
 #include "support/pdf_text.h"
 
@@ -257,7 +258,7 @@ private slots:
     void everyWordFitsItsCellInEachLanguage()
     {
         QFETCH(bool, russian);
-        const Translations language(russian ? Language::Russian : Language::English);
+        const Translations language(test::LanguageOf(russian));
         ReportWorld world;
         KnownController(world.controller.State());
         world.controller.State().devices = {sim::DeviceBlockState{}, sim::DeviceBlockState{}, sim::DeviceBlockState{}};

@@ -124,13 +124,6 @@ void AddLayoutRows()
 
 // The window's texts in each of its languages: the layout is the same
 // for both, so a translation that does not fit is shortened.
-void AddLanguages()
-{
-    QTest::addColumn<bool>("russian");
-    QTest::newRow("in English") << false;
-    QTest::newRow("in Russian") << true;
-}
-Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
 } // namespace
 
@@ -212,7 +205,7 @@ private slots:
         QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 pixels of text in %3").arg(r.name).arg(needed).arg(room)));
     }
 
-    void siblingControlsLieSideBySide_data() { AddLanguages(); }
+    void siblingControlsLieSideBySide_data() { AddLanguageColumn(); }
     void siblingControlsLieSideBySide()
     {
         // Group frames next to each other may share their frame line; no
@@ -245,7 +238,7 @@ private slots:
     // device group, the journal button's count) fits as the captions do,
     // and no translated text comes nearer a neighbour than the design's
     // English does (its out-port names touch their first box).
-    void textsOfAFullStatusFitTheirControls_data() { AddLanguages(); }
+    void textsOfAFullStatusFitTheirControls_data() { AddLanguageColumn(); }
     void textsOfAFullStatusFitTheirControls()
     {
         QFETCH(bool, russian);

@@ -12,6 +12,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTest>
 
 #include <algorithm>
 #include <optional>
@@ -150,6 +151,13 @@ QStringList OverlappingTexts(const QWidget &window)
                     overlapping << siblings[i].first->objectName() + QStringLiteral(" lies on ")
                                        + siblings[j].first->objectName();
     return overlapping;
+}
+
+void AddLanguageColumn()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("in English") << false;
+    QTest::newRow("in Russian") << true;
 }
 
 QStringList ClippedTexts(const QWidget &window)

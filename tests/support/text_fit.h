@@ -10,11 +10,18 @@
 //   const QStringList clipped = ClippedTexts(dialog);
 //   QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 
+#include "core/language.h"
+
 #include <QStringList>
 
 class QWidget;
 
 namespace harlix::test {
+
+// A fit test's data column: its rows "in English" and "in Russian", the
+// column `russian` that LanguageOf turns into the language to install.
+void AddLanguageColumn();
+inline Language LanguageOf(bool russian) { return russian ? Language::Russian : Language::English; }
 
 // "objectName: 93 pixels of text "…" in 88", one line per text that does
 // not fit; empty when every text fits. Controls hidden in `window` are not
